@@ -1,0 +1,75 @@
+// The data store: the database, the settings file, the history log, the notifications and the money and
+// row conversions. Every database function opens its own connection, commits once if it wrote, and closes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+using Blob = std::vector<std::byte>;
+using Value = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;  // monostate = none
+using Row = std::vector<Value>;
+using Rows = std::vector<Row>;
+using SettingValue = std::variant<std::string, bool, double>;
+
+// Storage creation, called once at start-up in this order.
+void init_directory();
+void init_settings();
+void init_users();
+void init_items();
+void init_notifications();
+void init_history();
+
+// Table access. Table and column names must belong to the schema; anything else is refused with
+// std::invalid_argument. Values are always bound.
+Rows get_data_table(std::string_view table);
+Value get_value_table(std::string_view table, std::string_view column, const Value& identifier,
+                      std::string_view property);
+void set_value_table(std::string_view table, std::string_view column, const Value& identifier,
+                     std::string_view property, const Value& value);
+void delete_entry_table(std::string_view table, std::string_view column, const Value& identifier);
+void append_users(const std::string& name_first, const std::string& name_last, const std::string& username,
+                  const std::string& password);
+void append_items();
+bool authenticate_user(const std::string& username, const std::string& password);
+std::string hash_password(const std::string& password);
+bool verify_password(const std::string& password, const std::string& stored);
+
+// Settings file.
+SettingValue get_value_setting(std::string_view setting);
+void set_value_setting(std::string_view setting, const SettingValue& value);
+std::string get_default_admin_password();
+
+// History log and statistics.
+struct HistoryEntry {  // the ten optional columns, named as the callers name them
+    std::optional<std::string> user, mode, action, description;
+    std::optional<double> total, balance_old, balance_new;
+    std::optional<std::int64_t> stock_old, stock_new;
+    std::optional<double> profit;
+};
+void append_history(const HistoryEntry& entry);  // append_history({.mode = "Admin", ...})
+bool clean_history();
+double get_stat_credit();
+double get_stat_debt();
+double get_stat_profit();
+
+// Notifications.
+void append_notifications(const std::string& username, std::int64_t priority,
+                          const std::variant<double, std::string>& message);
+Rows get_notifications(const std::string& username);
+
+// Money and table rows.
+double convert_money(std::string_view text);  // throws std::invalid_argument when the text is not an amount
+std::string convert_money(double value);
+std::string get_marker_empty();
+Rows clean_items(const Rows& rows);
+Rows clean_items_store(const Rows& rows);
+Rows clean_users(const Rows& rows);
+Rows format_items_admin(const Rows& rows);
+Rows format_items_store(const Rows& rows);
+Rows format_users_admin(const Rows& rows);
+Rows format_history_admin(const Rows& rows);
