@@ -1,0 +1,49 @@
+// Shared test entry: every test runs in a fresh temporary working directory, headless and silent, so
+// Data/ is created anew and nothing of one test leaks into the next.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#ifdef TUCKBOOK_TESTS_WITH_QT
+#include <QApplication>
+#endif
+
+namespace {
+
+class FreshWorkingDirectory : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override {
+        original_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        directory_ = pattern;
+        std::filesystem::current_path(directory_);
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        std::filesystem::current_path(original_);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+private:
+    std::filesystem::path original_;
+    std::filesystem::path directory_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::InitGoogleTest(&argc, argv);
+#ifdef TUCKBOOK_TESTS_WITH_QT
+    QApplication application(argc, argv);
+#endif
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshWorkingDirectory);
+    return RUN_ALL_TESTS();
+}
