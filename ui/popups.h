@@ -1,0 +1,30 @@
+// The three shared popups: the general message or question, the purchase quantity and the admin password.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct PopupGeneral {  // every field optional; callers name what they give
+    std::string title = "Title";
+    std::string icon = "warning";  // "warning", "success", "choice" or "exit"
+    std::string text = "My, what great text you have!";
+    std::optional<std::string> button_false;  // "%s [ESC]"
+    std::optional<std::string> button_none;   // "%s [DEL]"
+    std::optional<std::string> button_true;   // "%s [ENTER]"
+    std::optional<std::string> sound;         // played right after "pop"
+};
+
+// true, false, or std::nullopt for the none button.
+// window_popup_general({.title = "Confirm Exit", .icon = "exit", .text = "...", .button_false = "Cancel",
+//                       .button_true = "Confirm"})
+std::optional<bool> window_popup_general(const PopupGeneral& popup = {});
+
+// The gap in pixels beside a popup text's first ("left") or last ("right") character.
+int get_padding_text(char character, const std::string& side);
+
+// The chosen quantity (1 to stock), or std::nullopt when the customer cancels.
+std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::int64_t stock, double price);
+
+// true when the typed password matches the "Admin Password" setting.
+bool window_popup_admin_password();

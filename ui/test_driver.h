@@ -1,0 +1,76 @@
+// The test seam: a scripted driver that plays a user's road through the windows. The framework calls the
+// driver whenever a waiting read would block; the driver then runs the next step. A script that runs dry
+// while a window waits throws ScriptFailure, so nothing can hang.
+#pragma once
+
+#include <Qt>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/window.h"
+
+namespace ui::testing {
+
+struct ScriptFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Step {
+    std::string description;
+    std::function<void(Window& window)> action;  // the window that waits (the top one)
+};
+using Script = std::vector<Step>;
+
+// Acting as the user.
+Step type(const std::string& key, const std::string& text);  // focuses the element, then types key by key
+Step press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);  // to the focused element
+Step click(const std::string& key);                 // a button or image
+Step click_row(const std::string& key, int row);    // a mouse click on a table row
+Step pick(const std::string& key, const std::string& item);  // a drop-down choice, as the user makes it
+Step close_window();                                // the title bar's close button
+Step answer_file_dialog(const std::string& path);   // the next file dialog returns this path
+Step act(const std::string& description, std::function<void(Window& window)> action);
+
+// Checking what the user would see. Each failed check throws ScriptFailure with what was seen.
+Step expect_title(const std::string& title);
+Step expect_popup(const std::string& title, const std::string& text);
+Step expect_text(const std::string& key, const std::string& text);
+Step expect_colour(const std::string& key, const std::string& colour);
+Step expect_focus(const std::string& key);
+Step expect_sounds(const std::vector<std::string>& sounds);  // exactly these, since the last check
+Step check(const std::string& description, std::function<void(Window& window)> condition);
+
+// Runs a window function under the script. Also checks that the script was used up and leaves the
+// display at 1920 x 1080 unless a step changes it.
+template <typename Function>
+auto run_script(Function&& window_function, Script script);
+
+class Driver {
+public:
+    explicit Driver(Script script);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+    void finish();  // throws ScriptFailure when steps were left over
+
+private:
+    static void on_wait(Window& window);
+};
+
+template <typename Function>
+auto run_script(Function&& window_function, Script script) {
+    Driver driver(std::move(script));
+    if constexpr (std::is_void_v<decltype(window_function())>) {
+        window_function();
+        driver.finish();
+    } else {
+        auto result = window_function();
+        driver.finish();
+        return result;
+    }
+}
+
+}  // namespace ui::testing

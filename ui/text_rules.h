@@ -1,0 +1,16 @@
+// The text rules that forms check: blank, excessive spaces and contained spaces.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Empty once every space character (U+0020) is removed.
+bool is_blank(const std::string& text);
+// Every run of two or more white-space characters (any Unicode white space) becomes one space, and the
+// white space at both ends goes. A single tab between two words stays as it is.
+std::string normal_spaces(const std::string& text);
+bool has_excessive_spaces(const std::string& text);  // text != normal_spaces(text)
+bool contains_space(const std::string& text);        // a U+0020 anywhere
+
+}  // namespace ui

@@ -1,0 +1,207 @@
+// The window framework: every window of the program is built from rows of keyed elements, runs the
+// two-phase event loop and is driven by window-wide key bindings.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+class QDialog;
+
+namespace ui {
+
+using Event = std::string;
+inline const Event no_event{};                                  // an immediate read found nothing
+inline const Event close_attempted = "-WINDOW_CLOSE_ATTEMPTED-";  // the title bar's close button
+
+// Colours the program sets. "grey28" is the X11 grey with red, green and blue 71 each.
+inline constexpr const char* colour_grey28 = "grey28";
+inline constexpr const char* colour_green = "#65b946";
+inline constexpr const char* colour_red = "#b94646";
+inline constexpr const char* colour_blue = "#469cb9";
+inline constexpr const char* colour_orange = "#b96346";
+inline constexpr const char* colour_purple = "#6346b9";
+inline constexpr const char* colour_stripe = "#465974";
+inline constexpr const char* colour_panel = "#283B5B";
+inline constexpr const char* colour_multiline_text = "#9B9B9B";
+
+inline constexpr double pixels_per_point = 4.2;
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct Font {
+    std::string family = "Roboto";
+    double points = 12;
+    bool bold = false;
+};
+
+enum class Kind { gap, stretch, text, input, display, button, image, combo, table, multiline, box, info_marker };
+enum class Frame { none, raised, sunken };
+
+struct Element;
+using ElementRow = std::vector<Element>;
+using Layout = std::vector<ElementRow>;
+
+// One element of a layout. Build them with the functions below rather than by hand.
+struct Element {
+    Kind kind = Kind::gap;
+    std::string key;              // "-INPUT_USERNAME-"; empty when code never refers to the element
+    std::string text;             // label, button label, initial text, tooltip of an info marker
+    Font font;
+    Size size;                    // pixels: a gap, a box, an image; zero means "size to content"
+    int width_characters = 0;     // inputs, displays, combos, multiline texts, buttons (0 = natural)
+    int height_lines = 0;         // multiline texts; visible rows of a table
+    bool masked = false;          // input shows every character as "●"
+    bool events = false;          // an input raises its key as an event whenever the user edits it
+    bool centred = true;          // text alignment of inputs, displays and combos
+    std::string background;       // display fields and boxes
+    std::string foreground;       // text colour (multiline texts)
+    std::vector<std::string> items;          // combo choices; table headings
+    std::vector<int> column_widths;          // table columns, in characters of the table's font
+    bool multiple_selection = false;         // tables
+    QByteArray picture;                      // PNG/JPEG data of an image
+    std::string caption;                     // a box's caption above its content (Roboto 8, centred)
+    Frame frame = Frame::none;               // a box's frame
+    int padding = 0;                         // a box's inner margin in pixels
+    int margin = 0;                          // outer margin on every side, in pixels
+    Layout children;                         // a box's rows
+};
+
+// Layout builders. A row's elements start at its left edge; centred() puts stretching space on both sides.
+ElementRow vertical_gap(int pixels);  // an empty row of that height
+ElementRow centred(ElementRow elements);
+Element gap(int width, int height = 1);
+Element stretch();
+Element heading(const std::string& text);     // Roboto 19 bold
+Element subheading(const std::string& text);  // Roboto 12 bold
+Element text(const std::string& text, Font font = {}, const std::string& key = {});
+Element input(const std::string& key, int width_characters, bool masked = false, bool events = false);
+Element display(const std::string& key, int width_characters, const std::string& text,
+                const std::string& background);
+Element button(const std::string& label, const std::string& key, Font font = {"Roboto", 13, true});
+Element image(const std::string& key, const QByteArray& picture, Size size);
+Element image(const std::string& key, std::string_view picture_name);  // an embedded picture, natural size
+Element combo(const std::string& key, const std::vector<std::string>& items, const std::string& initial,
+              int width_characters);
+Element table(const std::string& key, const std::vector<std::string>& headings,
+              const std::vector<int>& column_widths, int visible_rows, double font_points,
+              bool multiple_selection = false);
+Element multiline(const std::string& key, const std::string& text, int width_characters, int height_lines);
+Element info_marker(const std::string& tooltip);  // icon_info with an instant tooltip, 5 px either side
+Element box(Size size, Layout children, const std::string& caption = {}, Frame frame = Frame::none,
+            const std::string& background = {});
+Element with_margin(Element element, int pixels);  // space on every side of the element
+QFont qt_font(const Font& font);                   // pixel size = round(points x 4.2)
+
+QByteArray picture_data(std::string_view picture_name);  // an embedded picture's bytes
+QString to_qstring(std::string_view text);
+std::string to_string(const QString& text);
+
+// "Tuckbook v1.9.9 - Store"
+std::string main_title(const std::string& window_name);
+
+class Window {
+public:
+    Window(const std::string& title, std::optional<Size> size, const Layout& layout);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The two-phase loop: the first read returns no_event at once; after wait_from_now_on() every read
+    // waits until the window's own queue holds an event.
+    Event read();
+    Event read_without_waiting();  // what clear_events uses
+    bool first_pass() const { return !waiting_; }
+    void wait_from_now_on() { waiting_ = true; }
+
+    void bind(Qt::Key key, const std::string& event);
+    void close();
+    bool is_closed() const { return closed_; }
+
+    std::string title() const;
+    Size size() const;
+    void move_to(int x, int y);
+
+    // Elements by key.
+    bool has(const std::string& key) const;
+    QWidget* widget(const std::string& key) const;  // throws std::out_of_range for an unknown key
+    std::string text_of(const std::string& key) const;  // inputs, displays, texts, combos (current choice)
+    void set_text(const std::string& key, const std::string& text);  // raises no event
+    void set_background(const std::string& key, const std::string& colour);
+    std::string background_of(const std::string& key) const;  // the colour name last set
+    void focus(const std::string& key);
+    std::string focused_key() const;  // empty when no keyed element has the focus
+    void set_picture(const std::string& key, const QByteArray& picture);
+    QByteArray picture_of(const std::string& key) const;
+    void clear_highlight(const std::string& key);  // combos: no text left highlighted after a pick
+    std::vector<std::string> all_texts() const;    // every text element's text (tests read popups by it)
+
+    // Tables. Rows are texts, one per column.
+    void set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
+    std::vector<int> selected_rows(const std::string& key) const;
+    void select_rows(const std::string& key, const std::vector<int>& rows);  // raises the selection event
+    void clear_selection(const std::string& key);                          // raises it too when it changes
+    void scroll_table_to_fraction(const std::string& key, double fraction);
+    int table_top_row(const std::string& key) const;  // the first visible row
+    int table_row_count(const std::string& key) const;
+
+    // Used by the framework and the test driver.
+    QDialog* dialog() const;
+    void push_event(const Event& event);
+    const std::map<std::pair<int, int>, std::string>& bindings() const { return bindings_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::deque<Event> events_;
+    std::map<std::pair<int, int>, std::string> bindings_;  // (key, modifiers) -> event
+    bool waiting_ = false;
+    bool shown_ = false;
+    bool closed_ = false;
+    friend struct WindowAccess;
+};
+
+// The window that takes input now (the newest open one), or nullptr.
+Window* top_window();
+
+// Called whenever a waiting read is about to block on an empty queue; the test driver sets it.
+using WaitHook = void (*)(Window& window);
+void set_wait_hook(WaitHook hook);
+WaitHook wait_hook();
+
+// The display, asked afresh each time; the test driver may answer instead of the system.
+struct DisplayDimensions {
+    int width;
+    int height;
+};
+void set_display_dimensions_override(std::optional<DisplayDimensions> dimensions);
+
+// File dialogs; the test driver answers them with paths (an empty text means cancelled).
+std::string get_open_file_path(const std::string& title, const std::string& start_folder,
+                               const std::string& file_types);
+std::string get_save_file_path(const std::string& title, const std::string& start_folder,
+                               const std::string& file_types, const std::string& default_extension);
+void push_file_dialog_answer(const std::string& path);
+
+}  // namespace ui
+
+// Shared window functions, named as the program names them.
+void move_window_center(ui::Window& window);
+ui::DisplayDimensions get_display_dimensions();
+void clear_events(ui::Window& window);
+void append_triggers(std::vector<std::string>& triggers, const std::string& trigger);
+std::string get_version();
