@@ -1,0 +1,64 @@
+// File dialogs run in the window loop's own way (shown, then waited on), so the test driver can answer
+// them with a path instead.
+#include <QApplication>
+#include <QFileDialog>
+
+#include <deque>
+
+#include "ui/test_driver.h"
+#include "ui/window.h"
+
+namespace {
+
+std::deque<std::string>& answers() {
+    static std::deque<std::string> queue;
+    return queue;
+}
+
+std::string answered_or_failed(const std::string& title) {
+    if (answers().empty()) {
+        throw ui::testing::ScriptFailure("a file dialog \"" + title + "\" opened, but the script gave no answer");
+    }
+    std::string path = answers().front();
+    answers().pop_front();
+    return path;
+}
+
+std::string run_dialog(QFileDialog& dialog) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    while (dialog.isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+void ui::push_file_dialog_answer(const std::string& path) { answers().push_back(path); }
+
+std::string ui::get_open_file_path(const std::string& title, const std::string& start_folder,
+                                   const std::string& file_types) {
+    if (ui::wait_hook() != nullptr) {
+        return answered_or_failed(title);
+    }
+    QFileDialog dialog(nullptr, to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return run_dialog(dialog);
+}
+
+std::string ui::get_save_file_path(const std::string& title, const std::string& start_folder,
+                                   const std::string& file_types, const std::string& default_extension) {
+    if (ui::wait_hook() != nullptr) {
+        return answered_or_failed(title);
+    }
+    QFileDialog dialog(nullptr, to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(to_qstring(default_extension));
+    return run_dialog(dialog);
+}
