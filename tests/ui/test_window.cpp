@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include "ui/test_driver.h"
+#include "ui/text_rules.h"
+#include "ui/window.h"
+
+using namespace ui::testing;
+
+namespace {
+
+// A small form: one input, one display, a table and two buttons; it records every event it reads until
+// the Done button, and returns them.
+std::vector<std::string> run_form(bool bind_keys = true) {
+    ui::Window window(ui::main_title("Form"), ui::Size{900, 700},
+                      {
+                          ui::vertical_gap(20),
+                          ui::centred({ui::heading("FORM")}),
+                          {ui::gap(10), ui::input("-INPUT_NAME-", 10), ui::display("-INPUT_SHOW-", 8, "None", ui::colour_grey28)},
+                          {ui::table("-TABLE_ROWS-", {"ID", "Name"}, {4, 10}, 4, 8)},
+                          ui::centred({ui::button("Go Back [ESC]", "-BUTTON_BACK-"),
+                                       ui::button("Done [ENTER]", "-BUTTON_DONE-")}),
+                      });
+    window.set_table_rows("-TABLE_ROWS-", {{"1", "one"}, {"2", "two"}, {"3", "three"}});
+    std::vector<std::string> events;
+    for (;;) {
+        const ui::Event event = window.read();
+        if (event == "-BUTTON_DONE-") {
+            window.close();
+            return events;
+        }
+        if (!window.first_pass()) {
+            events.push_back(event);
+        }
+        if (window.first_pass()) {
+            if (bind_keys) {
+                window.bind(Qt::Key_Return, "-BUTTON_DONE-");
+                window.bind(Qt::Key_Escape, "-BUTTON_BACK-");
+                window.bind(Qt::Key_Tab, "-BUTTON_TAB-");
+                window.bind(Qt::Key_5, "-BUTTON_FIVE-");
+            }
+            window.focus("-INPUT_NAME-");
+            move_window_center(window);
+            window.wait_from_now_on();
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Window, BoundKeysActFromInsideAFieldAndTabKeepsTheFocus) {
+    const auto events = run_script([] { return run_form(); },
+                                   {
+                                       type("-INPUT_NAME-", "ab"),
+                                       press(Qt::Key_Tab),
+                                       expect_focus("-INPUT_NAME-"),
+                                       press(Qt::Key_5),
+                                       press(Qt::Key_5, Qt::KeypadModifier),
+                                       expect_text("-INPUT_NAME-", "ab"),
+                                       press(Qt::Key_Escape),
+                                       press(Qt::Key_Return),
+                                   });
+    EXPECT_EQ(events, (std::vector<std::string>{"-BUTTON_TAB-", "-BUTTON_FIVE-", "-BUTTON_FIVE-", "-BUTTON_BACK-"}));
+}
+
+TEST(Window, UnboundEscapeAndReturnDoNothingAndTheCloseButtonIsAnEvent) {
+    const auto events = run_script([] { return run_form(false); },
+                                   {
+                                       press(Qt::Key_Escape),
+                                       press(Qt::Key_Return),
+                                       close_window(),
+                                       expect_title("Tuckbook v1.9.9 - Form"),
+                                       click("-BUTTON_DONE-"),
+                                   });
+    EXPECT_EQ(events, (std::vector<std::string>{ui::close_attempted}));
+}
+
+TEST(Window, DisplayFieldsAndTablesReportTheUsersChanges) {
+    const auto events = run_script([] { return run_form(); },
+                                   {
+                                       type("-INPUT_SHOW-", "x"),
+                                       click_row("-TABLE_ROWS-", 1),
+                                       click_row("-TABLE_ROWS-", 1),  // chosen again: no change, still an event
+                                       check("row 1 selected",
+                                             [](ui::Window& window) {
+                                                 if (window.selected_rows("-TABLE_ROWS-") != std::vector<int>{1}) {
+                                                     throw ScriptFailure("row 1 is not selected");
+                                                 }
+                                             }),
+                                       press(Qt::Key_Return),
+                                   });
+    EXPECT_EQ(events, (std::vector<std::string>{"-INPUT_SHOW-", "-TABLE_ROWS-", "-TABLE_ROWS-"}));
+}
+
+TEST(Window, AScriptThatRunsDryFailsInsteadOfHanging) {
+    EXPECT_THROW(run_script([] { return run_form(); }, {type("-INPUT_NAME-", "a")}), ScriptFailure);
+}
+
+TEST(Window, ClearEventsDiscardsWhatIsWaiting) {
+    ui::Window window("Queue", ui::Size{200, 100}, {{ui::button("A", "-BUTTON_A-")}});
+    window.read();
+    window.push_event("-BUTTON_A-");
+    window.push_event("-BUTTON_A-");
+    clear_events(window);
+    EXPECT_EQ(window.read_without_waiting(), ui::no_event);
+}
+
+TEST(Window, CentringRoundsHalvesToEven) {
+    struct Case {
+        int display_width, display_height, width, height, x, y;
+    };
+    // 960 - 951.5 - 8 = 0.5 goes to 0; 960 - 950.5 - 8 = 1.5 goes to 2.
+    for (const Case& c : {Case{1920, 1080, 1903, 763, 0, 119}, Case{1920, 1080, 1901, 425, 2, 288},
+                          Case{1920, 1080, 863, 359, 520, 320}}) {
+        ui::set_display_dimensions_override(ui::DisplayDimensions{c.display_width, c.display_height});
+        ui::Window window("Centre", ui::Size{c.width, c.height}, {});
+        move_window_center(window);
+        EXPECT_EQ(window.dialog()->pos(), QPoint(c.x, c.y)) << c.width << " x " << c.height;
+    }
+    ui::set_display_dimensions_override(std::nullopt);
+}
+
+TEST(Window, AppendTriggersAddsEachKeyOnceInPlace) {
+    std::vector<std::string> triggers;
+    append_triggers(triggers, "-B-");
+    append_triggers(triggers, "-A-");
+    append_triggers(triggers, "-B-");
+    EXPECT_EQ(triggers, (std::vector<std::string>{"-B-", "-A-"}));
+}
+
+TEST(TextRules, BlankExcessiveAndContainedSpaces) {
+    struct Case {
+        std::string text;
+        bool blank, excessive, space;
+    };
+    for (const Case& c : {
+             Case{"", true, false, false},
+             Case{"   ", true, true, true},
+             Case{"Ann Lee", false, false, true},
+             Case{" Ann", false, true, true},
+             Case{"Ann ", false, true, true},
+             Case{"Ann  Lee", false, true, true},
+             Case{"Ann\tLee", false, false, false},      // one tab between words is no excess
+             Case{"Ann\t\tLee", false, true, false},
+             Case{"Ann\u00a0\u00a0Lee", false, true, false},  // other Unicode white space counts
+             Case{"\t", false, true, false},
+         }) {
+        EXPECT_EQ(ui::is_blank(c.text), c.blank) << c.text;
+        EXPECT_EQ(ui::has_excessive_spaces(c.text), c.excessive) << c.text;
+        EXPECT_EQ(ui::contains_space(c.text), c.space) << c.text;
+    }
+    EXPECT_EQ(ui::normal_spaces("  Ann   Marie \t Lee "), "Ann Marie Lee");
+    EXPECT_EQ(ui::normal_spaces("Ann\tLee"), "Ann\tLee");
+}
