@@ -1,0 +1,140 @@
+#include "data/database.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+// Long enough that a short lock held by another connection is waited out, short enough that a stuck
+// lock surfaces as an error instead of a hang.
+constexpr int busy_timeout_milliseconds = 5000;
+
+}  // namespace
+
+void throw_database_error(sqlite3* database, int code) {
+    const char* message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+    throw DatabaseError(std::string(database_path) + ": " + message, code);
+}
+
+Connection::Connection(Open open) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (open == Open::create) {
+        flags |= SQLITE_OPEN_CREATE;
+    }
+    sqlite3* database = nullptr;
+    const int code = sqlite3_open_v2(database_path, &database, flags, nullptr);
+    database_.reset(database);  // SQLite hands out a handle even on failure; it must be closed too
+    if (code != SQLITE_OK) {
+        throw_database_error(database, code);
+    }
+    sqlite3_extended_result_codes(database, 1);
+    sqlite3_busy_timeout(database, busy_timeout_milliseconds);
+}
+
+void Connection::execute(const char* sql) {
+    const int code = sqlite3_exec(database_.get(), sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        throw_database_error(database_.get(), code);
+    }
+}
+
+Statement::Statement(sqlite3* database, std::string_view sql) : database_(database) {
+    sqlite3_stmt* statement = nullptr;
+    const int code =
+        sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    statement_.reset(statement);
+    if (code != SQLITE_OK) {
+        throw_database_error(database, code);
+    }
+}
+
+void Statement::bind(int index, const Value& value) {
+    sqlite3_stmt* statement = statement_.get();
+    const int code = std::visit(
+        [&](const auto& item) -> int {
+            using Type = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Type, std::monostate>) {
+                return sqlite3_bind_null(statement, index);
+            } else if constexpr (std::is_same_v<Type, std::int64_t>) {
+                return sqlite3_bind_int64(statement, index, item);
+            } else if constexpr (std::is_same_v<Type, double>) {
+                return sqlite3_bind_double(statement, index, item);
+            } else if constexpr (std::is_same_v<Type, std::string>) {
+                return sqlite3_bind_text64(statement, index, item.data(), item.size(), SQLITE_TRANSIENT,
+                                           SQLITE_UTF8);
+            } else {
+                // An empty picture is still a blob, not NULL: zeroblob keeps the type.
+                if (item.empty()) {
+                    return sqlite3_bind_zeroblob(statement, index, 0);
+                }
+                return sqlite3_bind_blob64(statement, index, item.data(), item.size(), SQLITE_TRANSIENT);
+            }
+        },
+        value);
+    if (code != SQLITE_OK) {
+        throw_database_error(database_, code);
+    }
+}
+
+bool Statement::step() {
+    const int code = sqlite3_step(statement_.get());
+    if (code == SQLITE_ROW) {
+        return true;
+    }
+    if (code == SQLITE_DONE) {
+        return false;
+    }
+    throw_database_error(database_, code);
+}
+
+Value Statement::column(int index) const {
+    sqlite3_stmt* statement = statement_.get();
+    switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            return std::int64_t{sqlite3_column_int64(statement, index)};
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, index);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const std::byte*>(sqlite3_column_blob(statement, index));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, index));
+            return size == 0 ? Blob{} : Blob(bytes, bytes + size);
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+int Statement::column_count() const {
+    return sqlite3_column_count(statement_.get());
+}
+
+Row Statement::row() const {
+    const int count = column_count();
+    Row values;
+    values.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        values.push_back(column(index));
+    }
+    return values;
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    connection_.execute("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        // Nothing can be reported from here; an unfinished write is simply not kept.
+        sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaction::commit() {
+    connection_.execute("COMMIT");
+    open_ = false;
+}

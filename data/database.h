@@ -1,0 +1,73 @@
+// The thin owner of SQLite connections and statements used by every database function of the store.
+// Each function opens its own Connection to Data/Database.db and lets it close on return.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "data/data.h"
+
+inline constexpr const char* database_path = "Data/Database.db";
+
+// A failure reported by SQLite (a constraint, a damaged or missing file); carries SQLite's own message.
+class DatabaseError : public std::runtime_error {
+  public:
+    DatabaseError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+    int code() const noexcept { return code_; }
+
+  private:
+    int code_;
+};
+
+class Statement {
+  public:
+    Statement(sqlite3* database, std::string_view sql);
+    void bind(int index, const Value& value);  // index counts from 1, as in SQLite
+    bool step();                               // true while a row is available
+    Value column(int index) const;
+    int column_count() const;
+    Row row() const;
+
+  private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+    };
+    sqlite3* database_;
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement_;
+};
+
+class Connection {
+  public:
+    enum class Open { existing, create };
+    explicit Connection(Open open = Open::existing);
+    void execute(const char* sql);
+    Statement prepare(std::string_view sql) { return Statement(database_.get(), sql); }
+    sqlite3* handle() const noexcept { return database_.get(); }
+
+  private:
+    struct Closer {
+        void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
+    };
+    std::unique_ptr<sqlite3, Closer> database_;
+};
+
+// BEGIN IMMEDIATE on construction, so that a read-then-write never has to upgrade its lock; rolled back
+// unless commit() ran.
+class Transaction {
+  public:
+    explicit Transaction(Connection& connection);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+  private:
+    Connection& connection_;
+    bool open_ = true;
+};
+
+[[noreturn]] void throw_database_error(sqlite3* database, int code);

@@ -1,0 +1,17 @@
+#include <string>
+
+#include "data/data.h"
+#include "data/database.h"
+#include "data/schema.h"
+
+void delete_entry_table(std::string_view table, std::string_view column, const Value& identifier) {
+    const TableSchema& schema = find_table_schema(table);
+    const std::string key(check_column_name(schema, column));
+    Connection connection;
+    // Only deletions enforce foreign keys, so that removing a user takes the user's notifications along.
+    connection.execute("PRAGMA foreign_keys = ON");
+    Statement statement =
+        connection.prepare("DELETE FROM " + std::string(schema.name) + " WHERE \"" + key + "\" = ?1");
+    statement.bind(1, identifier);
+    statement.step();
+}

@@ -1,0 +1,5 @@
+#include "data/data.h"
+
+std::string get_marker_empty() {
+    return "-";
+}

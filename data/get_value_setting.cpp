@@ -1,0 +1,23 @@
+#include "data/data.h"
+#include "data/settings_file.h"
+
+SettingValue get_value_setting(std::string_view setting) {
+    const YAML::Node settings = read_settings_file();
+    const std::optional<YAML::Node> node = find_setting_node(settings, setting);
+    if (!node) {
+        throw SettingsError(std::string(settings_path) + " has no setting \"" + std::string(setting) + "\"");
+    }
+    const SettingScalar scalar = read_setting_scalar(*node, setting);
+    switch (scalar.kind) {
+        case SettingScalar::Kind::text:
+            return scalar.text;
+        case SettingScalar::Kind::boolean:
+            return scalar.boolean;
+        case SettingScalar::Kind::integer:  // a whole number written by hand, such as 30 for the debt
+        case SettingScalar::Kind::floating:
+            return scalar.number;
+        case SettingScalar::Kind::null:
+            break;
+    }
+    throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path + " has no value");
+}

@@ -1,0 +1,84 @@
+// The four tables of Data/Database.db: their column names, in column order, and their definitions.
+// Every table or column name that reaches SQL text is checked against these lists first.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+struct TableSchema {
+    std::string_view name;
+    std::span<const std::string_view> columns;
+    std::string_view definition;  // the CREATE TABLE statement
+};
+
+namespace schema_detail {
+
+inline constexpr std::array<std::string_view, 8> users_columns{
+    "First Name", "Last Name", "Username", "Password", "Locked", "Ask Log Out", "Search Mode", "Balance"};
+inline constexpr std::array<std::string_view, 7> items_columns{"ID",    "Name",    "Price", "Profit",
+                                                               "Stock", "Barcode", "Image"};
+inline constexpr std::array<std::string_view, 4> notifications_columns{"ID", "Username", "Priority",
+                                                                       "Message"};
+inline constexpr std::array<std::string_view, 13> history_columns{
+    "ID",    "Date",        "Time",        "User",      "Mode",      "Action", "Description",
+    "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit"};
+
+}  // namespace schema_detail
+
+inline constexpr std::array<TableSchema, 4> database_tables{{
+    {"Users", schema_detail::users_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Users (
+    "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
+    "Last Name" TEXT NOT NULL CHECK (typeof("Last Name") = 'text'),
+    "Username" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Username") = 'text'),
+    "Password" TEXT NOT NULL CHECK (typeof("Password") = 'text'),
+    "Locked" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Locked") = 'integer'),
+    "Ask Log Out" INTEGER NOT NULL DEFAULT 1 CHECK (typeof("Ask Log Out") = 'integer'),
+    "Search Mode" TEXT NOT NULL DEFAULT 'Name' CHECK (typeof("Search Mode") = 'text'),
+    "Balance" REAL NOT NULL DEFAULT 0 CHECK (typeof("Balance") = 'real')
+))sql"},
+    {"Items", schema_detail::items_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Items (
+    "ID" INTEGER NOT NULL DEFAULT 0 UNIQUE CHECK (typeof("ID") = 'integer'),
+    "Name" TEXT NOT NULL UNIQUE CHECK (typeof("Name") = 'text'),
+    "Price" REAL NOT NULL DEFAULT 0 CHECK (typeof("Price") = 'real'),
+    "Profit" REAL NOT NULL DEFAULT 0 CHECK (typeof("Profit") = 'real'),
+    "Stock" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Stock") = 'integer'),
+    "Barcode" TEXT UNIQUE CHECK (typeof("Barcode") = 'text' OR "Barcode" IS NULL),
+    "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
+))sql"},
+    {"Notifications", schema_detail::notifications_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Notifications (
+    "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
+    "Username" TEXT NOT NULL REFERENCES Users ("Username") ON DELETE CASCADE
+        CHECK (typeof("Username") = 'text'),
+    "Priority" INTEGER NOT NULL CHECK (typeof("Priority") = 'integer'),
+    "Message" TEXT NOT NULL CHECK (typeof("Message") = 'text')
+))sql"},
+    {"History", schema_detail::history_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS History (
+    "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
+    "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
+    "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
+    "User" TEXT DEFAULT NULL CHECK (typeof("User") = 'text' OR "User" IS NULL),
+    "Mode" TEXT NOT NULL CHECK (typeof("Mode") = 'text'),
+    "Action" TEXT NOT NULL CHECK (typeof("Action") = 'text'),
+    "Description" TEXT NOT NULL CHECK (typeof("Description") = 'text'),
+    "Total" REAL DEFAULT NULL CHECK (typeof("Total") = 'real' OR "Total" IS NULL),
+    "Old Balance" REAL DEFAULT NULL CHECK (typeof("Old Balance") = 'real' OR "Old Balance" IS NULL),
+    "New Balance" REAL DEFAULT NULL CHECK (typeof("New Balance") = 'real' OR "New Balance" IS NULL),
+    "Old Stock" INTEGER DEFAULT NULL CHECK (typeof("Old Stock") = 'integer' OR "Old Stock" IS NULL),
+    "New Stock" INTEGER DEFAULT NULL CHECK (typeof("New Stock") = 'integer' OR "New Stock" IS NULL),
+    "Profit" REAL DEFAULT NULL CHECK (typeof("Profit") = 'real' OR "Profit" IS NULL)
+))sql"},
+}};
+
+// The schema entry of a table, or std::invalid_argument for a name outside the schema.
+const TableSchema& find_table_schema(std::string_view table);
+
+// The column name itself once checked, or std::invalid_argument when the table has no such column.
+std::string_view check_column_name(const TableSchema& table, std::string_view column);
+
+// Runs the table's CREATE TABLE IF NOT EXISTS on its own connection (which creates the file).
+void create_table(std::string_view table);

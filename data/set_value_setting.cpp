@@ -1,0 +1,18 @@
+#include "data/data.h"
+#include "data/settings_file.h"
+
+void set_value_setting(std::string_view setting, const SettingValue& value) {
+    const YAML::Node settings = read_settings_file();
+    std::map<std::string, std::string> lines;
+    for (const auto& entry : settings) {
+        if (!entry.first.IsScalar()) {
+            throw SettingsError(std::string(settings_path) + " has a key that is not text");
+        }
+        const std::string& key = entry.first.Scalar();
+        if (!lines.contains(key)) {  // a repeated key: the first one is the one every read sees
+            lines.emplace(key, format_setting_node(entry.second, key));
+        }
+    }
+    lines.insert_or_assign(std::string(setting), format_setting_value(value));
+    write_settings_file(lines);
+}

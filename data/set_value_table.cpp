@@ -1,0 +1,19 @@
+#include <string>
+
+#include "data/data.h"
+#include "data/database.h"
+#include "data/schema.h"
+
+void set_value_table(std::string_view table, std::string_view column, const Value& identifier,
+                     std::string_view property, const Value& value) {
+    const TableSchema& schema = find_table_schema(table);
+    const std::string key(check_column_name(schema, column));
+    const std::string changed(check_column_name(schema, property));
+    Connection connection;
+    // One statement in autocommit mode: exactly one commit.
+    Statement statement = connection.prepare("UPDATE " + std::string(schema.name) + " SET \"" + changed +
+                                             "\" = ?1 WHERE \"" + key + "\" = ?2");
+    statement.bind(1, value);
+    statement.bind(2, identifier);
+    statement.step();
+}

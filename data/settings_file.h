@@ -1,0 +1,51 @@
+// Data/Settings.yaml: one block mapping, read and written whole on every access. The helpers here parse it
+// as plain data only and write it back in the program's one text form (sorted keys, one line each).
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "data/data.h"
+
+inline constexpr const char* settings_path = "Data/Settings.yaml";
+
+// A settings file that cannot be read, parsed or written, or that lacks a key; the message names which.
+class SettingsError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads and parses the whole file: exactly one document holding a mapping, and no tag that asks for
+// anything but plain data.
+YAML::Node read_settings_file();
+
+// The first value under the key (a hand-edited file may repeat a key; the first one counts).
+std::optional<YAML::Node> find_setting_node(const YAML::Node& settings, std::string_view setting);
+
+// A scalar as a YAML 1.2 core-schema reader types it: plain text may read as null, a boolean or a number.
+struct SettingScalar {
+    enum class Kind { null, boolean, integer, floating, text };
+    Kind kind = Kind::text;
+    std::string text;  // the scalar's own text; for numbers and booleans their written form
+    bool boolean = false;
+    double number = 0.0;
+};
+SettingScalar read_setting_scalar(const YAML::Node& node, std::string_view setting);
+
+// Whether some YAML reader (1.1 or 1.2) would read this plain text as something other than text.
+bool is_typed_plain_scalar(std::string_view text);
+
+// The value text that the writer puts after "key: ".
+std::string format_setting_text(std::string_view text);  // plain, else single-quoted, else double-quoted
+std::string format_setting_number(double number);        // shortest round trip, always with a point
+std::string format_setting_node(const YAML::Node& node, std::string_view setting);  // keeps a found value
+std::string format_setting_value(const SettingValue& value);
+
+// Replaces the file by one line per key, in key order, through a temporary file renamed over it, so a
+// failed write leaves the old file whole. Keys are written with format_setting_text.
+void write_settings_file(const std::map<std::string, std::string>& lines);
