@@ -155,6 +155,14 @@ public:
     }
 };
 
+// The offscreen platform cannot raise windows and says so on every call.
+void raise_and_activate(QDialog* dialog) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        dialog->raise();
+    }
+    dialog->activateWindow();
+}
+
 void install_key_filter() {
     static KeyBindingFilter* filter = nullptr;
     if (filter == nullptr) {
@@ -697,8 +705,7 @@ Event Window::read() {
     if (!shown_) {
         shown_ = true;
         impl_->dialog->show();
-        impl_->dialog->raise();
-        impl_->dialog->activateWindow();
+        raise_and_activate(impl_->dialog);
         QCoreApplication::processEvents();
     }
     if (!waiting_) {
@@ -731,8 +738,7 @@ void Window::close() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     // The offscreen and some real platforms do not give the window beneath its activation back.
     if (!windows.empty() && windows.back()->shown_) {
-        windows.back()->impl_->dialog->raise();
-        windows.back()->impl_->dialog->activateWindow();
+        raise_and_activate(windows.back()->impl_->dialog);
     }
 }
 

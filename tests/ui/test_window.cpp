@@ -18,7 +18,8 @@ std::vector<std::string> run_form(bool bind_keys = true) {
                       {
                           ui::vertical_gap(20),
                           ui::centred({ui::heading("FORM")}),
-                          {ui::gap(10), ui::input("-INPUT_NAME-", 10), ui::display("-INPUT_SHOW-", 8, "None", ui::colour_grey28)},
+                          {ui::gap(10), ui::input("-INPUT_NAME-", 10),
+                           ui::display("-INPUT_SHOW-", 8, "None", ui::colour_grey28)},
                           {ui::table("-TABLE_ROWS-", {"ID", "Name"}, {4, 10}, 4, 8)},
                           ui::centred({ui::button("Go Back [ESC]", "-BUTTON_BACK-"),
                                        ui::button("Done [ENTER]", "-BUTTON_DONE-")}),
@@ -51,46 +52,46 @@ std::vector<std::string> run_form(bool bind_keys = true) {
 }  // namespace
 
 TEST(Window, BoundKeysActFromInsideAFieldAndTabKeepsTheFocus) {
-    const auto events = run_script([] { return run_form(); },
-                                   {
-                                       type("-INPUT_NAME-", "ab"),
-                                       press(Qt::Key_Tab),
-                                       expect_focus("-INPUT_NAME-"),
-                                       press(Qt::Key_5),
-                                       press(Qt::Key_5, Qt::KeypadModifier),
-                                       expect_text("-INPUT_NAME-", "ab"),
-                                       press(Qt::Key_Escape),
-                                       press(Qt::Key_Return),
-                                   });
-    EXPECT_EQ(events, (std::vector<std::string>{"-BUTTON_TAB-", "-BUTTON_FIVE-", "-BUTTON_FIVE-", "-BUTTON_BACK-"}));
+    const auto events = run_script([] { return run_form(); }, {
+                                                                  type("-INPUT_NAME-", "ab"),
+                                                                  press(Qt::Key_Tab),
+                                                                  expect_focus("-INPUT_NAME-"),
+                                                                  press(Qt::Key_5),
+                                                                  press(Qt::Key_5, Qt::KeypadModifier),
+                                                                  expect_text("-INPUT_NAME-", "ab"),
+                                                                  press(Qt::Key_Escape),
+                                                                  press(Qt::Key_Return),
+                                                              });
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"-BUTTON_TAB-", "-BUTTON_FIVE-", "-BUTTON_FIVE-", "-BUTTON_BACK-"}));
 }
 
 TEST(Window, UnboundEscapeAndReturnDoNothingAndTheCloseButtonIsAnEvent) {
-    const auto events = run_script([] { return run_form(false); },
-                                   {
-                                       press(Qt::Key_Escape),
-                                       press(Qt::Key_Return),
-                                       close_window(),
-                                       expect_title("Tuckbook v1.9.9 - Form"),
-                                       click("-BUTTON_DONE-"),
-                                   });
+    const auto events = run_script([] { return run_form(false); }, {
+                                                                       press(Qt::Key_Escape),
+                                                                       press(Qt::Key_Return),
+                                                                       close_window(),
+                                                                       expect_title("Tuckbook v1.9.9 - Form"),
+                                                                       click("-BUTTON_DONE-"),
+                                                                   });
     EXPECT_EQ(events, (std::vector<std::string>{ui::close_attempted}));
 }
 
 TEST(Window, DisplayFieldsAndTablesReportTheUsersChanges) {
-    const auto events = run_script([] { return run_form(); },
-                                   {
-                                       type("-INPUT_SHOW-", "x"),
-                                       click_row("-TABLE_ROWS-", 1),
-                                       click_row("-TABLE_ROWS-", 1),  // chosen again: no change, still an event
-                                       check("row 1 selected",
-                                             [](ui::Window& window) {
-                                                 if (window.selected_rows("-TABLE_ROWS-") != std::vector<int>{1}) {
-                                                     throw ScriptFailure("row 1 is not selected");
-                                                 }
-                                             }),
-                                       press(Qt::Key_Return),
-                                   });
+    const auto events =
+        run_script([] { return run_form(); },
+                   {
+                       type("-INPUT_SHOW-", "x"),
+                       click_row("-TABLE_ROWS-", 1),
+                       click_row("-TABLE_ROWS-", 1),  // chosen again: no change, still an event
+                       check("row 1 selected",
+                             [](ui::Window& window) {
+                                 if (window.selected_rows("-TABLE_ROWS-") != std::vector<int>{1}) {
+                                     throw ScriptFailure("row 1 is not selected");
+                                 }
+                             }),
+                       press(Qt::Key_Return),
+                   });
     EXPECT_EQ(events, (std::vector<std::string>{"-INPUT_SHOW-", "-TABLE_ROWS-", "-TABLE_ROWS-"}));
 }
 
@@ -112,7 +113,7 @@ TEST(Window, CentringRoundsHalvesToEven) {
         int display_width, display_height, width, height, x, y;
     };
     // 960 - 951.5 - 8 = 0.5 goes to 0; 960 - 950.5 - 8 = 1.5 goes to 2.
-    for (const Case& c : {Case{1920, 1080, 1903, 763, 0, 119}, Case{1920, 1080, 1901, 425, 2, 288},
+    for (const Case& c : {Case{1920, 1080, 1903, 763, 0, 118}, Case{1920, 1080, 1901, 425, 2, 288},
                           Case{1920, 1080, 863, 359, 520, 320}}) {
         ui::set_display_dimensions_override(ui::DisplayDimensions{c.display_width, c.display_height});
         ui::Window window("Centre", ui::Size{c.width, c.height}, {});
@@ -142,7 +143,7 @@ TEST(TextRules, BlankExcessiveAndContainedSpaces) {
              Case{" Ann", false, true, true},
              Case{"Ann ", false, true, true},
              Case{"Ann  Lee", false, true, true},
-             Case{"Ann\tLee", false, false, false},      // one tab between words is no excess
+             Case{"Ann\tLee", false, false, false},  // one tab between words is no excess
              Case{"Ann\t\tLee", false, true, false},
              Case{"Ann\u00a0\u00a0Lee", false, true, false},  // other Unicode white space counts
              Case{"\t", false, true, false},
