@@ -9,10 +9,10 @@ struct PopupGeneral {  // every field optional; callers name what they give
     std::string title = "Title";
     std::string icon = "warning";  // "warning", "success", "choice" or "exit"
     std::string text = "My, what great text you have!";
-    std::optional<std::string> button_false;  // "%s [ESC]"
-    std::optional<std::string> button_none;   // "%s [DEL]"
-    std::optional<std::string> button_true;   // "%s [ENTER]"
-    std::optional<std::string> sound;         // played right after "pop"
+    std::optional<std::string> button_false{};  // "%s [ESC]"
+    std::optional<std::string> button_none{};   // "%s [DEL]"
+    std::optional<std::string> button_true{};   // "%s [ENTER]"
+    std::optional<std::string> sound{};         // played right after "pop"
 };
 
 // true, false, or std::nullopt for the none button.

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/play_sound.h"
+#include "ui/popups.h"
+#include "ui/test_driver.h"
+
+using namespace ui::testing;
+
+namespace {
+
+const PopupGeneral okay_message{.title = "Max Debt Exceeded",
+                                .text = "Please pay your tab to access your account.",
+                                .button_true = "Okay"};
+
+const PopupGeneral image_question{.title = "Modify Image",
+                                  .icon = "choice",
+                                  .text = "How do you want to modify the selected item's image?",
+                                  .button_false = "Cancel",
+                                  .button_none = "Delete Image",
+                                  .button_true = "Change Image"};
+
+std::optional<bool> run_popup(const PopupGeneral& popup, Script script) {
+    return run_script([&popup] { return window_popup_general(popup); }, std::move(script));
+}
+
+std::string label_of(ui::Window& window, const std::string& key) {
+    auto* button = qobject_cast<QAbstractButton*>(window.widget(key));
+    return button == nullptr ? std::string{} : button->text().toStdString();
+}
+
+int left_edge_of(ui::Window& window, const std::string& key) {
+    QWidget* element = window.widget(key);
+    return element->mapTo(window.dialog(), QPoint(0, 0)).x();
+}
+
+struct AnswerCase {
+    std::string name;
+    PopupGeneral popup;
+    Script steps;
+    std::optional<bool> expected;
+};
+
+}  // namespace
+
+TEST(WindowPopupGeneral, AnswersByButtonKeyAndCloseButton) {
+    const std::vector<AnswerCase> cases{
+        {"okay by Return", okay_message, {press(Qt::Key_Return)}, true},
+        {"okay by its button", okay_message, {click("-BUTTON_TRUE-")}, true},
+        {"okay message, Escape", okay_message, {press(Qt::Key_Escape)}, false},
+        {"okay message, close button", okay_message, {close_window()}, false},
+        // Unbound keys do nothing: the popup still waits for the next step.
+        {"no none button, Delete ignored",
+         okay_message,
+         {press(Qt::Key_Delete), press(Qt::Key_Return)},
+         true},
+        {"no true button, Return ignored",
+         {.title = "Note", .text = "Nothing to confirm.", .button_false = "Cancel"},
+         {press(Qt::Key_Return), press(Qt::Key_Escape)},
+         false},
+        {"three buttons, Escape", image_question, {press(Qt::Key_Escape)}, false},
+        {"three buttons, Delete", image_question, {press(Qt::Key_Delete)}, std::nullopt},
+        {"three buttons, none button", image_question, {click("-BUTTON_NONE-")}, std::nullopt},
+        {"three buttons, Return", image_question, {press(Qt::Key_Return)}, true},
+        {"three buttons, false button", image_question, {click("-BUTTON_FALSE-")}, false},
+    };
+    for (const AnswerCase& answer : cases) {
+        SCOPED_TRACE(answer.name);
+        EXPECT_EQ(run_popup(answer.popup, answer.steps), answer.expected);
+        // The answer plays one "tick" after the "pop", however it was given; ignored keys play nothing.
+        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
+    }
+}
+
+TEST(WindowPopupGeneral, ShowsTitleTextAndButtonsLeftToRight) {
+    const std::optional<bool> answer = run_popup(
+        image_question,
+        {
+            expect_popup("Modify Image", "How do you want to modify the selected item's image?"),
+            expect_sounds({"pop"}),
+            check("the three labels name their keys",
+                  [](ui::Window& window) {
+                      EXPECT_EQ(label_of(window, "-BUTTON_FALSE-"), "Cancel [ESC]");
+                      EXPECT_EQ(label_of(window, "-BUTTON_NONE-"), "Delete Image [DEL]");
+                      EXPECT_EQ(label_of(window, "-BUTTON_TRUE-"), "Change Image [ENTER]");
+                  }),
+            check("false, none, true from left to right",
+                  [](ui::Window& window) {
+                      EXPECT_LT(left_edge_of(window, "-BUTTON_FALSE-"),
+                                left_edge_of(window, "-BUTTON_NONE-"));
+                      EXPECT_LT(left_edge_of(window, "-BUTTON_NONE-"), left_edge_of(window, "-BUTTON_TRUE-"));
+                  }),
+            press(Qt::Key_Return),
+        });
+    EXPECT_EQ(answer, true);
+}
+
+TEST(WindowPopupGeneral, OnlyGivenButtonsExist) {
+    run_popup(okay_message, {
+                                check("only the true button",
+                                      [](ui::Window& window) {
+                                          EXPECT_FALSE(window.has("-BUTTON_FALSE-"));
+                                          EXPECT_FALSE(window.has("-BUTTON_NONE-"));
+                                          EXPECT_EQ(label_of(window, "-BUTTON_TRUE-"), "Okay [ENTER]");
+                                      }),
+                                press(Qt::Key_Return),
+                            });
+}
+
+TEST(WindowPopupGeneral, ExtraSoundPlaysRightAfterPop) {
+    run_popup({.title = "Purchase Complete",
+               .icon = "success",
+               .text = "Thank you for your purchase!",
+               .button_true = "Okay",
+               .sound = "chaching"},
+              {expect_sounds({"pop", "chaching"}), press(Qt::Key_Return)});
+}
+
+TEST(WindowPopupGeneral, DefaultsFillWhatTheCallerLeavesOut) {
+    // With no button at all, Escape still dismisses the popup.
+    EXPECT_EQ(run_script([] { return window_popup_general(); },
+                         {expect_popup("Title", "My, what great text you have!"), press(Qt::Key_Escape)}),
+              false);
+}
+
+TEST(WindowPopupGeneral, TextRowIsPaddedByItsEndCharacters) {
+    // The row is centred, so the label sits off the middle by half the difference of its two gaps.
+    struct Case {
+        std::string text;
+        int left_minus_right;
+    };
+    const std::vector<Case> cases{{"Abc1", 8 - 0}, {"jam.", 10 - 5}, {"1 in (", 5 - 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        run_popup({.text = c.text, .button_true = "Okay"},
+                  {
+                      check("the label is shifted by its gaps",
+                            [&c](ui::Window& window) {
+                                const QLabel* label = nullptr;
+                                for (const QLabel* candidate : window.dialog()->findChildren<QLabel*>()) {
+                                    if (candidate->text() == QString::fromStdString(c.text)) {
+                                        label = candidate;
+                                    }
+                                }
+                                ASSERT_NE(label, nullptr);
+                                const int x = label->mapTo(window.dialog(), QPoint(0, 0)).x();
+                                const int offset = 2 * x + label->width() - window.dialog()->width();
+                                EXPECT_NEAR(offset, c.left_minus_right, 1);
+                            }),
+                      press(Qt::Key_Return),
+                  });
+    }
+}
+
+TEST(WindowPopupGeneral, UnknownIconIsRefused) {
+    EXPECT_THROW(window_popup_general({.icon = "input", .text = "x"}), std::invalid_argument);
+}
+
+TEST(GetPaddingText, GapsBesideFirstAndLastCharacter) {
+    struct Case {
+        char character;
+        int left;
+        int right;
+    };
+    const std::vector<Case> cases{
+        {'A', 8, 8},    {'H', 3, 4}, {'j', 10, 5}, {'t', 9, 7},  {'1', 5, 0}, {'4', 7, 8},  {'.', 5, 5},
+        {'?', 7, 6},    {'"', 5, 6}, {'\'', 6, 6}, {'[', 5, 9},  {']', 9, 5}, {'\\', 7, 8}, {'|', 4, 5},
+        {'>', 5, 7},    {'<', 7, 5}, {' ', 5, 5},  {'\t', 5, 5},  // not in the table
+        {'\xe2', 5, 5},                                           // a byte of a multi-byte character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("character ") + c.character);
+        EXPECT_EQ(get_padding_text(c.character, "left"), c.left);
+        EXPECT_EQ(get_padding_text(c.character, "right"), c.right);
+    }
+}
+
+TEST(GetPaddingText, RefusesAnUnknownSide) {
+    EXPECT_THROW(get_padding_text('A', "top"), std::invalid_argument);
+}

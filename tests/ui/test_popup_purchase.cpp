@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/play_sound.h"
+#include "ui/popups.h"
+#include "ui/test_driver.h"
+
+using namespace ui::testing;
+
+namespace {
+
+std::optional<std::int64_t> run_purchase(std::int64_t stock, double price, Script script) {
+    return run_script([stock, price] { return window_popup_purchase("Crisps", stock, price); },
+                      std::move(script));
+}
+
+Step expect_details(const std::string& text) {
+    return expect_text("-TEXT_DETAILS-", text);
+}
+
+}  // namespace
+
+TEST(WindowPopupPurchase, OpensAtOneWithThePriceAsTotal) {
+    const auto quantity = run_purchase(3, 1.5,
+                                       {
+                                           expect_title("Confirm Purchase"),
+                                           expect_details("Purchase x 1 \"Crisps\" for $1.50?"),
+                                           expect_sounds({"pop"}),
+                                           press(Qt::Key_Return),
+                                       });
+    EXPECT_EQ(quantity, 1);
+    EXPECT_EQ(ui::take_played_sounds(), std::vector<std::string>{"tick"});
+}
+
+TEST(WindowPopupPurchase, QuantityAndTotalFollowUpAndDown) {
+    const auto quantity = run_purchase(5, 1.5,
+                                       {
+                                           press(Qt::Key_Up),
+                                           expect_details("Purchase x 2 \"Crisps\" for $3.00?"),
+                                           click("-BUTTON_INCREASE-"),
+                                           expect_details("Purchase x 3 \"Crisps\" for $4.50?"),
+                                           click("-BUTTON_DECREASE-"),
+                                           press(Qt::Key_Down),
+                                           expect_details("Purchase x 1 \"Crisps\" for $1.50?"),
+                                           expect_sounds({"pop", "tick", "tick", "tick", "tick"}),
+                                           press(Qt::Key_Up),
+                                           click("-BUTTON_CONFIRM-"),
+                                       });
+    EXPECT_EQ(quantity, 2);
+}
+
+TEST(WindowPopupPurchase, QuantityWrapsAtBothEnds) {
+    // Down from 1 gives the stock; Up from the stock gives 1.
+    EXPECT_EQ(run_purchase(5, 2.0,
+                           {press(Qt::Key_Down), expect_details("Purchase x 5 \"Crisps\" for $10.00?"),
+                            press(Qt::Key_Return)}),
+              5);
+    EXPECT_EQ(run_purchase(5, 2.0,
+                           {press(Qt::Key_Up), press(Qt::Key_Up), press(Qt::Key_Up), press(Qt::Key_Up),
+                            expect_details("Purchase x 5 \"Crisps\" for $10.00?"), press(Qt::Key_Up),
+                            expect_details("Purchase x 1 \"Crisps\" for $2.00?"), press(Qt::Key_Return)}),
+              1);
+    EXPECT_EQ(run_purchase(1, 2.0,
+                           {press(Qt::Key_Up), expect_details("Purchase x 1 \"Crisps\" for $2.00?"),
+                            press(Qt::Key_Down), expect_details("Purchase x 1 \"Crisps\" for $2.00?"),
+                            press(Qt::Key_Return)}),
+              1);
+}
+
+TEST(WindowPopupPurchase, TotalIsMoneyTextOfTheExactProduct) {
+    // 0.1 x 3 is 0.30000000000000004 in binary; the money text still reads $0.30. Thousands get commas.
+    EXPECT_EQ(run_purchase(3, 0.1,
+                           {press(Qt::Key_Down), expect_details("Purchase x 3 \"Crisps\" for $0.30?"),
+                            press(Qt::Key_Return)}),
+              3);
+    EXPECT_EQ(run_purchase(2, 999.5,
+                           {press(Qt::Key_Up), expect_details("Purchase x 2 \"Crisps\" for $1,999.00?"),
+                            press(Qt::Key_Return)}),
+              2);
+}
+
+TEST(WindowPopupPurchase, CancelAnswersNothing) {
+    const std::vector<std::pair<std::string, Step>> ways{
+        {"Escape", press(Qt::Key_Escape)},
+        {"Cancel button", click("-BUTTON_CANCEL-")},
+        {"close button", close_window()},
+    };
+    for (const auto& [name, step] : ways) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run_purchase(4, 1.0, {press(Qt::Key_Up), step}), std::nullopt);
+    }
+}
+
+TEST(WindowPopupPurchase, RefusesAnItemOutOfStock) {
+    EXPECT_THROW(window_popup_purchase("Crisps", 0, 1.0), std::invalid_argument);
+}
