@@ -45,11 +45,13 @@ void set_value_setting(std::string_view setting, const SettingValue& value);
 std::string get_default_admin_password();
 
 // History log and statistics.
-struct HistoryEntry {  // the ten optional columns, named as the callers name them
-    std::optional<std::string> user, mode, action, description;
-    std::optional<double> total, balance_old, balance_new;
-    std::optional<std::int64_t> stock_old, stock_new;
-    std::optional<double> profit;
+// The ten optional columns, named as the callers name them. The empty initialisers let a caller name
+// only what it gives without -Wextra warning about the rest.
+struct HistoryEntry {
+    std::optional<std::string> user{}, mode{}, action{}, description{};
+    std::optional<double> total{}, balance_old{}, balance_new{};
+    std::optional<std::int64_t> stock_old{}, stock_new{};
+    std::optional<double> profit{};
 };
 void append_history(const HistoryEntry& entry);  // append_history({.mode = "Admin", ...})
 bool clean_history();

@@ -88,6 +88,10 @@ bool Statement::step() {
     throw_database_error(database_, code);
 }
 
+void Statement::reset() {
+    sqlite3_reset(statement_.get());
+}
+
 Value Statement::column(int index) const {
     sqlite3_stmt* statement = statement_.get();
     switch (sqlite3_column_type(statement, index)) {

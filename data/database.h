@@ -28,6 +28,7 @@ class Statement {
     Statement(sqlite3* database, std::string_view sql);
     void bind(int index, const Value& value);  // index counts from 1, as in SQLite
     bool step();                               // true while a row is available
+    void reset();                              // ready to run again, bindings kept
     Value column(int index) const;
     int column_count() const;
     Row row() const;

@@ -9,7 +9,8 @@ void set_value_setting(std::string_view setting, const SettingValue& value) {
             throw SettingsError(std::string(settings_path) + " has a key that is not text");
         }
         const std::string& key = entry.first.Scalar();
-        if (!lines.contains(key)) {  // a repeated key: the first one is the one every read sees
+        // The value being replaced is not looked at; of a repeated key the first is the one reads see.
+        if (key != setting && !lines.contains(key)) {
             lines.emplace(key, format_setting_node(entry.second, key));
         }
     }

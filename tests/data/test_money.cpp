@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "data/data.h"
+
+namespace {
+
+enum class Direction { both, parse_only, format_only };
+
+struct MoneyCase {
+    const char* text;
+    double value;
+    Direction direction;
+};
+
+std::ostream& operator<<(std::ostream& stream, const MoneyCase& test) {
+    return stream << '"' << test.text << "\" ~ " << test.value;
+}
+
+class Money : public testing::TestWithParam<MoneyCase> {};
+
+}  // namespace
+
+// Both directions in one table: the text parses to the value, and the value formats to the text.
+TEST_P(Money, ConvertsCorrectlyRounded) {
+    const MoneyCase& test = GetParam();
+    if (test.direction != Direction::format_only) {
+        EXPECT_EQ(convert_money(std::string_view(test.text)), test.value);
+    }
+    if (test.direction != Direction::parse_only) {
+        EXPECT_EQ(convert_money(test.value), test.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Money,
+    testing::Values(
+        MoneyCase{"$1,234.567", 1234.57, Direction::parse_only},
+        MoneyCase{"-$5", -5.0, Direction::parse_only}, MoneyCase{" 12 ", 12.0, Direction::parse_only},
+        MoneyCase{"\t12\n", 12.0, Direction::parse_only}, MoneyCase{"1e3", 1000.0, Direction::parse_only},
+        MoneyCase{"5$", 5.0, Direction::parse_only}, MoneyCase{"1,2,3", 123.0, Direction::parse_only},
+        MoneyCase{"2.675", 2.67, Direction::parse_only}, MoneyCase{"1.005", 1.0, Direction::parse_only},
+        MoneyCase{"0.125", 0.12, Direction::parse_only}, MoneyCase{"0.135", 0.14, Direction::parse_only},
+        MoneyCase{"+$7.5", 7.5, Direction::parse_only}, MoneyCase{"$-7.5", -7.5, Direction::parse_only},
+        MoneyCase{".5", 0.5, Direction::parse_only}, MoneyCase{"5.", 5.0, Direction::parse_only},
+        MoneyCase{"2.5E-1", 0.25, Direction::parse_only}, MoneyCase{"1e-400", 0.0, Direction::parse_only},
+        MoneyCase{"$1,000", 1000.0, Direction::parse_only}, MoneyCase{"$1,000.00", 1000.0, Direction::both},
+        MoneyCase{"-$5.00", -5.0, Direction::both}, MoneyCase{"$0.00", 0.0, Direction::both},
+        MoneyCase{"$1,234.50", 1234.5, Direction::both}, MoneyCase{"$999.00", 999.0, Direction::both},
+        MoneyCase{"$1,234,567.89", 1234567.891, Direction::format_only},
+        MoneyCase{"$100,000.00", 100000.0, Direction::both},
+        MoneyCase{"-$0.00", -0.001, Direction::format_only},
+        MoneyCase{"-$0.00", -0.004, Direction::format_only},
+        MoneyCase{"$0.00", 0.004, Direction::format_only}, MoneyCase{"$0.00", -0.0, Direction::format_only},
+        MoneyCase{"$2.67", 2.675, Direction::format_only}, MoneyCase{"$0.12", 0.125, Direction::format_only},
+        MoneyCase{"$1,000.00", 999.995, Direction::format_only},
+        MoneyCase{"$100,000,000,000,000,000,000.00", 1e20, Direction::format_only}));
+
+TEST(MoneyText, AnythingButAnAmountIsRefused) {
+    for (const char* text : {"abc",      "",
+                             "$",        " ",
+                             "$,",       "inf",
+                             "-inf",     "nan",
+                             "infinity", "1 0",
+                             "- 5",      "-",
+                             "+",        ".",
+                             "1e",       "e5",
+                             "1e+",      "--5",
+                             "+-5",      "5-",
+                             "1.2.3",    "0x10",
+                             "1e400",    "-1e400",
+                             "12abc",    "$1.00 and change",
+                             "1_000"}) {
+        EXPECT_THROW(convert_money(std::string_view(text)), std::invalid_argument) << '"' << text << '"';
+    }
+    EXPECT_THROW(convert_money(std::numeric_limits<double>::infinity()), std::invalid_argument);
+    EXPECT_THROW(convert_money(std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
+}
+
+TEST(MoneyText, FormattingThenParsingGivesTheValueRoundedToCents) {
+    // Every cent amount over a wide range, both signs: grouping and sign must survive the round trip.
+    for (std::int64_t cents = -2'000'000; cents <= 2'000'000; cents += 997) {
+        for (const std::int64_t scale : {std::int64_t{1}, std::int64_t{1'000'003}}) {
+            const double value = static_cast<double>(cents * scale) / 100.0;
+            ASSERT_EQ(convert_money(convert_money(value)), value) << convert_money(value);
+        }
+    }
+    EXPECT_EQ(convert_money(convert_money(0.125)), 0.12);
+}
+
+TEST(MoneyText, TheEmptyMarkerIsADash) {
+    EXPECT_EQ(get_marker_empty(), "-");
+}

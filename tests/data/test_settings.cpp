@@ -1,0 +1,268 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "data/settings_file.h"
+#include "data_fixture.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+std::vector<std::string> settings_lines() {
+    std::istringstream content(read_text_file(settings_path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(content, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string settings_line(const std::string& key) {
+    for (const std::string& line : settings_lines()) {
+        if (line.starts_with(key + ": ")) {
+            return line.substr(key.size() + 2);
+        }
+    }
+    return "(no line for " + key + ")";
+}
+
+const char* const hand_written_defaults =
+    "Admin Password: '7061'\n"
+    "Guest Mode Enabled: false\n"
+    "Launch Program Setup Wizard: true\n"
+    "Max User Debt: 30.0\n";
+
+class Settings : public testing::Test {
+  protected:
+    void SetUp() override { init_directory(); }
+};
+
+}  // namespace
+
+TEST_F(Settings, AFreshFileHasFourSortedLinesWithTheHashedDefaultPassword) {
+    init_settings();
+    const std::vector<std::string> lines = settings_lines();
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_TRUE(lines[0].starts_with("Admin Password: $argon2id$")) << lines[0];
+    EXPECT_EQ(lines[1], "Guest Mode Enabled: false");
+    EXPECT_EQ(lines[2], "Launch Program Setup Wizard: true");
+    EXPECT_EQ(lines[3], "Max User Debt: 30.0");
+
+    const SettingValue password = get_value_setting("Admin Password");
+    ASSERT_TRUE(std::holds_alternative<std::string>(password));
+    EXPECT_EQ(std::get<std::string>(password), lines[0].substr(16));  // the hash stands plain
+    EXPECT_TRUE(verify_password(get_default_admin_password(), std::get<std::string>(password)));
+    EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{false});
+    EXPECT_EQ(get_value_setting("Launch Program Setup Wizard"), SettingValue{true});
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
+}
+
+TEST_F(Settings, AnExistingFileIsNeverReplacedAtStartUp) {
+    const std::string partial = "Guest Mode Enabled: true\n# kept as it is\n";
+    write_text_file(settings_path, partial);
+    init_settings();
+    EXPECT_EQ(read_text_file(settings_path), partial);
+}
+
+TEST_F(Settings, SettingOneKeyRewritesTheWholeFileAndOnlyThatLine) {
+    write_text_file(settings_path, hand_written_defaults);
+    set_value_setting("Max User Debt", 25.5);
+    EXPECT_EQ(read_text_file(settings_path),
+              "Admin Password: '7061'\n"
+              "Guest Mode Enabled: false\n"
+              "Launch Program Setup Wizard: true\n"
+              "Max User Debt: 25.5\n");
+    set_value_setting("Guest Mode Enabled", true);
+    EXPECT_EQ(settings_line("Guest Mode Enabled"), "true");
+    EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{true});
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{25.5});
+    // The temporary file of each write is gone once it has replaced the file.
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator("Data"), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(Settings, KeysAreWrittenInOrderAndUnknownOnesSurvive) {
+    write_text_file(settings_path,
+                    "Zeta: 1\n"
+                    "Max User Debt: 30\n"
+                    "Nested: {list: [1, two, 'x: y'], empty: []}\n"
+                    "Admin Password: plain\n"
+                    "Alpha: ' spaced'\n"
+                    "Launch Program Setup Wizard: true\n"
+                    "Guest Mode Enabled: false\n");
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});  // a whole number typed by hand
+
+    set_value_setting("Launch Program Setup Wizard", false);
+    EXPECT_EQ(read_text_file(settings_path),
+              "Admin Password: plain\n"
+              "Alpha: ' spaced'\n"
+              "Guest Mode Enabled: false\n"
+              "Launch Program Setup Wizard: false\n"
+              "Max User Debt: 30\n"
+              "Nested: {\"list\": [1, \"two\", \"x: y\"], \"empty\": []}\n"
+              "Zeta: 1\n");
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
+    EXPECT_EQ(get_value_setting("Alpha"), SettingValue{std::string(" spaced")});
+
+    set_value_setting("New Key", std::string("added"));
+    EXPECT_EQ(settings_lines()[4], "Max User Debt: 30");
+    EXPECT_EQ(settings_lines()[5], "Nested: {\"list\": [1, \"two\", \"x: y\"], \"empty\": []}");
+    EXPECT_EQ(settings_lines()[6], "New Key: added");
+}
+
+TEST_F(Settings, APlainTextAdminPasswordIsComparedExactly) {
+    write_text_file(settings_path, hand_written_defaults);
+    const std::string stored = std::get<std::string>(get_value_setting("Admin Password"));
+    EXPECT_EQ(stored, "7061");
+    EXPECT_TRUE(verify_password("7061", stored));
+    EXPECT_FALSE(verify_password("7061 ", stored));
+    EXPECT_FALSE(verify_password("706", stored));
+}
+
+struct TextForm {
+    const char* text;
+    const char* written;
+};
+
+std::ostream& operator<<(std::ostream& stream, const TextForm& form) {
+    return stream << testing::PrintToString(std::string(form.text));
+}
+
+class SettingTextForm : public testing::TestWithParam<TextForm> {
+  protected:
+    void SetUp() override {
+        init_directory();
+        write_text_file(settings_path, hand_written_defaults);
+    }
+};
+
+// Text is plain wherever a YAML reader reads it back as the same text, and quoted otherwise.
+TEST_P(SettingTextForm, IsWrittenSoThatItReadsBackAsTheSameText) {
+    const std::string text(GetParam().text, std::char_traits<char>::length(GetParam().text));
+    set_value_setting("Admin Password", text);
+    EXPECT_EQ(settings_line("Admin Password"), GetParam().written);
+    EXPECT_EQ(get_value_setting("Admin Password"), SettingValue{text});
+    EXPECT_EQ(settings_lines().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SettingTextForm,
+    testing::Values(TextForm{"hunter2", "hunter2"},
+                    TextForm{"$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA",
+                             "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"},
+                    TextForm{"two words", "two words"}, TextForm{"it's", "it's"},
+                    TextForm{"a,b[c]", "a,b[c]"}, TextForm{"7061", "'7061'"}, TextForm{"-12", "'-12'"},
+                    TextForm{"3.5", "'3.5'"}, TextForm{"1e3", "'1e3'"}, TextForm{"0x1F", "'0x1F'"},
+                    TextForm{"1_000", "'1_000'"}, TextForm{"12:30", "'12:30'"},
+                    TextForm{"2024-01-31", "'2024-01-31'"}, TextForm{"true", "'true'"},
+                    TextForm{"False", "'False'"}, TextForm{"yes", "'yes'"}, TextForm{"off", "'off'"},
+                    TextForm{"null", "'null'"}, TextForm{"~", "'~'"}, TextForm{"", "''"},
+                    TextForm{" lead", "' lead'"}, TextForm{"trail ", "'trail '"}, TextForm{"a: b", "'a: b'"},
+                    TextForm{"ends:", "'ends:'"}, TextForm{"a #b", "'a #b'"}, TextForm{"#x", "'#x'"},
+                    TextForm{"-x", "'-x'"}, TextForm{"&anchor", "'&anchor'"}, TextForm{"*alias", "'*alias'"},
+                    TextForm{"!tag", "'!tag'"}, TextForm{"|", "'|'"}, TextForm{"%x", "'%x'"},
+                    TextForm{"@x", "'@x'"}, TextForm{"'q'", "'''q'''"}, TextForm{"\"q\"", "'\"q\"'"},
+                    TextForm{"line\nbreak", "\"line\\nbreak\""}, TextForm{"tab\tin", "\"tab\\tin\""},
+                    TextForm{"bell\a", "\"bell\\x07\""}, TextForm{"back\\slash\n", "\"back\\\\slash\\n\""}));
+
+struct NumberForm {
+    double number;
+    const char* written;
+};
+
+std::ostream& operator<<(std::ostream& stream, const NumberForm& form) {
+    return stream << form.written;
+}
+
+class SettingNumberForm : public testing::TestWithParam<NumberForm> {
+  protected:
+    void SetUp() override {
+        init_directory();
+        write_text_file(settings_path, hand_written_defaults);
+    }
+};
+
+// The shortest text that reads back as the same double, always with a decimal point.
+TEST_P(SettingNumberForm, IsTheShortestRoundTripWithAPoint) {
+    set_value_setting("Max User Debt", GetParam().number);
+    EXPECT_EQ(settings_line("Max User Debt"), GetParam().written);
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{GetParam().number});
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, SettingNumberForm,
+                         testing::Values(NumberForm{30.0, "30.0"}, NumberForm{25.5, "25.5"},
+                                         NumberForm{100.25, "100.25"}, NumberForm{0.1, "0.1"},
+                                         NumberForm{-7.0, "-7.0"}, NumberForm{1e20, "1.0e+20"},
+                                         NumberForm{1.5e-7, "1.5e-07"}, NumberForm{2.675, "2.675"},
+                                         NumberForm{123456789012345680.0, "123456789012345680.0"}));
+
+TEST_F(Settings, TagsAskingForAnythingButPlainDataAreRefused) {
+    for (const char* value : {"!!python/object/apply:os.system ['echo hi']", "!local thing",
+                              "!!binary aGk=", "!!set {a: null}", "!<tag:example.com,2000:app> x"}) {
+        SCOPED_TRACE(value);
+        write_text_file(settings_path, std::string(hand_written_defaults) + "Extra: " + value + "\n");
+        try {
+            get_value_setting("Max User Debt");
+            ADD_FAILURE() << "the tag was accepted";
+        } catch (const SettingsError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("tag"));
+        }
+        EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
+    }
+    // The core tags of plain data are fine and type the value as they say.
+    write_text_file(settings_path,
+                    "Admin Password: !!str 7061\nMax User Debt: !!float 30\nGuest Mode Enabled: ! true\n");
+    EXPECT_EQ(get_value_setting("Admin Password"), SettingValue{std::string("7061")});
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
+    EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{std::string("true")});
+}
+
+TEST_F(Settings, AMissingKeyOrAnUnreadableFileIsAFailureThatNamesIt) {
+    try {
+        get_value_setting("Max User Debt");
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const SettingsError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Data/Settings.yaml"));
+    }
+
+    write_text_file(settings_path, "Admin Password: x\nGuest Mode Enabled: false\n");
+    try {
+        get_value_setting("Max User Debt");
+        ADD_FAILURE() << "a missing key was read";
+    } catch (const SettingsError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"Max User Debt\""));
+    }
+
+    for (const char* content : {"Admin Password: [unclosed\n", "Admin Password: *undefined\n",
+                                "Admin Password: a\n  Max User Debt: 1.0\n", "a: 1\n---\nb: 2\n", "",
+                                "- a list\n", "just text\n", "Max User Debt: 1.0\nLoop: &loop [*loop]\n"}) {
+        SCOPED_TRACE(content);
+        write_text_file(settings_path, content);
+        try {
+            get_value_setting("Max User Debt");
+            ADD_FAILURE() << "the file was read";
+        } catch (const SettingsError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("Data/Settings.yaml"));
+        }
+        // A failed read writes nothing.
+        EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
+        EXPECT_EQ(read_text_file(settings_path), content);
+    }
+}
+
+TEST_F(Settings, AValueThatContradictsItsTagFailsToReadButCanBeReplaced) {
+    write_text_file(settings_path, "Max User Debt: !!float lots\n");
+    EXPECT_THROW(get_value_setting("Max User Debt"), SettingsError);
+    set_value_setting("Max User Debt", 12.0);
+    EXPECT_EQ(read_text_file(settings_path), "Max User Debt: 12.0\n");
+}
+
+TEST_F(Settings, ARepeatedKeyCountsOnceTheFirstTime) {
+    write_text_file(settings_path, "Max User Debt: 10.0\nMax User Debt: 20.0\nGuest Mode Enabled: false\n");
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{10.0});
+    set_value_setting("Guest Mode Enabled", true);
+    EXPECT_EQ(read_text_file(settings_path), "Guest Mode Enabled: true\nMax User Debt: 10.0\n");
+}
