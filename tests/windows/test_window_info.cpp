@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/data.h"
+#include "ui/play_sound.h"
+#include "ui/test_driver.h"
+#include "windows/windows.h"
+
+using namespace ui::testing;
+
+namespace {
+
+const std::string info_title = "Tuckbook v1.9.9 - Info";
+const std::string donate_title = "Tuckbook v1.9.9 - Donate";
+
+class WindowInfo : public testing::Test {
+  protected:
+    void SetUp() override {
+        init_directory();
+        init_settings();
+    }
+};
+
+const Step access_key = press(Qt::Key_End);
+
+TEST_F(WindowInfo, ShowsTheInfoTextAndGoesBackToWelcome) {
+    EXPECT_EQ(run_script(window_info, {expect_title(info_title), expect_sounds({"pop"}),
+                                       expect_text("-TEXT_INFO-", get_info()), press(Qt::Key_Escape)}),
+              "welcome");
+    EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
+    EXPECT_EQ(run_script(window_info, {click("-BUTTON_GO_BACK-")}), "welcome");
+    EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
+    EXPECT_EQ(run_script(window_info, {close_window()}), "welcome");
+    EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
+}
+
+TEST_F(WindowInfo, ThirdAccessKeyAsksForThePasswordAndARefusalNeedsThreeMorePresses) {
+    const std::string result =
+        run_script(window_info, {
+                                    access_key,
+                                    access_key,
+                                    expect_title(info_title),
+                                    access_key,
+                                    expect_title("Enter Admin Password"),
+                                    expect_sounds({"pop", "harp_1", "harp_2", "harp_3", "pop"}),
+                                    type("-INPUT_ADMIN_PASSWORD-", "wrong"),
+                                    press(Qt::Key_Return),
+                                    expect_popup("Invalid Input", "The password entered is invalid."),
+                                    press(Qt::Key_Return),
+                                    expect_title(info_title),
+                                    // The count started again before the prompt opened.
+                                    access_key,
+                                    access_key,
+                                    expect_title(info_title),
+                                    expect_sounds({"tick", "pop", "tick", "harp_1", "harp_2"}),
+                                    access_key,
+                                    expect_title("Enter Admin Password"),
+                                    type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+                                    press(Qt::Key_Return),
+                                });
+    EXPECT_EQ(result, "admin");
+}
+
+TEST_F(WindowInfo, DonateWindowClosesOnlyByReturnAndLeavesTheCountAlone) {
+    const std::string result =
+        run_script(window_info, {
+                                    access_key,
+                                    access_key,
+                                    press(Qt::Key_Return),
+                                    expect_title(donate_title),
+                                    expect_sounds({"pop", "harp_1", "harp_2", "tick", "pop"}),
+                                    // Escape is not bound in the donate window.
+                                    press(Qt::Key_Escape),
+                                    expect_title(donate_title),
+                                    click("-IMAGE_QR_DONATE-"),
+                                    expect_title(donate_title),
+                                    expect_sounds({}),
+                                    press(Qt::Key_Return),
+                                    expect_title(info_title),
+                                    expect_sounds({"tick"}),
+                                    // The visit did not reset the count: the next press is the third.
+                                    access_key,
+                                    expect_title("Enter Admin Password"),
+                                    expect_sounds({"harp_3", "pop"}),
+                                    press(Qt::Key_Escape),
+                                    expect_title(info_title),
+                                    access_key,
+                                    expect_sounds({"tick", "harp_1"}),
+                                    click("-BUTTON_DONATE-"),
+                                    close_window(),
+                                    expect_title(info_title),
+                                    press(Qt::Key_Escape),
+                                });
+    EXPECT_EQ(result, "welcome");
+}
+
+TEST_F(WindowInfo, CountStartsAgainWhenTheWindowReopens) {
+    EXPECT_EQ(run_script(window_info, {access_key, access_key, press(Qt::Key_Escape)}), "welcome");
+    EXPECT_EQ(
+        run_script(window_info, {expect_sounds({"pop"}), access_key, access_key, expect_title(info_title),
+                                 expect_sounds({"harp_1", "harp_2"}), press(Qt::Key_Escape)}),
+        "welcome");
+}
+
+}  // namespace
