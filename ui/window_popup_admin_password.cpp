@@ -1,4 +1,5 @@
 // The prompt that stands between the customer side and the administrator's functions.
+#include <QWidget>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -13,6 +14,7 @@ namespace {
 const char* const password_key = "-INPUT_ADMIN_PASSWORD-";
 const char* const cancel_key = "-BUTTON_CANCEL-";
 const char* const confirm_key = "-BUTTON_CONFIRM-";
+constexpr ui::Size password_box{398, 65};
 
 // Read at every Confirm, so a password changed in the Settings window counts at the next prompt.
 std::string stored_admin_password() {
@@ -21,6 +23,15 @@ std::string stored_admin_password() {
         return *text;
     }
     throw std::runtime_error("The setting \"Admin Password\" in Data/Settings.yaml is not a text.");
+}
+
+// An input N characters wide comes out a little wider than the borderless box drawn for it; narrowed to
+// the box, it keeps its whole frame in view and its text centred in what the user sees.
+void fit_input_to_box(ui::Window& window, const std::string& key, int box_width) {
+    QWidget* input = window.widget(key);
+    if (input->maximumWidth() > box_width) {
+        input->setFixedWidth(box_width);
+    }
 }
 
 }  // namespace
@@ -33,10 +44,11 @@ bool window_popup_admin_password() {
             ui::centred({ui::image("", "icon_input")}),
             ui::vertical_gap(24),
             {ui::gap(12), ui::text("Admin Password:"), ui::gap(42),
-             ui::box({398, 65}, {{ui::input(password_key, 14, true)}})},
+             ui::box(password_box, {{ui::input(password_key, 14, true)}})},
             ui::vertical_gap(21),
             ui::centred({ui::button("Cancel [ESC]", cancel_key), ui::button("Confirm [ENTER]", confirm_key)}),
         });
+    fit_input_to_box(window, password_key, password_box.width);
 
     for (;;) {
         const ui::Event event = window.read();

@@ -1,0 +1,195 @@
+// The program's home: users log in, guests enter, visitors go on to register or to the Info window.
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "data/data.h"
+#include "ui/play_sound.h"
+#include "ui/popups.h"
+#include "ui/text_rules.h"
+#include "ui/window.h"
+#include "windows/windows.h"
+
+namespace {
+
+const char* const username_key = "-INPUT_USERNAME-";
+const char* const password_key = "-INPUT_PASSWORD-";
+const char* const user_log_in_key = "-BUTTON_USER_LOG_IN-";
+const char* const guest_log_in_key = "-BUTTON_GUEST_LOG_IN-";
+const char* const register_key = "-BUTTON_REGISTER-";
+const char* const info_key = "-BUTTON_INFO-";
+constexpr ui::Size input_box{1575, 65};
+
+// An input N characters wide comes out a little wider than the borderless box drawn for it; narrowed to
+// the box, it keeps its whole frame in view and its text centred in what the user sees.
+void fit_input_to_box(ui::Window& window, const std::string& key, int box_width) {
+    QWidget* input = window.widget(key);
+    if (input->maximumWidth() > box_width) {
+        input->setFixedWidth(box_width);
+    }
+}
+
+void show_warning(const std::string& title, const std::string& text) {
+    window_popup_general({.title = title, .text = text, .button_true = "Okay"});
+}
+
+void empty_inputs(ui::Window& window) {
+    window.set_text(username_key, "");
+    window.set_text(password_key, "");
+    window.focus(username_key);
+}
+
+double max_user_debt() {
+    const SettingValue value = get_value_setting("Max User Debt");
+    if (const auto* number = std::get_if<double>(&value)) {
+        return *number;
+    }
+    throw std::runtime_error("The setting \"Max User Debt\" in Data/Settings.yaml is not a number.");
+}
+
+bool guest_mode_enabled() {
+    const SettingValue value = get_value_setting("Guest Mode Enabled");
+    if (const auto* enabled = std::get_if<bool>(&value)) {
+        return *enabled;
+    }
+    throw std::runtime_error(
+        "The setting \"Guest Mode Enabled\" in Data/Settings.yaml is not true or false.");
+}
+
+// Balance and lock are read at the moment of the log-in: an admin may have changed either since.
+template <typename Number>
+Number user_value(const std::string& username, std::string_view property) {
+    const Value value = get_value_table("Users", "Username", username, property);
+    if (const auto* number = std::get_if<Number>(&value)) {
+        return *number;
+    }
+    throw std::runtime_error("The user's \"" + std::string(property) +
+                             "\" in Data/Database.db has the wrong type.");
+}
+
+}  // namespace
+
+WindowResult window_welcome() {
+    ui::Window window(
+        ui::main_title("Welcome"), ui::Size{1903, 763},
+        {
+            ui::vertical_gap(19),
+            ui::centred({ui::image("", "banner_tuckbook")}),
+            ui::vertical_gap(24),
+            {ui::gap(10), ui::text("Username:"), ui::gap(42),
+             ui::box(input_box, {{ui::input(username_key, 57)}})},
+            ui::vertical_gap(24),
+            {ui::gap(8), ui::text("Password:"), ui::gap(47),
+             ui::box(input_box, {{ui::input(password_key, 57, true)}})},
+            ui::vertical_gap(21),
+            ui::centred({ui::button("User Log In [ENTER]", user_log_in_key),
+                         ui::button("Guest Log In [PGDN]", guest_log_in_key),
+                         ui::button("Register [PGUP]", register_key), ui::button("Info [END]", info_key)}),
+        });
+    fit_input_to_box(window, username_key, input_box.width);
+    fit_input_to_box(window, password_key, input_box.width);
+    std::vector<std::string> triggers;
+
+    for (;;) {
+        const ui::Event event = window.read();
+        if (event == ui::close_attempted) {
+            play_sound("tick");
+            empty_inputs(window);
+            if (window_popup_general({.title = "Confirm Exit",
+                                      .icon = "exit",
+                                      .text = "Are you sure you want to exit the program?",
+                                      .button_false = "Cancel",
+                                      .button_true = "Confirm"}) == true) {
+                window.close();
+                return {"exit", std::nullopt, "user"};
+            }
+        }
+        if (event == user_log_in_key) {
+            play_sound("tick");
+            const std::string username = window.text_of(username_key);
+            const std::string password = window.text_of(password_key);
+            // A password of spaces is a password; only an empty one is missing.
+            if (password.empty()) {
+                window.set_text(password_key, "");
+                window.focus(password_key);
+                append_triggers(triggers, "-PASSWORD_BLANK-");
+            }
+            if (ui::is_blank(username)) {
+                window.set_text(username_key, "");
+                window.focus(username_key);
+                append_triggers(triggers, "-USERNAME_BLANK-");
+            }
+            if (triggers.empty()) {
+                empty_inputs(window);
+                // Exactly as typed: neither trimmed nor case-folded.
+                if (authenticate_user(username, password)) {
+                    // Debt is refused first, so a locked user in debt learns to pay the tab.
+                    if (user_value<double>(username, "Balance") < -max_user_debt()) {
+                        show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
+                    } else if (user_value<std::int64_t>(username, "Locked") == 1) {
+                        show_warning("Account Locked", "The admin has locked your account.");
+                    } else {
+                        window.close();
+                        return {"store", username, "user"};
+                    }
+                } else {
+                    show_warning("Invalid Input", "The credentials entered are invalid.");
+                }
+            } else {
+                for (const auto& [trigger, text] : {
+                         std::pair{"-USERNAME_BLANK-", "Your username must not be left blank."},
+                         std::pair{"-PASSWORD_BLANK-", "Your password must not be left blank."},
+                     }) {
+                    if (std::find(triggers.begin(), triggers.end(), trigger) != triggers.end()) {
+                        show_warning("Incomplete Form", text);
+                    }
+                }
+                triggers.clear();
+            }
+        }
+        if (event == guest_log_in_key) {
+            play_sound("tick");
+            empty_inputs(window);
+            if (guest_mode_enabled()) {
+                if (window_popup_general({.title = "Guest Mode Agreement",
+                                          .icon = "choice",
+                                          .text = "I agree to pay in full, immediately after buying.",
+                                          .button_false = "Decline",
+                                          .button_true = "Agree"}) == true) {
+                    window.close();
+                    return {"store", std::nullopt, "guest"};
+                }
+            } else {
+                show_warning("Guest Mode Disabled", "Guest mode is currently disabled.");
+            }
+        }
+        if (event == register_key) {
+            play_sound("tick");
+            window.close();
+            return {"register", std::nullopt, "user"};
+        }
+        if (event == info_key) {
+            play_sound("tick");
+            window.close();
+            return {"info", std::nullopt, "user"};
+        }
+        if (window.first_pass()) {
+            // Escape stays unbound: no key leaves this window or ends the program.
+            window.bind(Qt::Key_Return, user_log_in_key);
+            window.bind(Qt::Key_PageDown, guest_log_in_key);
+            window.bind(Qt::Key_PageUp, register_key);
+            window.bind(Qt::Key_End, info_key);
+            window.focus(username_key);
+            move_window_center(window);
+            window.wait_from_now_on();
+            play_sound("pop");
+        }
+    }
+}
