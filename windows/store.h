@@ -1,0 +1,71 @@
+// The Store window's working state and the helpers that act on it: the three searches, the selection of an
+// item, the purchase and the guest's deposit confirmation.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "ui/window.h"
+
+inline constexpr const char* key_store_selection = "-INPUT_SELECTION-";
+inline constexpr const char* key_store_mode = "-INPUT_MODE-";
+inline constexpr const char* key_store_search = "-INPUT_SEARCH-";
+inline constexpr const char* key_store_money = "-INPUT_MONEY-";
+inline constexpr const char* key_store_image = "-IMAGE_ITEM-";
+inline constexpr const char* key_store_table = "-TABLE_ITEMS-";
+
+// Positions in a store item row (clean_items_store).
+enum StoreColumn : std::size_t { item_id = 0, item_name, item_price, item_stock, item_barcode, item_profit };
+
+struct StoreState {
+    std::optional<std::string> username;
+    std::string mode;  // "user", "guest" or "admin"
+    std::string name_first;
+    std::string name_last;
+    bool ask_log_out = false;
+
+    Rows data_items;                                       // every item, sorted by ID
+    std::vector<std::string> names_searchable;             // per item: the name in lower case, spaces removed
+    std::vector<std::vector<std::string>> table_rows_all;  // per item: what the table shows
+    std::vector<std::size_t> data_items_filtered;          // indices into data_items, in ID order
+
+    std::optional<Row> selection;
+    std::string query;
+    std::string search = "Name";
+    double money = 0;
+};
+
+// Reads every item afresh and shows all of them (the table is not scrolled).
+void load_store_items(ui::Window& window, StoreState& state);
+// Shows data_items_filtered in the table, unless it already shows exactly those rows.
+void show_store_items(ui::Window& window, StoreState& state, const std::vector<std::size_t>& rows);
+
+std::string get_store_money_colour(const StoreState& state);
+std::string get_store_mode_colour(const std::string& search);
+std::string get_store_selection_text(const StoreState& state);
+
+// What the table's selection event does: looks at the table's selected row as it stands now.
+void select_store_item(ui::Window& window, StoreState& state);
+// The selection changes that the window makes itself (searches, Mode): they take effect at once, and the
+// table's echo of the change is dropped so that keys typed meanwhile (a scanner's Return) keep their order.
+void select_store_row(ui::Window& window, StoreState& state, int row);
+void clear_store_selection(ui::Window& window, StoreState& state);
+
+// The search of the current mode, run when the search text without spaces has changed.
+void search_store_items(ui::Window& window, StoreState& state);
+
+// The pure parts of the searches, on the rows in memory.
+std::string remove_spaces(const std::string& text);
+std::string lower_case(const std::string& text);
+std::vector<std::size_t> search_items_name(const std::vector<std::string>& names_searchable,
+                                           const std::string& query);
+std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query);
+std::optional<std::size_t> search_items_barcode(const Rows& data_items, const std::string& query);
+
+// Part of the purchase flow (store_purchase.cpp).
+void purchase_store_item(ui::Window& window, StoreState& state);
+// true when the guest confirmed the deposit and the window is to close.
+bool confirm_store_deposit(ui::Window& window, StoreState& state);

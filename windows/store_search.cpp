@@ -1,0 +1,129 @@
+// The Store's three searches: by name (narrows the list), by item ID and by barcode (select in the full
+// list).
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <variant>
+
+#include "windows/store.h"
+
+std::string remove_spaces(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != ' '; });
+    return result;
+}
+
+// Unicode-aware, so that "CAFÉ" finds "Café" as well as "CHIPS" finds "Chips".
+std::string lower_case(const std::string& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        std::string result = text;
+        std::transform(result.begin(), result.end(), result.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+        return result;
+    }
+    return QString::fromStdString(text).toLower().toStdString();
+}
+
+std::vector<std::size_t> search_items_name(const std::vector<std::string>& names_searchable,
+                                           const std::string& query) {
+    const std::string wanted = lower_case(remove_spaces(query));
+    std::vector<std::size_t> found;
+    for (std::size_t index = 0; index < names_searchable.size(); ++index) {
+        if (names_searchable[index].find(wanted) != std::string::npos) {
+            found.push_back(index);
+        }
+    }
+    return found;
+}
+
+std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query) {
+    if (query.empty() ||
+        !std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::int64_t wanted = 0;
+    const auto [end, error] = std::from_chars(query.data(), query.data() + query.size(), wanted);
+    if (error != std::errc{} || end != query.data() + query.size()) {
+        return std::nullopt;  // more digits than any ID can have
+    }
+    for (std::size_t index = 0; index < data_items.size(); ++index) {
+        const auto* id = std::get_if<std::int64_t>(&data_items[index][item_id]);
+        if (id != nullptr && *id == wanted) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> search_items_barcode(const Rows& data_items, const std::string& query) {
+    for (std::size_t index = 0; index < data_items.size(); ++index) {
+        const auto* barcode = std::get_if<std::string>(&data_items[index][item_barcode]);
+        if (barcode != nullptr && *barcode == query) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The table row that shows data_items[index], or -1 when the table does not show it.
+int find_table_row(const StoreState& state, std::size_t index) {
+    const auto found = std::find(state.data_items_filtered.begin(), state.data_items_filtered.end(), index);
+    if (found == state.data_items_filtered.end()) {
+        return -1;
+    }
+    return static_cast<int>(found - state.data_items_filtered.begin());
+}
+
+// Selects the item in the full list and scrolls so that its row stands at the top of the visible rows.
+void select_and_scroll(ui::Window& window, StoreState& state, std::size_t index) {
+    const int row = find_table_row(state, index);
+    if (row < 0) {
+        clear_store_selection(window, state);
+        return;
+    }
+    select_store_row(window, state, row);
+    window.scroll_table_to_fraction(
+        key_store_table, static_cast<double>(row) / static_cast<double>(state.data_items_filtered.size()));
+}
+
+}  // namespace
+
+void search_store_items(ui::Window& window, StoreState& state) {
+    if (state.search == "ID") {
+        const bool digits_only =
+            !state.query.empty() &&
+            std::all_of(state.query.begin(), state.query.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits_only) {
+            clear_store_selection(window, state);
+            window.scroll_table_to_fraction(key_store_table, 0);
+            return;
+        }
+        if (const auto index = search_items_id(state.data_items, state.query)) {
+            select_and_scroll(window, state, *index);
+        } else {
+            clear_store_selection(window, state);  // the scroll position stays where the customer left it
+        }
+        return;
+    }
+    if (state.search == "Barcode") {
+        if (const auto index = search_items_barcode(state.data_items, state.query)) {
+            select_and_scroll(window, state, *index);
+        } else {
+            clear_store_selection(window, state);
+            window.scroll_table_to_fraction(key_store_table, 0);
+        }
+        return;
+    }
+    const bool had_selection = state.selection.has_value();
+    show_store_items(window, state, search_items_name(state.names_searchable, state.query));
+    if (state.data_items_filtered.size() == 1) {
+        select_store_row(window, state, 0);
+    } else if (had_selection) {
+        clear_store_selection(window, state);
+    }
+}

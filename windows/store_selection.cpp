@@ -1,0 +1,169 @@
+// The Store's item list, its colours and the selection of an item.
+#include <QByteArray>
+#include <cstdint>
+#include <numeric>
+#include <variant>
+
+#include "ui/play_sound.h"
+#include "windows/store.h"
+
+namespace {
+
+std::string cell_text(const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return *text;
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        return std::to_string(*number);
+    }
+    if (const auto* amount = std::get_if<double>(&value)) {
+        return convert_money(*amount);
+    }
+    return get_marker_empty();
+}
+
+// The window's own selection changes raise the table's event like a click does; those echoes are taken
+// out of the queue here, while every other event (keys typed meanwhile) keeps its place and order.
+void drop_table_echoes(ui::Window& window) {
+    std::vector<ui::Event> kept;
+    for (ui::Event event = window.read_without_waiting(); event != ui::no_event;
+         event = window.read_without_waiting()) {
+        if (event != key_store_table) {
+            kept.push_back(std::move(event));
+        }
+    }
+    for (const ui::Event& event : kept) {
+        window.push_event(event);
+    }
+}
+
+void show_no_selection(ui::Window& window, StoreState& state) {
+    play_sound("scrape");
+    state.selection.reset();
+    window.set_text(key_store_selection, "None");
+    window.set_background(key_store_selection, ui::colour_grey28);
+    window.set_picture(key_store_image, ui::picture_data("preview_no_selection"));
+}
+
+void fill_store_table(ui::Window& window, const StoreState& state) {
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(state.data_items_filtered.size());
+    for (const std::size_t index : state.data_items_filtered) {
+        cells.push_back(state.table_rows_all[index]);
+    }
+    window.set_table_rows(key_store_table, cells);
+    drop_table_echoes(window);
+}
+
+bool same_item(const std::optional<Row>& selection, const Row& item) {
+    return selection.has_value() && (*selection)[item_id] == item[item_id];
+}
+
+// Selecting an item as the table stands now; true when a row is selected.
+bool apply_store_selection(ui::Window& window, StoreState& state) {
+    const std::vector<int> rows = window.selected_rows(key_store_table);
+    if (rows.empty() || rows.front() < 0 ||
+        static_cast<std::size_t>(rows.front()) >= state.data_items_filtered.size()) {
+        show_no_selection(window, state);
+        window.focus(key_store_search);
+        return false;
+    }
+    const Row& item = state.data_items[state.data_items_filtered[static_cast<std::size_t>(rows.front())]];
+    if (same_item(state.selection, item)) {
+        play_sound("nope");
+    } else {
+        play_sound("click");
+        state.selection = item;
+        window.set_text(key_store_selection, get_store_selection_text(state));
+        window.set_background(key_store_selection, ui::colour_green);
+        // The picture is read afresh at each selection; the list itself holds no pictures.
+        const Value picture = get_value_table("Items", "ID", item[item_id], "Image");
+        if (const auto* blob = std::get_if<Blob>(&picture)) {
+            window.set_picture(key_store_image, QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                                           static_cast<qsizetype>(blob->size())));
+        } else {
+            window.set_picture(key_store_image, ui::picture_data("preview_no_image"));
+        }
+    }
+    window.focus(key_store_search);
+    return true;
+}
+
+}  // namespace
+
+void load_store_items(ui::Window& window, StoreState& state) {
+    state.data_items = clean_items_store(get_data_table("Items"));
+    const Rows shown = format_items_store(state.data_items);
+    state.names_searchable.clear();
+    state.table_rows_all.clear();
+    state.names_searchable.reserve(state.data_items.size());
+    state.table_rows_all.reserve(shown.size());
+    for (const Row& item : state.data_items) {
+        state.names_searchable.push_back(lower_case(remove_spaces(cell_text(item[item_name]))));
+    }
+    for (const Row& row : shown) {
+        std::vector<std::string> cells;
+        for (std::size_t column = 0; column < 4 && column < row.size(); ++column) {
+            cells.push_back(cell_text(row[column]));
+        }
+        state.table_rows_all.push_back(std::move(cells));
+    }
+    // A fresh list: the table is refilled even when it holds as many rows as before.
+    state.data_items_filtered.resize(state.data_items.size());
+    std::iota(state.data_items_filtered.begin(), state.data_items_filtered.end(), std::size_t{0});
+    fill_store_table(window, state);
+}
+
+void show_store_items(ui::Window& window, StoreState& state, const std::vector<std::size_t>& rows) {
+    if (rows == state.data_items_filtered) {
+        return;
+    }
+    state.data_items_filtered = rows;
+    fill_store_table(window, state);
+}
+
+std::string get_store_money_colour(const StoreState& state) {
+    if (state.mode == "guest") {
+        return state.money > 0 ? ui::colour_red : ui::colour_grey28;
+    }
+    if (state.money < 0) {
+        return ui::colour_red;
+    }
+    return state.money > 0 ? ui::colour_green : ui::colour_grey28;
+}
+
+std::string get_store_mode_colour(const std::string& search) {
+    if (search == "ID") {
+        return ui::colour_orange;
+    }
+    if (search == "Barcode") {
+        return ui::colour_purple;
+    }
+    return ui::colour_blue;
+}
+
+std::string get_store_selection_text(const StoreState& state) {
+    if (!state.selection) {
+        return "None";
+    }
+    return " " + cell_text((*state.selection)[item_name]) + " ";
+}
+
+void select_store_item(ui::Window& window, StoreState& state) {
+    if (apply_store_selection(window, state)) {
+        clear_events(window);
+    }
+}
+
+void select_store_row(ui::Window& window, StoreState& state, int row) {
+    window.select_rows(key_store_table, {row});
+    drop_table_echoes(window);
+    apply_store_selection(window, state);
+}
+
+void clear_store_selection(ui::Window& window, StoreState& state) {
+    window.clear_selection(key_store_table);
+    drop_table_echoes(window);
+    show_no_selection(window, state);
+    window.focus(key_store_search);
+}

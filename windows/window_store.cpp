@@ -1,0 +1,226 @@
+// The Store: find an item by name, ID or barcode and buy it; the balance (or a guest's amount due) beside it.
+#include <cstdint>
+#include <variant>
+
+#include "ui/play_sound.h"
+#include "ui/popups.h"
+#include "windows/store.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr const char* key_log_out = "-BUTTON_LOG_OUT-";
+constexpr const char* key_profile = "-BUTTON_PROFILE-";
+constexpr const char* key_mode = "-BUTTON_MODE-";
+constexpr const char* key_purchase = "-BUTTON_PURCHASE-";
+
+std::string user_text(const std::string& username, std::string_view property) {
+    const Value value = get_value_table("Users", "Username", Value{username}, property);
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? *text : std::string{};
+}
+
+double user_amount(const std::string& username, std::string_view property) {
+    const Value value = get_value_table("Users", "Username", Value{username}, property);
+    if (const auto* amount = std::get_if<double>(&value)) {
+        return *amount;
+    }
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number != nullptr ? static_cast<double>(*number) : 0.0;
+}
+
+// The system only ever stores these three; anything else opens on "Name".
+std::string known_search_mode(const std::string& stored) {
+    return (stored == "ID" || stored == "Barcode") ? stored : "Name";
+}
+
+std::string next_search_mode(const std::string& search) {
+    if (search == "Name") {
+        return "ID";
+    }
+    return search == "ID" ? "Barcode" : "Name";
+}
+
+ui::Element captioned(const std::string& caption, int width, ui::Element field) {
+    return ui::box({width, 109}, {ui::centred({std::move(field)})}, caption);
+}
+
+ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
+    ui::Element image_panel = ui::box(
+        {454, 454},
+        {{ui::box({408, 408},
+                  {{ui::image(key_store_image, ui::picture_data("preview_no_selection"), {406, 406})}}, {},
+                  ui::Frame::sunken, ui::colour_panel)}},
+        {}, ui::Frame::raised, ui::colour_panel);
+    image_panel.padding = 22;
+
+    ui::ElementRow buttons{ui::button("Log Out [ESC]", key_log_out)};
+    if (state.mode == "user") {
+        buttons.push_back(ui::button("Profile [END]", key_profile));
+    }
+    buttons.push_back(ui::button("Mode [TAB]", key_mode));
+    buttons.push_back(ui::button("Purchase [ENTER]", key_purchase));
+
+    return {
+        ui::vertical_gap(20),
+        ui::centred({ui::heading("STORE")}),
+        ui::centred({ui::subheading(greeting)}),
+        ui::vertical_gap(16),
+        {ui::gap(14),
+         captioned("Selection:", 454, ui::display(key_store_selection, 16, "None", ui::colour_grey28)),
+         ui::gap(24),
+         captioned("Mode:", 454,
+                   ui::display(key_store_mode, 16, state.search, get_store_mode_colour(state.search))),
+         ui::gap(24), captioned("Search:", 401, ui::input(key_store_search, 15, false, true)), ui::gap(24),
+         captioned(
+             state.mode == "guest" ? "Due:" : "Balance:", 454,
+             ui::display(key_store_money, 16, convert_money(state.money), get_store_money_colour(state)))},
+        ui::vertical_gap(23),
+        {ui::gap(14), image_panel, ui::gap(24),
+         ui::table(key_store_table, {"ID", "Name", "Price", "Stock"}, {9, 40, 9, 9}, 9, 8)},
+        ui::vertical_gap(21),
+        ui::centred(std::move(buttons)),
+    };
+}
+
+// Waiting messages are shown once each and deleted as soon as their popup has closed.
+void show_store_notifications(const std::string& username) {
+    for (const Row& notification : get_notifications(username)) {
+        const auto* message = std::get_if<std::string>(&notification[3]);
+        window_popup_general({.title = "User Notification",
+                              .icon = "success",
+                              .text = message != nullptr ? *message : std::string{},
+                              .button_true = "Okay"});
+        delete_entry_table("Notifications", "ID", notification[0]);
+    }
+}
+
+void store_search_mode(const StoreState& state) {
+    set_value_table("Users", "Username", Value{*state.username}, "Search Mode", Value{state.search});
+}
+
+bool confirm_log_out() {
+    return window_popup_general({.title = "Confirm Log Out",
+                                 .icon = "exit",
+                                 .text = "Are you sure you want to log out?",
+                                 .button_false = "Cancel",
+                                 .button_true = "Confirm"}) == true;
+}
+
+}  // namespace
+
+WindowResult window_store(const std::optional<std::string>& username, const std::string& mode) {
+    StoreState state;
+    state.username = username;
+    state.mode = mode;
+    std::string greeting = "Welcome, Guest!";
+    if (mode != "guest") {
+        if (mode == "user") {
+            state.ask_log_out = user_amount(*username, "Ask Log Out") != 0;
+        }
+        state.name_first = user_text(*username, "First Name");
+        state.name_last = user_text(*username, "Last Name");
+        greeting =
+            "Welcome, " + state.name_first + " " + state.name_last + (mode == "admin" ? "! (Admin)" : "!");
+        state.search = known_search_mode(user_text(*username, "Search Mode"));
+        state.money = user_amount(*username, "Balance");
+    }
+
+    ui::Window window(ui::main_title("Store"), ui::Size{1883, 954}, store_layout(state, greeting));
+    load_store_items(window, state);
+
+    for (;;) {
+        const ui::Event event = window.read();
+        if (event == key_log_out || event == ui::close_attempted) {
+            play_sound("tick");
+            if (mode == "admin") {
+                window.close();
+                return {"users", std::nullopt, "user"};
+            }
+            if (mode == "guest") {
+                const bool leave = state.money > 0 ? confirm_store_deposit(window, state) : confirm_log_out();
+                if (leave) {
+                    window.close();
+                    return {"welcome", std::nullopt, "user"};
+                }
+                continue;
+            }
+            if (!state.ask_log_out || confirm_log_out()) {
+                window.close();
+                store_search_mode(state);
+                return {"welcome", std::nullopt, "user"};
+            }
+            continue;
+        }
+        if (event == key_profile && mode == "user") {
+            play_sound("tick");
+            window.close();
+            store_search_mode(state);
+            return {"profile", username, mode};
+        }
+        if (event == key_mode) {
+            play_sound("tick");
+            const bool had_selection =
+                state.selection.has_value() || !window.selected_rows(key_store_table).empty();
+            state.search = next_search_mode(state.search);
+            window.set_text(key_store_mode, state.search);
+            window.set_background(key_store_mode, get_store_mode_colour(state.search));
+            state.selection.reset();
+            window.set_text(key_store_selection, "None");
+            window.set_background(key_store_selection, ui::colour_grey28);
+            state.query.clear();
+            window.set_text(key_store_search, "");
+            window.focus(key_store_search);
+            std::vector<std::size_t> all(state.data_items.size());
+            for (std::size_t index = 0; index < all.size(); ++index) {
+                all[index] = index;
+            }
+            show_store_items(window, state, all);
+            window.scroll_table_to_fraction(key_store_table, 0);
+            if (had_selection) {
+                clear_store_selection(window, state);
+            }
+            continue;
+        }
+        if (event == key_purchase) {
+            play_sound("tick");
+            purchase_store_item(window, state);
+            continue;
+        }
+        if (event == key_store_search) {
+            const std::string query = remove_spaces(window.text_of(key_store_search));
+            if (query != state.query) {
+                state.query = query;
+                search_store_items(window, state);
+            }
+            continue;
+        }
+        if (event == key_store_table) {
+            select_store_item(window, state);
+            continue;
+        }
+        if (event == key_store_selection || event == key_store_mode || event == key_store_money) {
+            // Display fields: whatever is typed there, the window's own value comes back at once.
+            window.set_text(key_store_selection, get_store_selection_text(state));
+            window.set_text(key_store_mode, state.search);
+            window.set_text(key_store_money, convert_money(state.money));
+            window.focus(key_store_search);
+            continue;
+        }
+        if (window.first_pass()) {
+            window.bind(Qt::Key_Escape, key_log_out);
+            if (mode == "user") {
+                window.bind(Qt::Key_End, key_profile);
+            }
+            window.bind(Qt::Key_Tab, key_mode);
+            window.bind(Qt::Key_Return, key_purchase);
+            window.focus(key_store_search);
+            move_window_center(window);
+            window.wait_from_now_on();
+            play_sound("pop");
+            if (mode == "user") {
+                show_store_notifications(*username);
+            }
+        }
+    }
+}
