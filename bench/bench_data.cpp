@@ -1,0 +1,178 @@
+// Data store benchmarks. The program runs in a temporary folder of its own, with a database that holds
+// 10,000 items, and compares a purchase's three writes with three bare SQLite commits on the same file.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "data/data.h"
+
+namespace {
+
+constexpr int item_count = 10'000;
+const char* const database_file = "Data/Database.db";
+
+// Runs SQL on a connection of its own; set-up only, never measured.
+void execute(const std::string& sql) {
+    sqlite3* database = nullptr;
+    if (sqlite3_open(database_file, &database) != SQLITE_OK ||
+        sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(database);
+        sqlite3_close(database);
+        throw std::runtime_error(message);
+    }
+    sqlite3_close(database);
+}
+
+void fill_database() {
+    init_directory();
+    init_users();
+    init_items();
+    init_notifications();
+    init_history();
+    std::string sql = "BEGIN;";
+    for (int item = 1; item <= item_count; ++item) {
+        const std::string number = std::to_string(item);
+        sql +=
+            "INSERT INTO Items (\"ID\", \"Name\", \"Price\", \"Profit\", \"Stock\", \"Barcode\") VALUES (" +
+            number + ", 'Item " + number + "', " + std::to_string(0.25 + item % 400 * 0.05) +
+            ", 0.1, 1000000, " + (item % 3 == 0 ? "NULL" : "'0" + number + "'") + ");";
+    }
+    sql += R"sql(INSERT INTO Users ("First Name", "Last Name", "Username", "Password", "Balance")
+                 VALUES ('Ann', 'Lee', 'ann', 'plain', 100000.0);
+                 INSERT INTO History ("Date", "Time", "Mode", "Action", "Description")
+                 VALUES ('2024-01-01', '12:00:00', 'Admin', 'Event', 'Start');
+                 COMMIT;)sql";
+    execute(sql);
+}
+
+void money_to_text(benchmark::State& state) {
+    double value = -1234567.891;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(convert_money(value));
+        value += 0.37;
+    }
+}
+BENCHMARK(money_to_text);
+
+void money_from_text(benchmark::State& state) {
+    const std::string_view text = "$1,234,567.891";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(convert_money(text));
+    }
+}
+BENCHMARK(money_from_text);
+
+void store_items_read_and_reshape(benchmark::State& state) {
+    for (auto _ : state) {
+        const Rows shown = format_items_store(clean_items_store(get_data_table("Items")));
+        if (shown.size() != item_count) {
+            state.SkipWithError("unexpected item count");
+        }
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+BENCHMARK(store_items_read_and_reshape)->Unit(benchmark::kMillisecond);
+
+// The floor: open, UPDATE one row, commit (autocommit), close, as bare as SQLite allows.
+void bare_commit(const char* sql, double value) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(database_file, &database, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
+    sqlite3_bind_double(statement, 1, value);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        std::abort();
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+}
+
+void purchase_writes_against_floor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> purchase{0}, floor{0};
+    std::int64_t stock = 1'000'000;
+    double balance = 100000.0;
+    for (auto _ : state) {
+        const std::int64_t item = stock % item_count + 1;
+        const auto start = Clock::now();
+        set_value_table("Items", "ID", item, "Stock", stock - 1);
+        set_value_table("Users", "Username", std::string("ann"), "Balance", balance - 1.5);
+        append_history({.user = "Ann Lee (ann)",
+                        .mode = "User",
+                        .action = "Purchase",
+                        .description = "1 x \"Item\" for $1.50 each",
+                        .total = 1.5,
+                        .balance_old = balance,
+                        .balance_new = balance - 1.5,
+                        .stock_old = stock,
+                        .stock_new = stock - 1,
+                        .profit = 0.1});
+        const auto middle = Clock::now();
+        bare_commit("UPDATE Items SET \"Stock\" = ?1 WHERE \"ID\" = 1", static_cast<double>(stock));
+        bare_commit("UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'", balance);
+        bare_commit("UPDATE History SET \"Profit\" = ?1 WHERE \"ID\" = 1", 0.1);
+        const auto end = Clock::now();
+        purchase += middle - start;
+        floor += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        --stock;
+        balance -= 1.5;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["purchase_us"] = purchase.count() / iterations * 1e6;
+    state.counters["floor_us"] = floor.count() / iterations * 1e6;
+    state.counters["ratio"] = purchase.count() / floor.count();
+}
+BENCHMARK(purchase_writes_against_floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void clean_history_at_500_rows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        execute(R"sql(BEGIN; DELETE FROM History;
+            WITH RECURSIVE counter(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM counter WHERE n < 500)
+            INSERT INTO History ("Date", "Time", "Mode", "Action", "Description", "Profit")
+            SELECT '2024-01-01', '12:00:00', 'User', 'Purchase', 'row', 0.1 FROM counter; COMMIT;)sql");
+        state.ResumeTiming();
+        if (!clean_history()) {
+            state.SkipWithError("nothing was trimmed");
+        }
+    }
+}
+BENCHMARK(clean_history_at_500_rows)->Unit(benchmark::kMicrosecond);
+
+void append_notifications_payment_merge(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        execute(R"sql(DELETE FROM Notifications; INSERT INTO Notifications ("Username", "Priority", "Message")
+                      VALUES ('ann', 1, '$5.00 has been added to your balance.');)sql");
+        state.ResumeTiming();
+        append_notifications("ann", 1, 2.0);  // a second payment: merged into one balance message
+    }
+}
+BENCHMARK(append_notifications_payment_merge)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    std::filesystem::current_path(folder);
+    fill_database();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::filesystem::current_path(folder.parent_path());
+    std::filesystem::remove_all(folder);
+    return 0;
+}
