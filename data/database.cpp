@@ -127,6 +127,14 @@ Row Statement::row() const {
     return values;
 }
 
+Rows Statement::rows() {
+    Rows all;
+    while (step()) {
+        all.push_back(row());
+    }
+    return all;
+}
+
 Transaction::Transaction(Connection& connection) : connection_(connection) {
     connection_.execute("BEGIN IMMEDIATE");
 }

@@ -32,6 +32,7 @@ class Statement {
     Value column(int index) const;
     int column_count() const;
     Row row() const;
+    Rows rows();  // steps through every remaining row
 
   private:
     struct Finalizer {

@@ -8,9 +8,5 @@ Rows get_data_table(std::string_view table) {
     const TableSchema& schema = find_table_schema(table);
     Connection connection;
     Statement statement = connection.prepare("SELECT * FROM " + std::string(schema.name) + " ORDER BY rowid");
-    Rows rows;
-    while (statement.step()) {
-        rows.push_back(statement.row());
-    }
-    return rows;
+    return statement.rows();
 }

@@ -6,9 +6,5 @@ Rows get_notifications(const std::string& username) {
     Statement statement = connection.prepare(
         R"sql(SELECT * FROM Notifications WHERE "Username" = ?1 ORDER BY "Priority", "ID")sql");
     statement.bind(1, username);
-    Rows rows;
-    while (statement.step()) {
-        rows.push_back(statement.row());
-    }
-    return rows;
+    return statement.rows();
 }

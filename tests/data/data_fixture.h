@@ -2,6 +2,7 @@
 // that reach the database directly where going through the store would hide what is being checked.
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,4 +59,15 @@ inline std::string read_text_file(const std::string& path) {
 inline void write_text_file(const std::string& path, const std::string& content) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << content;
+}
+
+// Runs the action and checks that it fails with this kind of error and a message that holds the fragment.
+template <typename Error, typename Action>
+void expect_failure(Action&& action, const std::string& fragment) {
+    try {
+        action();
+        ADD_FAILURE() << "no failure; expected one that mentions " << fragment;
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(fragment));
+    }
 }

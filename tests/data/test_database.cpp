@@ -1,11 +1,7 @@
-#include <gmock/gmock.h>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "data_fixture.h"
-
-using testing::HasSubstr;
 
 namespace {
 
@@ -151,13 +147,12 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(std::string(refused.table) + "." + refused.property);
-        try {
-            set_value_table(refused.table, refused.column, refused.identifier, refused.property,
-                            refused.value);
-            ADD_FAILURE() << "the value was stored";
-        } catch (const DatabaseError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(refused.failure));
-        }
+        expect_failure<DatabaseError>(
+            [&] {
+                set_value_table(refused.table, refused.column, refused.identifier, refused.property,
+                                refused.value);
+            },
+            refused.failure);
     }
 
     // Values that SQLite converts by the column's affinity pass the checks in their converted type.
@@ -175,12 +170,9 @@ TEST_F(DataStore, BarcodesMayBeMissingTwiceButNeverShared) {
     execute_sql(R"sql(INSERT INTO Items ("ID", "Name") VALUES (1, 'A'), (2, 'B'))sql");
     set_value_table("Items", "ID", std::int64_t{1}, "Barcode", text("0123"));
     EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{2}, "Barcode"), none);
-    try {
-        set_value_table("Items", "ID", std::int64_t{2}, "Barcode", text("0123"));
-        ADD_FAILURE() << "a shared barcode was stored";
-    } catch (const DatabaseError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("UNIQUE constraint failed: Items.Barcode"));
-    }
+    expect_failure<DatabaseError>(
+        [&] { set_value_table("Items", "ID", std::int64_t{2}, "Barcode", text("0123")); },
+        "UNIQUE constraint failed: Items.Barcode");
 }
 
 TEST_F(DataStore, StartingAgainLeavesTablesAndRowsUntouched) {
@@ -327,12 +319,7 @@ TEST(Database, AFileThatIsNotADatabaseIsAFailureWithSQLitesMessage) {
     EXPECT_THROW(get_data_table("Users"), DatabaseError);  // no database yet
     EXPECT_FALSE(std::filesystem::exists(database_path));  // and a read does not create one
     write_text_file(database_path, std::string(4096, 'x'));
-    try {
-        init_users();
-        ADD_FAILURE() << "a damaged database was accepted";
-    } catch (const DatabaseError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("file is not a database"));
-    }
+    expect_failure<DatabaseError>([&] { init_users(); }, "file is not a database");
 }
 
 TEST(Database, TheDataFolderMustBeAFolder) {

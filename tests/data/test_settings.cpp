@@ -1,13 +1,9 @@
-#include <gmock/gmock.h>
-
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "data/settings_file.h"
 #include "data_fixture.h"
-
-using testing::HasSubstr;
 
 namespace {
 
@@ -204,12 +200,7 @@ TEST_F(Settings, TagsAskingForAnythingButPlainDataAreRefused) {
                               "!!binary aGk=", "!!set {a: null}", "!<tag:example.com,2000:app> x"}) {
         SCOPED_TRACE(value);
         write_text_file(settings_path, std::string(hand_written_defaults) + "Extra: " + value + "\n");
-        try {
-            get_value_setting("Max User Debt");
-            ADD_FAILURE() << "the tag was accepted";
-        } catch (const SettingsError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("tag"));
-        }
+        expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "tag");
         EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
     }
     // The core tags of plain data are fine and type the value as they say.
@@ -221,32 +212,17 @@ TEST_F(Settings, TagsAskingForAnythingButPlainDataAreRefused) {
 }
 
 TEST_F(Settings, AMissingKeyOrAnUnreadableFileIsAFailureThatNamesIt) {
-    try {
-        get_value_setting("Max User Debt");
-        ADD_FAILURE() << "a missing file was read";
-    } catch (const SettingsError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Data/Settings.yaml"));
-    }
+    expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "Data/Settings.yaml");
 
     write_text_file(settings_path, "Admin Password: x\nGuest Mode Enabled: false\n");
-    try {
-        get_value_setting("Max User Debt");
-        ADD_FAILURE() << "a missing key was read";
-    } catch (const SettingsError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("\"Max User Debt\""));
-    }
+    expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "\"Max User Debt\"");
 
     for (const char* content : {"Admin Password: [unclosed\n", "Admin Password: *undefined\n",
                                 "Admin Password: a\n  Max User Debt: 1.0\n", "a: 1\n---\nb: 2\n", "",
                                 "- a list\n", "just text\n", "Max User Debt: 1.0\nLoop: &loop [*loop]\n"}) {
         SCOPED_TRACE(content);
         write_text_file(settings_path, content);
-        try {
-            get_value_setting("Max User Debt");
-            ADD_FAILURE() << "the file was read";
-        } catch (const SettingsError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("Data/Settings.yaml"));
-        }
+        expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "Data/Settings.yaml");
         // A failed read writes nothing.
         EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
         EXPECT_EQ(read_text_file(settings_path), content);
