@@ -1,0 +1,38 @@
+// The crash log: what main writes when a failure escapes program(), and the handlers that do the same for a
+// fatal signal or std::terminate. One plain-text file per failure, "Crash Log %Y%m%d %H%M.txt", in the Data
+// folder beside the executable; it holds only the report: the kind of failure, its message, the stack trace.
+#pragma once
+
+#include <boost/stacktrace.hpp>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+// The Data folder beside the running executable (not the working directory's).
+std::filesystem::path get_crash_log_folder();
+
+// The report of a caught failure: "kind: message", then the call chain where it was raised.
+std::string get_crash_report(const std::exception_ptr& failure);
+
+// Writes the report to the folder's crash log of the current minute, replacing one of the same minute.
+// Returns the file written, or nothing when it could not be written; it never throws.
+std::optional<std::filesystem::path> write_crash_log(
+    std::string_view report, const std::filesystem::path& folder = get_crash_log_folder());
+
+// Makes SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS and std::terminate write a crash log into the folder and end
+// the process with status 1.
+void install_crash_handlers(const std::filesystem::path& folder = get_crash_log_folder());
+
+// The call chain of return addresses captured by boost::stacktrace::safe_dump_to (null-terminated or
+// `count` long), each taken as the call before it so that every frame is named after its own function.
+// A fault's own address (the first frame at a signal) is an instruction, not a return address: it is exact.
+boost::stacktrace::stacktrace make_call_trace(const boost::stacktrace::frame::native_frame_ptr_t* frames,
+                                              std::size_t count, bool first_is_exact = false);
+
+// The call chain at the throw of this thread that raised this object (or, for an object whose address is
+// unknown, the newest throw of this type), among its last few throws. Captured at the throw, so it shows
+// where the failure arose.
+std::optional<boost::stacktrace::stacktrace> get_throw_trace(const void* object, const std::type_info& type);

@@ -1,0 +1,107 @@
+#include "app/program.h"
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "data/data.h"
+#include "ui/audio_mixer.h"
+#include "windows/windows.h"
+
+namespace {
+
+bool is_setup_wizard_due() {
+    const SettingValue value = get_value_setting("Launch Program Setup Wizard");
+    if (const bool* launch = std::get_if<bool>(&value)) {
+        return *launch;
+    }
+    throw std::runtime_error(
+        "The setting \"Launch Program Setup Wizard\" in Data/Settings.yaml is not true or false.");
+}
+
+// States of the description that have no window in this build end the program like any other failure.
+bool is_known_state(const std::string& state) {
+    for (const char* known : {"history", "stats", "event", "users", "items", "settings"}) {
+        if (state == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The mixer stays open for the program's life and is closed however program() ends.
+struct OpenAudioMixer {
+    OpenAudioMixer() { open_audio_mixer(); }
+    ~OpenAudioMixer() { close_audio_mixer(); }
+    OpenAudioMixer(const OpenAudioMixer&) = delete;
+    OpenAudioMixer& operator=(const OpenAudioMixer&) = delete;
+};
+
+}  // namespace
+
+void program() {
+    std::string window_state = "welcome";
+    std::optional<std::string> username;
+    std::string mode = "user";
+
+    load_font(assets::roboto_regular);
+    load_font(assets::roboto_bold);
+    load_font(assets::roboto_mono_regular);
+    set_gui_options();
+    const OpenAudioMixer audio_mixer;
+
+    init_directory();
+    init_settings();
+    init_users();
+    init_items();
+    init_notifications();
+    init_history();
+
+    if (is_setup_wizard_due()) {
+        if (window_program_setup_wizard()) {
+            // The password first: a failure between the two writes leaves the wizard due, never skipped.
+            set_value_setting("Admin Password", hash_password(get_default_admin_password()));
+            set_value_setting("Launch Program Setup Wizard", false);
+        } else {
+            window_state = "exit";
+        }
+    }
+
+    while (window_state != "exit") {
+        if (window_state == "welcome") {
+            WindowResult result = window_welcome();
+            window_state = std::move(result.state);
+            username = std::move(result.username);
+            mode = std::move(result.mode);
+        } else if (window_state == "store") {
+            WindowResult result = window_store(username, mode);
+            window_state = std::move(result.state);
+            username = std::move(result.username);
+            mode = std::move(result.mode);
+        } else if (window_state == "profile") {
+            if (!username) {
+                throw std::logic_error("The Profile window was asked for without a logged-in user.");
+            }
+            window_state = window_profile(*username);
+        } else if (window_state == "register") {
+            window_state = window_register();
+        } else if (window_state == "info") {
+            window_state = window_info();
+        } else if (window_state == "admin") {
+            window_state = window_admin_control_panel();
+        } else if (window_state == "test") {
+            window_state = window_test();
+        } else if (is_known_state(window_state)) {
+            throw std::logic_error("The window of the state \"" + window_state +
+                                   "\" is not part of this build.");
+        } else {
+            throw std::logic_error("Unknown window state \"" + window_state + "\".");
+        }
+    }
+
+    // Lets the last sound finish before the process ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}

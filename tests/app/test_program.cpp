@@ -1,0 +1,229 @@
+// program() driven end to end: the start-up, the setup wizard gate and the window state loop.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "app/program.h"
+#include "data/data.h"
+#include "ui/test_driver.h"
+
+using namespace ui::testing;
+
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool launch_wizard_setting() {
+    return std::get<bool>(get_value_setting("Launch Program Setup Wizard"));
+}
+
+std::string admin_password_setting() {
+    return std::get<std::string>(get_value_setting("Admin Password"));
+}
+
+// A computer that has been set up before: the wizard is done.
+void prepare_set_up_computer() {
+    init_directory();
+    init_settings();
+    set_value_setting("Launch Program Setup Wizard", false);
+}
+
+Script concatenated(std::initializer_list<Script> parts) {
+    Script script;
+    for (const Script& part : parts) {
+        script.insert(script.end(), part.begin(), part.end());
+    }
+    return script;
+}
+
+const Script exit_from_welcome = {
+    expect_title(ui::main_title("Welcome")),
+    close_window(),
+    expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
+    press(Qt::Key_Return),
+};
+
+Step expect_greeting(const std::string& greeting) {
+    return check("the greeting " + greeting, [greeting](ui::Window& window) {
+        const auto texts = window.all_texts();
+        if (std::find(texts.begin(), texts.end(), greeting) == texts.end()) {
+            throw ScriptFailure("no greeting \"" + greeting + "\" in " + window.title());
+        }
+    });
+}
+
+}  // namespace
+
+TEST(Program, FirstStartCreatesStorageAndLeavingTheWizardWritesNothingSoItRunsAgain) {
+    ASSERT_FALSE(std::filesystem::exists("Data"));
+    const Script leave_wizard = {
+        expect_title(ui::main_title("Program Setup Wizard")),
+        press(Qt::Key_Escape),
+        expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
+        press(Qt::Key_Return),
+    };
+    const auto started = std::chrono::steady_clock::now();
+    run_script(program, leave_wizard);
+    // The closing pause lets the last sound play out; it must not be skipped on this road either.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+
+    for (const char* table : {"Users", "Items", "Notifications", "History"}) {
+        EXPECT_TRUE(get_data_table(table).empty()) << table;
+    }
+    EXPECT_TRUE(launch_wizard_setting());
+    EXPECT_TRUE(verify_password(get_default_admin_password(), admin_password_setting()));
+    const std::string settings_after_first_start = file_text("Data/Settings.yaml");
+
+    run_script(program, leave_wizard);
+    EXPECT_EQ(file_text("Data/Settings.yaml"), settings_after_first_start);
+}
+
+TEST(Program, CompletingTheWizardRestoresTheDefaultAdminPasswordAndTurnsTheWizardOff) {
+    init_directory();
+    init_settings();
+    set_value_setting("Admin Password", hash_password("1234"));
+
+    run_script(program,
+               concatenated({
+                   {
+                       expect_title(ui::main_title("Program Setup Wizard")),
+                       press(Qt::Key_Return),  // Next
+                       press(Qt::Key_Return),  // Agree
+                       press(Qt::Key_Return),  // Next
+                       press(Qt::Key_Return),  // Complete Setup
+                       expect_popup("Confirm Setup",
+                                    "It is critical you understand these instructions. Are you ready "
+                                    "to complete the setup?"),
+                       press(Qt::Key_Return),
+                       expect_title(ui::main_title("Welcome")),
+                       check("settings written before the Welcome window",
+                             [](ui::Window&) {
+                                 if (launch_wizard_setting() || !verify_password(get_default_admin_password(),
+                                                                                 admin_password_setting())) {
+                                     throw ScriptFailure("the wizard's settings were not written");
+                                 }
+                             }),
+                   },
+                   exit_from_welcome,
+               }));
+    EXPECT_FALSE(verify_password("1234", admin_password_setting()));
+
+    // The next start goes straight to the Welcome window.
+    run_script(program, exit_from_welcome);
+}
+
+TEST(Program, CancellingTheWizardsQuestionsKeepsItOpen) {
+    init_directory();
+    init_settings();
+    run_script(program, concatenated({
+                            {
+                                press(Qt::Key_Escape),
+                                expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
+                                press(Qt::Key_Escape),  // Cancel
+                                expect_title(ui::main_title("Program Setup Wizard")),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Escape),  // Cancel in "Confirm Setup"
+                                expect_title(ui::main_title("Program Setup Wizard")),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Return),
+                            },
+                            exit_from_welcome,
+                        }));
+    EXPECT_FALSE(launch_wizard_setting());
+}
+
+TEST(Program, WelcomeToInfoAndBackToWelcomeThenExit) {
+    prepare_set_up_computer();
+    run_script(program, concatenated({
+                            {
+                                expect_title(ui::main_title("Welcome")),
+                                press(Qt::Key_End),
+                                expect_title(ui::main_title("Info")),
+                                press(Qt::Key_Escape),
+                            },
+                            exit_from_welcome,
+                        }));
+}
+
+TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
+    prepare_set_up_computer();
+    init_users();
+    append_users("Alice", "Smith", "alice", "secret");
+    append_users("Bob", "Jones", "bob", "hunter2");
+
+    const Step store_of_alice = expect_greeting("Welcome, Alice Smith!");
+    run_script(program, concatenated({
+                            {
+                                type("-INPUT_USERNAME-", "alice"),
+                                type("-INPUT_PASSWORD-", "secret"),
+                                press(Qt::Key_Return),
+                                expect_title(ui::main_title("Store")),
+                                store_of_alice,
+                                press(Qt::Key_End),
+                                expect_title(ui::main_title("Profile")),
+                                press(Qt::Key_Escape),
+                                expect_title(ui::main_title("Store")),
+                                store_of_alice,
+                                // The Profile button exists in "user" mode only.
+                                check("user mode",
+                                      [](ui::Window& window) {
+                                          if (!window.has("-BUTTON_PROFILE-")) {
+                                              throw ScriptFailure("the Store is not in user mode");
+                                          }
+                                      }),
+                                press(Qt::Key_Escape),
+                                expect_popup("Confirm Log Out", "Are you sure you want to log out?"),
+                                press(Qt::Key_Return),
+                            },
+                            exit_from_welcome,
+                        }));
+}
+
+TEST(Program, AdminRoadThroughInfoPanelAndTestWindowEndsAtAWindowThisBuildLacks) {
+    prepare_set_up_computer();
+    const Script script = {
+        press(Qt::Key_End),    expect_title(ui::main_title("Info")),
+        press(Qt::Key_End),    press(Qt::Key_End),
+        press(Qt::Key_End),    type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+        press(Qt::Key_Return), expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_9),      press(Qt::Key_9),
+        press(Qt::Key_9),      expect_title(ui::main_title("Test")),
+        press(Qt::Key_Escape), expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_1),  // History
+    };
+    try {
+        run_script(program, script);
+        FAIL() << "the state \"history\" has no window in this build and must fail";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"history\""), std::string::npos) << error.what();
+    }
+}
+
+TEST(Program, LoadFontRegistersTheEmbeddedFamiliesAndRefusesOtherBytes) {
+    load_font(assets::roboto_regular);
+    load_font(assets::roboto_mono_regular);
+    const QStringList families = QFontDatabase::families();
+    EXPECT_TRUE(families.contains("Roboto"));
+    EXPECT_TRUE(families.contains("Roboto Mono"));
+
+    static const unsigned char not_a_font[] = "not a TrueType font";
+    for (const assets::EmbeddedAsset& font :
+         {assets::EmbeddedAsset{not_a_font, sizeof not_a_font}, assets::EmbeddedAsset{not_a_font, 0}}) {
+        EXPECT_THROW(load_font(font), std::runtime_error) << font.size;
+    }
+}
