@@ -8,6 +8,7 @@
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
+#include "windows/text_box.h"
 #include "windows/windows.h"
 
 namespace {
@@ -43,18 +44,18 @@ void show_page(ui::Window& window, int step) {
 }  // namespace
 
 bool window_program_setup_wizard() {
-    ui::Element page_text = ui::multiline(text_key, get_onboarding_1(), 66, 10);
     ui::Window window(ui::main_title("Program Setup Wizard"), ui::Size{1189, 767},
                       {
                           ui::vertical_gap(20),
                           ui::centred({ui::heading("PROGRAM SETUP WIZARD")}),
                           ui::centred({ui::subheading("Welcome to Tuckbook!")}),
                           ui::vertical_gap(31),
-                          {ui::gap(14), page_text},
+                          {ui::gap(14), ui::multiline(text_key, get_onboarding_1(), 66, 10), ui::stretch()},
                           ui::vertical_gap(21),
                           ui::centred({ui::button(pages[0].left_label, exit_key),
                                        ui::button(pages[0].right_label, next_key)}),
                       });
+    fit_text_box(window, text_key, 66, 10);
     int step = 1;
     std::vector<std::string> triggers;
 
