@@ -1,8 +1,10 @@
 // program() driven end to end: the start-up, the setup wizard gate and the window state loop.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QStyle>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "app/program.h"
 #include "data/data.h"
+#include "ui/audio_mixer.h"
 #include "ui/test_driver.h"
 
 using namespace ui::testing;
@@ -70,12 +73,22 @@ TEST(Program, FirstStartCreatesStorageAndLeavingTheWizardWritesNothingSoItRunsAg
     ASSERT_FALSE(std::filesystem::exists("Data"));
     const Script leave_wizard = {
         expect_title(ui::main_title("Program Setup Wizard")),
+        check("the start-up's options and audio",
+              [](ui::Window&) {
+                  if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) != 0) {
+                      throw ScriptFailure("tooltips wait before they appear");
+                  }
+                  if (!is_audio_mixer_open()) {
+                      throw ScriptFailure("the audio mixer is not open");
+                  }
+              }),
         press(Qt::Key_Escape),
         expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
         press(Qt::Key_Return),
     };
     const auto started = std::chrono::steady_clock::now();
     run_script(program, leave_wizard);
+    EXPECT_FALSE(is_audio_mixer_open());
     // The closing pause lets the last sound play out; it must not be skipped on this road either.
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
 
