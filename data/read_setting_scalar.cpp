@@ -7,15 +7,23 @@
 
 namespace {
 
-// The YAML 1.2 core schema, which is how the program types what it reads.
-const std::regex null_form("(null|Null|NULL|~)?");
-const std::regex boolean_form("true|True|TRUE|false|False|FALSE");
-const std::regex decimal_form("[-+]?[0-9]+");
-const std::regex octal_form("0o[0-7]+");
-const std::regex hexadecimal_form("0x[0-9a-fA-F]+");
-const std::regex floating_form("[-+]?(\\.[0-9]+|[0-9]+(\\.[0-9]*)?)([eE][-+]?[0-9]+)?");
-const std::regex infinity_form("[-+]?\\.(inf|Inf|INF)");
-const std::regex not_a_number_form("\\.(nan|NaN|NAN)");
+// The YAML 1.2 core schema, which is how the program types what it reads. Built on first use, so that
+// no static initialisation order matters.
+struct CoreForms {
+    std::regex null_form{"(null|Null|NULL|~)?"};
+    std::regex boolean_form{"true|True|TRUE|false|False|FALSE"};
+    std::regex decimal_form{"[-+]?[0-9]+"};
+    std::regex octal_form{"0o[0-7]+"};
+    std::regex hexadecimal_form{"0x[0-9a-fA-F]+"};
+    std::regex floating_form{"[-+]?(\\.[0-9]+|[0-9]+(\\.[0-9]*)?)([eE][-+]?[0-9]+)?"};
+    std::regex infinity_form{"[-+]?\\.(inf|Inf|INF)"};
+    std::regex not_a_number_form{"\\.(nan|NaN|NAN)"};
+};
+
+const CoreForms& core_forms() {
+    static const CoreForms forms;
+    return forms;
+}
 
 [[noreturn]] void refuse(std::string_view setting, const std::string& why) {
     throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path + " " + why);
@@ -43,23 +51,23 @@ double read_with_base(std::string_view digits, int base) {
 // Sets kind and value when the text has the form; returns whether it had.
 bool read_number(SettingScalar& scalar, std::string_view setting) {
     const std::string& text = scalar.text;
-    if (std::regex_match(text, decimal_form)) {
+    if (std::regex_match(text, core_forms().decimal_form)) {
         scalar.kind = SettingScalar::Kind::integer;
         scalar.number = read_decimal(text, setting);
-    } else if (std::regex_match(text, octal_form)) {
+    } else if (std::regex_match(text, core_forms().octal_form)) {
         scalar.kind = SettingScalar::Kind::integer;
         scalar.number = read_with_base(std::string_view(text).substr(2), 8);
-    } else if (std::regex_match(text, hexadecimal_form)) {
+    } else if (std::regex_match(text, core_forms().hexadecimal_form)) {
         scalar.kind = SettingScalar::Kind::integer;
         scalar.number = read_with_base(std::string_view(text).substr(2), 16);
-    } else if (std::regex_match(text, floating_form)) {
+    } else if (std::regex_match(text, core_forms().floating_form)) {
         scalar.kind = SettingScalar::Kind::floating;
         scalar.number = read_decimal(text, setting);
-    } else if (std::regex_match(text, infinity_form)) {
+    } else if (std::regex_match(text, core_forms().infinity_form)) {
         scalar.kind = SettingScalar::Kind::floating;
         scalar.number = text.front() == '-' ? -std::numeric_limits<double>::infinity()
                                             : std::numeric_limits<double>::infinity();
-    } else if (std::regex_match(text, not_a_number_form)) {
+    } else if (std::regex_match(text, core_forms().not_a_number_form)) {
         scalar.kind = SettingScalar::Kind::floating;
         scalar.number = std::numeric_limits<double>::quiet_NaN();
     } else {
@@ -69,7 +77,7 @@ bool read_number(SettingScalar& scalar, std::string_view setting) {
 }
 
 bool read_boolean(SettingScalar& scalar) {
-    if (!std::regex_match(scalar.text, boolean_form)) {
+    if (!std::regex_match(scalar.text, core_forms().boolean_form)) {
         return false;
     }
     scalar.kind = SettingScalar::Kind::boolean;
@@ -78,7 +86,7 @@ bool read_boolean(SettingScalar& scalar) {
 }
 
 bool read_null(SettingScalar& scalar) {
-    if (!std::regex_match(scalar.text, null_form)) {
+    if (!std::regex_match(scalar.text, core_forms().null_form)) {
         return false;
     }
     scalar.kind = SettingScalar::Kind::null;
