@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store_fixture.h"
+
+using namespace ui::testing;
+using namespace store_fixture;
+
+namespace {
+
+const WindowResult logged_out{"welcome", std::nullopt, "user"};
+
+// Cola (1, $1.50, profit $0.50, stock 10), Last One (2, $2.00, stock 1), Free Sample (3, $0.00), fillers
+// to 20.
+void init_shop(double balance) {
+    init_storage();
+    add_user(balance, 0);
+    std::vector<Item> items{{.id = 1, .name = "Cola", .price = 1.5, .stock = 10, .profit = 0.5},
+                            {.id = 2, .name = "Last One", .price = 2.0, .stock = 1},
+                            {.id = 3, .name = "Free Sample", .price = 0.0, .stock = 5},
+                            {.id = 4, .name = "Dime", .price = 0.1, .stock = 10}};
+    for (std::int64_t id = 5; id <= 20; ++id) {
+        items.push_back({.id = id, .name = "Filler " + std::to_string(id)});
+    }
+    add_items(items);
+}
+
+Rows history() {
+    return get_data_table("History");
+}
+
+// History columns after the ID, date and time.
+enum HistoryColumn : std::size_t {
+    user = 3,
+    mode_column,
+    action,
+    description,
+    total,
+    balance_old,
+    balance_new,
+    stock_old,
+    stock_new,
+    profit
+};
+
+Step expect_reset() {
+    return check("the window starts over", [](ui::Window& window) {
+        if (window.text_of(selection) != "None" || window.background_of(selection) != ui::colour_grey28 ||
+            !window.text_of(search).empty() || !window.selected_rows(table).empty() ||
+            window.table_row_count(table) != 20 || window.table_top_row(table) != 0 ||
+            window.focused_key() != search ||
+            window.picture_of(image) != ui::picture_data("preview_no_selection")) {
+            throw ScriptFailure("the Store was not reset after the purchase");
+        }
+    });
+}
+
+}  // namespace
+
+TEST(StorePurchase, RefusesWithoutSelectionAndOutOfStock) {
+    init_shop(0.0);
+    run_script([] { return window_store("ann", "user"); },
+               {
+                   press(Qt::Key_Return),
+                   expect_popup("Missing Selection", "An item must be selected to purchase."),
+                   press(Qt::Key_Return),
+                   type(search, "last"),
+                   expect_text(selection, " Last One "),
+                   press(Qt::Key_Return),
+                   expect_popup("Confirm Purchase", "Purchase x 1 \"Last One\" for $2.00?"),
+                   press(Qt::Key_Up),  // a stock of 1 offers only 1
+                   expect_popup("Confirm Purchase", "Purchase x 1 \"Last One\" for $2.00?"),
+                   press(Qt::Key_Down),
+                   expect_popup("Confirm Purchase", "Purchase x 1 \"Last One\" for $2.00?"),
+                   press(Qt::Key_Return),
+                   expect_popup("Purchase Complete", "You purchased 1 x \"Last One\" for $2.00."),
+                   press(Qt::Key_Return),
+                   check("the table shows the stock of 0",
+                         [](ui::Window& window) {
+                             if (cell(window, 1, 3) != "0") {
+                                 throw ScriptFailure("stock shown: " + cell(window, 1, 3));
+                             }
+                         }),
+                   click_row(table, 1),
+                   expect_text(selection, " Last One "),
+                   press(Qt::Key_Return),
+                   expect_popup("Insufficient Stock", "This item is currently out of stock."),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Escape),
+               });
+    EXPECT_EQ(item_value(2, "Stock"), Value{std::int64_t{0}});
+    EXPECT_EQ(history().size(), 1U);
+}
+
+TEST(StorePurchase, ChargesTheUsersBalanceAndLogsTheMode) {
+    for (const std::string mode : {"user", "admin"}) {
+        SCOPED_TRACE(mode);
+        init_shop(2.0);
+        const WindowResult result =
+            run_script([&mode] { return window_store("ann", mode); },
+                       {
+                           type(search, "cola"),
+                           expect_text(selection, " Cola "),
+                           expect_sounds({"pop", "click"}),
+                           press(Qt::Key_Return),
+                           press(Qt::Key_Up),
+                           press(Qt::Key_Up),
+                           expect_popup("Confirm Purchase", "Purchase x 3 \"Cola\" for $4.50?"),
+                           press(Qt::Key_Return),
+                           expect_popup("Purchase Complete", "You purchased 3 x \"Cola\" for $4.50."),
+                           expect_sounds({"tick", "pop", "tick", "tick", "tick", "pop", "chaching"}),
+                           press(Qt::Key_Return),
+                           expect_text(money, "-$2.50"),
+                           expect_colour(money, ui::colour_red),
+                           expect_reset(),
+                           expect_sounds({"tick"}),  // the selection goes without "scrape"
+                           press(Qt::Key_Escape),
+                       });
+        EXPECT_EQ(result.state, mode == "admin" ? "users" : "welcome");
+        EXPECT_EQ(user_value("Balance"), Value{-2.5});
+        EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{7}});
+        const Rows rows = history();
+        ASSERT_EQ(rows.size(), 1U);
+        const Row& row = rows.front();
+        EXPECT_EQ(row[user], Value{std::string("Ann Lee (ann)")});
+        EXPECT_EQ(row[mode_column], Value{std::string(mode == "admin" ? "Admin" : "User")});
+        EXPECT_EQ(row[action], Value{std::string("Purchase")});
+        EXPECT_EQ(row[description], Value{std::string("3 x \"Cola\" for $1.50 each")});
+        EXPECT_EQ(row[total], Value{4.5});
+        EXPECT_EQ(row[balance_old], Value{2.0});
+        EXPECT_EQ(row[balance_new], Value{-2.5});
+        EXPECT_EQ(row[stock_old], Value{std::int64_t{10}});
+        EXPECT_EQ(row[stock_new], Value{std::int64_t{7}});
+        EXPECT_EQ(row[profit], Value{1.5});
+        std::filesystem::remove_all("Data");
+    }
+}
+
+TEST(StorePurchase, AmountsAreNeverRounded) {
+    init_shop(0.0);
+    run_script([] { return window_store("ann", "user"); },
+               {
+                   type(search, "dime"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Up),
+                   press(Qt::Key_Up),
+                   press(Qt::Key_Return),
+                   expect_popup("Purchase Complete", "You purchased 3 x \"Dime\" for $0.30."),
+                   press(Qt::Key_Return),
+                   expect_text(money, "-$0.30"),
+                   press(Qt::Key_Escape),
+               });
+    const double total_exact = 0.1 * 3.0;  // 0.30000000000000004, not 0.3
+    EXPECT_EQ(user_value("Balance"), Value{0.0 - total_exact});
+    EXPECT_EQ(history().front()[total], Value{total_exact});
+}
+
+TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {
+    init_shop(0.0);
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{1.25});
+    ui::Window* store = nullptr;
+    Script script{
+        act("remember the Store window", [&store](ui::Window& window) { store = &window; }),
+        type(search, "cola"),
+        press(Qt::Key_Return),
+    };
+    for (int press_count = 0; press_count < 9; ++press_count) {
+        script.push_back(press(Qt::Key_Down));  // Down from 1 wraps to 10, then goes down to 2
+    }
+    script.insert(
+        script.end(),
+        {
+            expect_popup("Confirm Purchase", "Purchase x 2 \"Cola\" for $2.50?"), press(Qt::Key_Return),
+            expect_popup("Purchase Complete", "You purchased 2 x \"Cola\" for $2.50."), press(Qt::Key_Return),
+            expect_text(money, "$2.50"), expect_colour(money, ui::colour_red), press(Qt::Key_Escape),
+            expect_popup("Confirm Deposit", "I have deposited $2.50 to the vendor."),
+            press(Qt::Key_Escape),  // the guest stays, still owing
+            expect_title("Tuckbook v1.9.9 - Store"), expect_text(money, "$2.50"), close_window(),
+            expect_popup("Confirm Deposit", "I have deposited $2.50 to the vendor."), press(Qt::Key_Return),
+            expect_popup("Confirm Log Out", "You will now be logged out."),
+            check("the amount due is settled before the guest leaves",
+                  [&store](ui::Window&) {
+                      if (store->text_of(money) != "$0.00" ||
+                          store->background_of(money) != ui::colour_grey28) {
+                          throw ScriptFailure("the Store still shows " + store->text_of(money));
+                      }
+                  }),
+            close_window(),  // however the popup closes, the guest is logged out
+        });
+    const WindowResult result = run_script([] { return window_store(std::nullopt, "guest"); }, script);
+    EXPECT_EQ(result, logged_out);
+    EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{8}});
+    const Rows rows = history();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0][user], Value{});
+    EXPECT_EQ(rows[0][mode_column], Value{std::string("Guest")});
+    EXPECT_EQ(rows[0][description], Value{std::string("2 x \"Cola\" for $1.25 each")});
+    EXPECT_EQ(rows[0][total], Value{2.5});
+    EXPECT_EQ(rows[0][balance_old], Value{});
+    EXPECT_EQ(rows[0][balance_new], Value{});
+    EXPECT_EQ(rows[0][stock_old], Value{std::int64_t{10}});
+    EXPECT_EQ(rows[0][stock_new], Value{std::int64_t{8}});
+}
+
+TEST(StorePurchase, GuestWhoOwesNothingIsAskedTheOrdinaryQuestion) {
+    init_shop(0.0);
+    const WindowResult result =
+        run_script([] { return window_store(std::nullopt, "guest"); },
+                   {
+                       type(search, "free"),
+                       press(Qt::Key_Return),
+                       press(Qt::Key_Return),
+                       expect_popup("Purchase Complete", "You purchased 1 x \"Free Sample\" for $0.00."),
+                       press(Qt::Key_Return),
+                       expect_text(money, "$0.00"),
+                       expect_colour(money, ui::colour_grey28),
+                       press(Qt::Key_Escape),
+                       expect_popup("Confirm Log Out", "Are you sure you want to log out?"),
+                       press(Qt::Key_Return),
+                   });
+    EXPECT_EQ(result, logged_out);
+}
+
+TEST(StorePurchase, CancellingWritesNothingAndKeepsTheSelection) {
+    init_shop(2.0);
+    run_script([] { return window_store("ann", "user"); }, {
+                                                               type(search, "cola"),
+                                                               press(Qt::Key_Return),
+                                                               press(Qt::Key_Up),
+                                                               close_window(),
+                                                               expect_text(selection, " Cola "),
+                                                               expect_colour(selection, ui::colour_green),
+                                                               expect_selected(0),
+                                                               expect_text(search, "cola"),
+                                                               expect_text(money, "$2.00"),
+                                                               press(Qt::Key_Escape),
+                                                           });
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{10}});
+    EXPECT_EQ(user_value("Balance"), Value{2.0});
+}
