@@ -418,6 +418,9 @@ void WindowAccess::add_rows(Window& window, QVBoxLayout* layout, const Layout& r
         auto* line = new QHBoxLayout;
         line->setSpacing(0);
         line->setContentsMargins(0, 0, 0, 0);
+        // A row without stretching space starts at the left edge, its elements at their own widths.
+        const bool stretches =
+            std::any_of(row.begin(), row.end(), [](const Element& element) { return element.kind == Kind::stretch; });
         for (const Element& element : row) {
             if (element.kind == Kind::gap) {
                 line->addSpacerItem(new QSpacerItem(element.size.width, element.size.height, QSizePolicy::Fixed,
@@ -427,6 +430,9 @@ void WindowAccess::add_rows(Window& window, QVBoxLayout* layout, const Layout& r
             } else {
                 line->addWidget(build(window, element), 0, Qt::AlignVCenter);
             }
+        }
+        if (!stretches) {
+            line->addStretch(1);
         }
         layout->addLayout(line);
     }
@@ -441,6 +447,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             auto* label = new QLabel(to_qstring(element.text));
             label->setFont(font);
             label->setAlignment(Qt::AlignCenter);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             impl.texts.push_back(label);
             widget = label;
             break;
@@ -632,6 +639,15 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             }
             add_rows(window, column, rows);
             column->addStretch(1);
+            // A field sized in characters never reaches past the box that holds it.
+            if (element.size.width > 0) {
+                const int inner = element.size.width - 2 * element.padding - 2 * frame->frameWidth();
+                for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (child->minimumWidth() > inner) {
+                        child->setFixedWidth(inner);
+                    }
+                }
+            }
             widget = frame;
             break;
         }
