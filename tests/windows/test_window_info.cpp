@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cmath>
 #include <string>
 
+#include "assets/assets.h"
 #include "data/data.h"
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
@@ -19,14 +25,27 @@ class WindowInfo : public testing::Test {
     void SetUp() override {
         init_directory();
         init_settings();
+        // The real fonts, so the text box is measured as the program shows it.
+        for (const assets::EmbeddedAsset* font : {&assets::roboto_regular, &assets::roboto_mono_regular}) {
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(font->data), static_cast<qsizetype>(font->size)));
+        }
     }
 };
 
 const Step access_key = press(Qt::Key_End);
 
+// The text box holds its 68 characters a line and 15 whole lines, so no rule line is cut at the right.
+const Step whole_lines_shown = check("the info text shows whole lines", [](ui::Window& window) {
+    auto* area = static_cast<QPlainTextEdit*>(window.widget("-TEXT_INFO-"));
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(area->viewport()->height(), 15 * std::ceil(QFontMetricsF(area->font()).lineSpacing()));
+});
+
 TEST_F(WindowInfo, ShowsTheInfoTextAndGoesBackToWelcome) {
-    EXPECT_EQ(run_script(window_info, {expect_title(info_title), expect_sounds({"pop"}),
-                                       expect_text("-TEXT_INFO-", get_info()), press(Qt::Key_Escape)}),
+    EXPECT_EQ(run_script(window_info,
+                         {expect_title(info_title), expect_sounds({"pop"}),
+                          expect_text("-TEXT_INFO-", get_info()), whole_lines_shown, press(Qt::Key_Escape)}),
               "welcome");
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
     EXPECT_EQ(run_script(window_info, {click("-BUTTON_GO_BACK-")}), "welcome");
