@@ -1,0 +1,169 @@
+// Pictures of every window and popup, for looking at them as a person would (make screenshots). Each window
+// runs under the test driver in a scratch working directory with a few users and items; a step grabs the
+// window that waits, and the last step of a road stops it.
+#include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "data/data.h"
+#include "ui/audio_mixer.h"
+#include "ui/popups.h"
+#include "ui/test_driver.h"
+#include "windows/windows.h"
+
+using namespace ui::testing;
+
+namespace {
+
+std::filesystem::path output_folder;
+int pictures_taken = 0;
+
+struct RoadEnds {};  // thrown by the last step: the window has been seen
+
+Step grab(const std::string& name) {
+    return act("grab " + name, [name](ui::Window& window) {
+        QCoreApplication::processEvents();
+        const std::string path = (output_folder / (name + ".png")).string();
+        if (!window.dialog()->grab().save(QString::fromStdString(path))) {
+            throw std::runtime_error("could not write " + path);
+        }
+        std::printf("%s\n", path.c_str());
+        ++pictures_taken;
+    });
+}
+
+Step stop() {
+    return act("stop", [](ui::Window&) { throw RoadEnds{}; });
+}
+
+template <typename Function>
+void take(Function&& window_function, Script script) {
+    script.push_back(stop());
+    try {
+        run_script(std::forward<Function>(window_function), std::move(script));
+    } catch (const RoadEnds&) {
+    }
+}
+
+Blob item_picture(const QColor& colour, const QString& label) {
+    QImage picture(406, 406, QImage::Format_RGB888);
+    picture.fill(colour);
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont("Roboto", 40, QFont::Bold));
+    painter.drawText(picture.rect(), Qt::AlignCenter, label);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const auto* bytes = reinterpret_cast<const std::byte*>(png.constData());
+    return Blob(bytes, bytes + png.size());
+}
+
+void prepare_shop() {
+    init_directory();
+    init_settings();
+    init_users();
+    init_items();
+    init_notifications();
+    init_history();
+    set_value_setting("Guest Mode Enabled", true);
+    append_users("Alice", "Smith", "alice", "secret");
+    set_value_table("Users", "Username", std::string("alice"), "Balance", 12.5);
+    struct Item {
+        const char* name;
+        double price;
+        std::int64_t stock;
+        const char* barcode;
+    };
+    const Item items[] = {
+        {"Cheese Crackers", 1.25, 14, "012345678905"},
+        {"Cola 330 ml", 1.50, 24, "036000291452"},
+        {"Dark Chocolate Bar", 2.00, 0, nullptr},
+        {"Salted Peanuts", 0.95, 9, "042100005264"},
+    };
+    std::int64_t id = 1;
+    for (const Item& item : items) {
+        append_items();
+        set_value_table("Items", "ID", id, "Name", std::string(item.name));
+        set_value_table("Items", "ID", id, "Price", item.price);
+        set_value_table("Items", "ID", id, "Stock", item.stock);
+        if (item.barcode != nullptr) {
+            set_value_table("Items", "ID", id, "Barcode", std::string(item.barcode));
+        }
+        ++id;
+    }
+    set_value_table("Items", "ID", std::int64_t{1}, "Image", item_picture(QColor("#b96346"), "CRACKERS"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    output_folder = std::filesystem::absolute(argv[1]);
+    std::filesystem::create_directories(output_folder);
+    QApplication application(argc, argv);
+    try {
+        load_font(assets::roboto_regular);
+        load_font(assets::roboto_bold);
+        load_font(assets::roboto_mono_regular);
+        set_gui_options();
+        open_audio_mixer();
+        const QTemporaryDir scratch;
+        QDir::setCurrent(scratch.path());
+        prepare_shop();
+
+        take(window_program_setup_wizard, {
+                                              grab("wizard_page_1"),
+                                              press(Qt::Key_Return),
+                                              grab("wizard_page_2"),
+                                              press(Qt::Key_Return),
+                                              grab("wizard_page_3"),
+                                              press(Qt::Key_Return),
+                                              grab("wizard_page_4"),
+                                              press(Qt::Key_Return),
+                                              grab("popup_confirm_setup"),
+                                          });
+        take(window_welcome, {grab("welcome"), close_window(), grab("popup_confirm_exit")});
+        take(window_welcome, {press(Qt::Key_PageDown), grab("popup_guest_mode_agreement")});
+        take(window_welcome, {press(Qt::Key_Return), grab("popup_incomplete_form")});
+        take(window_register, {grab("register")});
+        take([] { return window_store("alice", "user"); },
+             {grab("store_user"), click_row("-TABLE_ITEMS-", 0), grab("store_user_item_selected"),
+              press(Qt::Key_Return), grab("popup_purchase")});
+        take([] { return window_store(std::nullopt, "guest"); },
+             {press(Qt::Key_Tab), click_row("-TABLE_ITEMS-", 2), grab("store_guest_item_without_image")});
+        take([] { return window_store("alice", "admin"); }, {grab("store_admin")});
+        take([] { return window_profile("alice"); }, {grab("profile")});
+        take(window_info,
+             {grab("info"), press(Qt::Key_Return), grab("donate"), press(Qt::Key_Return), press(Qt::Key_End),
+              press(Qt::Key_End), press(Qt::Key_End), grab("popup_admin_password")});
+        take(window_admin_control_panel, {grab("admin_control_panel")});
+        take(window_test, {grab("test")});
+        close_audio_mixer();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "screenshots: %s\n", error.what());
+        return 1;
+    }
+    std::printf("%d pictures in %s\n", pictures_taken, output_folder.c_str());
+    return 0;
+}
