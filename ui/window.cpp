@@ -563,7 +563,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             const int advance = character_width(font);
             int width = 0;
             for (std::size_t column = 0; column < element.column_widths.size(); ++column) {
-                const int column_width = element.column_widths[column] * advance + 8;
+                const int column_width = element.column_widths[column] * advance;
                 view->setColumnWidth(static_cast<int>(column), column_width);
                 width += column_width;
             }
