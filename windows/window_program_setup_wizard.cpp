@@ -50,7 +50,7 @@ bool window_program_setup_wizard() {
                           ui::centred({ui::heading("PROGRAM SETUP WIZARD")}),
                           ui::centred({ui::subheading("Welcome to Tuckbook!")}),
                           ui::vertical_gap(31),
-                          {ui::gap(14), ui::multiline(text_key, get_onboarding_1(), 66, 10), ui::stretch()},
+                          {ui::gap(14), ui::multiline(text_key, get_onboarding_1(), 66, 10)},
                           ui::vertical_gap(21),
                           ui::centred({ui::button(pages[0].left_label, exit_key),
                                        ui::button(pages[0].right_label, next_key)}),
