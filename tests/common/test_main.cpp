@@ -9,6 +9,9 @@
 
 #ifdef TUCKBOOK_TESTS_WITH_QT
 #include <QApplication>
+#include <QFontDatabase>
+
+#include "assets/assets.h"
 #endif
 
 namespace {
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
 #ifdef TUCKBOOK_TESTS_WITH_QT
     QApplication application(argc, argv);
+    // Windows are laid out with the program's own fonts, in tests as at the counter.
+    for (const assets::EmbeddedAsset* font : {&assets::roboto_regular, &assets::roboto_bold, &assets::roboto_mono_regular}) {
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font->data), static_cast<qsizetype>(font->size)));
+    }
 #endif
     testing::UnitTest::GetInstance()->listeners().Append(new FreshWorkingDirectory);
     return RUN_ALL_TESTS();
