@@ -1,6 +1,13 @@
+#include <system_error>
+
 #include "app/crash_log.h"
 
 std::filesystem::path get_crash_log_folder() {
     // The executable's own folder, whatever the working directory is; the data files live under the latter.
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Data";
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::filesystem::absolute("Data", error);  // no /proc: the working directory's is the best left
+    }
+    return executable.parent_path() / "Data";
 }
