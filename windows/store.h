@@ -2,6 +2,7 @@
 // item, the purchase and the guest's deposit confirmation.
 #pragma once
 
+#include <QByteArray>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct StoreState {
 void load_store_items(ui::Window& window, StoreState& state);
 // Shows data_items_filtered in the table, unless it already shows exactly those rows.
 void show_store_items(ui::Window& window, StoreState& state, const std::vector<std::size_t>& rows);
+
+// Shows the picture unless it is already shown: decoding a 406 x 406 picture is most of a keystroke.
+void show_store_picture(ui::Window& window, const QByteArray& picture);
 
 std::string get_store_money_colour(const StoreState& state);
 std::string get_store_mode_colour(const std::string& search);

@@ -38,7 +38,7 @@ void reset_store(ui::Window& window, StoreState& state) {
     window.set_text(key_store_search, "");
     window.focus(key_store_search);
     show_money(window, state);
-    window.set_picture(key_store_image, ui::picture_data("preview_no_selection"));
+    show_store_picture(window, ui::picture_data("preview_no_selection"));
     window.clear_selection(key_store_table);
     load_store_items(window, state);
     window.scroll_table_to_fraction(key_store_table, 0);

@@ -42,16 +42,21 @@ void show_no_selection(ui::Window& window, StoreState& state) {
     state.selection.reset();
     window.set_text(key_store_selection, "None");
     window.set_background(key_store_selection, ui::colour_grey28);
-    window.set_picture(key_store_image, ui::picture_data("preview_no_selection"));
+    show_store_picture(window, ui::picture_data("preview_no_selection"));
 }
 
 void fill_store_table(ui::Window& window, const StoreState& state) {
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(state.data_items_filtered.size());
-    for (const std::size_t index : state.data_items_filtered) {
-        cells.push_back(state.table_rows_all[index]);
+    // The filtered list is a subset in ID order, so as long as the whole list it is the whole list.
+    if (state.data_items_filtered.size() == state.table_rows_all.size()) {
+        window.set_table_rows(key_store_table, state.table_rows_all);
+    } else {
+        std::vector<std::vector<std::string>> cells;
+        cells.reserve(state.data_items_filtered.size());
+        for (const std::size_t index : state.data_items_filtered) {
+            cells.push_back(state.table_rows_all[index]);
+        }
+        window.set_table_rows(key_store_table, cells);
     }
-    window.set_table_rows(key_store_table, cells);
     drop_table_echoes(window);
 }
 
@@ -82,7 +87,7 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
             window.set_picture(key_store_image, QByteArray(reinterpret_cast<const char*>(blob->data()),
                                                            static_cast<qsizetype>(blob->size())));
         } else {
-            window.set_picture(key_store_image, ui::picture_data("preview_no_image"));
+            show_store_picture(window, ui::picture_data("preview_no_image"));
         }
     }
     window.focus(key_store_search);
@@ -93,20 +98,25 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
 
 void load_store_items(ui::Window& window, StoreState& state) {
     state.data_items = clean_items_store(get_data_table("Items"));
-    const Rows shown = format_items_store(state.data_items);
+    Rows shown = format_items_store(state.data_items);
     state.names_searchable.clear();
     state.table_rows_all.clear();
     state.names_searchable.reserve(state.data_items.size());
     state.table_rows_all.reserve(shown.size());
     for (const Row& item : state.data_items) {
-        state.names_searchable.push_back(lower_case(remove_spaces(cell_text(item[item_name]))));
+        const auto* name = std::get_if<std::string>(&item[item_name]);
+        state.names_searchable.push_back(lower_case(remove_spaces(name != nullptr ? *name : std::string{})));
     }
-    for (const Row& row : shown) {
-        std::vector<std::string> cells;
+    for (Row& row : shown) {
+        std::vector<std::string>& cells = state.table_rows_all.emplace_back();
+        cells.reserve(4);
         for (std::size_t column = 0; column < 4 && column < row.size(); ++column) {
-            cells.push_back(cell_text(row[column]));
+            if (auto* text = std::get_if<std::string>(&row[column])) {
+                cells.push_back(std::move(*text));
+            } else {
+                cells.push_back(cell_text(row[column]));
+            }
         }
-        state.table_rows_all.push_back(std::move(cells));
     }
     // A fresh list: the table is refilled even when it holds as many rows as before.
     state.data_items_filtered.resize(state.data_items.size());
@@ -120,6 +130,12 @@ void show_store_items(ui::Window& window, StoreState& state, const std::vector<s
     }
     state.data_items_filtered = rows;
     fill_store_table(window, state);
+}
+
+void show_store_picture(ui::Window& window, const QByteArray& picture) {
+    if (window.picture_of(key_store_image) != picture) {
+        window.set_picture(key_store_image, picture);
+    }
 }
 
 std::string get_store_money_colour(const StoreState& state) {

@@ -1,0 +1,235 @@
+// Store benchmarks over 10,000 items: one keystroke in the search field until the table is shown and the
+// selection made, and a whole purchase from Return until "Purchase Complete" is on screen. The Store runs
+// as it does for a customer; a wait hook plays the customer and times each step from the key it sends to
+// the moment the window waits again, with every event handled and the window repainted.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "data/data.h"
+#include "data/database.h"
+#include "ui/window.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr int item_count = 10'000;
+constexpr std::int64_t bought_item = 4217;
+const Value username{std::string("ann")};
+
+using Clock = std::chrono::steady_clock;
+
+// Item n is "Item n" (zero-padded to five digits) with the barcode "BC" and the same digits.
+std::string item_digits(int item) {
+    std::string digits = std::to_string(item);
+    return std::string(5 - digits.size(), '0') + digits;
+}
+
+void fill_database() {
+    init_directory();
+    init_settings();
+    init_users();
+    init_items();
+    init_notifications();
+    init_history();
+    append_users("Ann", "Lee", "ann", "secret");
+    set_value_table("Users", "Username", username, "Ask Log Out", Value{std::int64_t{0}});
+    set_value_table("Users", "Username", username, "Balance", Value{1'000'000.0});
+    Connection connection;
+    Transaction transaction(connection);
+    Statement insert = connection.prepare(
+        "INSERT INTO Items (\"ID\", \"Name\", \"Price\", \"Profit\", \"Stock\", \"Barcode\") "
+        "VALUES (?1, ?2, 1.25, 0.25, 1000000, ?3)");
+    for (int item = 1; item <= item_count; ++item) {
+        insert.bind(1, Value{std::int64_t{item}});
+        insert.bind(2, Value{"Item " + item_digits(item)});
+        insert.bind(3, Value{"BC" + item_digits(item)});
+        insert.step();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// The customer's next move, called whenever the open window waits.
+std::function<void(ui::Window&)> next_move;
+void on_wait(ui::Window& window) {
+    next_move(window);
+}
+
+QLineEdit* search_field(ui::Window& window) {
+    return qobject_cast<QLineEdit*>(window.widget("-INPUT_SEARCH-"));
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void run_store(const std::string& search_mode) {
+    set_value_table("Users", "Username", username, "Search Mode", Value{search_mode});
+    ui::set_wait_hook(&on_wait);
+    window_store("ann", "user");
+    ui::set_wait_hook(nullptr);
+}
+
+// Each iteration is one keystroke: `key` typed after `typed_first` (when `measure_key`), or Backspace
+// taking it away again (otherwise); the other keystroke of the pair runs between iterations, untimed.
+void measure_keystroke(benchmark::State& state, const std::string& search_mode,
+                       const std::string& typed_first, char key, bool measure_key,
+                       const std::string& selection_after_key, const std::string& selection_after_backspace) {
+    bool typed_first_done = false;
+    bool measuring = false;
+    bool key_typed = false;
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        QLineEdit* line = search_field(window);
+        if (!typed_first_done) {
+            QTest::keyClicks(line, QString::fromStdString(typed_first));
+            typed_first_done = true;
+            return;
+        }
+        if (measuring) {
+            state.SetIterationTime(seconds_since(start));
+            measuring = false;
+        }
+        const std::string shown = window.text_of("-INPUT_SELECTION-");
+        if (shown != (key_typed ? selection_after_key : selection_after_backspace)) {
+            state.SkipWithError(("unexpected selection: " + shown).c_str());
+        }
+        const bool next_is_measured = (key_typed != measure_key);
+        if (next_is_measured) {
+            if (!state.KeepRunning()) {
+                QTest::keyClick(line, Qt::Key_Escape);
+                return;
+            }
+            measuring = true;
+            start = Clock::now();
+        }
+        key_typed = !key_typed;
+        if (key_typed) {
+            QTest::keyClick(line, key);
+        } else {
+            QTest::keyClick(line, Qt::Key_Backspace);
+        }
+    };
+    run_store(search_mode);
+}
+
+// Name mode: "item0421" lists ten items; the seventh character leaves one, which is selected.
+void BM_StoreKeystrokeName(benchmark::State& state) {
+    measure_keystroke(state, "Name", "item0421", '7', true, " Item 04217 ", "None");
+}
+
+// Name mode, the heaviest keystroke: Backspace after a letter no name holds shows all 10,000 items again.
+void BM_StoreKeystrokeNameWholeList(benchmark::State& state) {
+    measure_keystroke(state, "Name", "", 'x', false, "None", "None");
+}
+
+// Barcode mode: the last character of the code selects the item and scrolls to it.
+void BM_StoreKeystrokeBarcode(benchmark::State& state) {
+    measure_keystroke(state, "Barcode", "BC0421", '7', true, " Item 04217 ", "None");
+}
+
+// One purchase of one unit: Return, the purchase popup confirmed at once, the three writes, the item list
+// read again, and the "Purchase Complete" popup shown.
+void BM_StorePurchase(benchmark::State& state) {
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        const std::string title = window.title();
+        if (title == "Confirm Purchase") {
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title == "Purchase Complete") {
+            state.SetIterationTime(seconds_since(start));
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title != "Tuckbook v1.9.9 - Store") {
+            state.SkipWithError(("unexpected window: " + title).c_str());
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        QLineEdit* line = search_field(window);
+        if (window.text_of("-INPUT_SELECTION-") == "None") {
+            QTest::keyClicks(line, QString::fromStdString("BC" + item_digits(bought_item)));  // not measured
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(line, Qt::Key_Escape);
+            return;
+        }
+        start = Clock::now();
+        QTest::keyClick(line, Qt::Key_Return);
+    };
+    run_store("Barcode");
+}
+
+// What the purchase must write, alone: the stock, the balance and the History row, each its own commit.
+void BM_StorePurchaseWrites(benchmark::State& state) {
+    std::int64_t stock = 900'000;
+    double balance = 1'000'000.0;
+    for (auto _ : state) {
+        set_value_table("Items", "ID", Value{bought_item}, "Stock", Value{--stock});
+        balance -= 1.25;
+        set_value_table("Users", "Username", username, "Balance", Value{balance});
+        append_history({.user = "Ann Lee (ann)",
+                        .mode = "User",
+                        .action = "Purchase",
+                        .description = "1 x \"Item 04217\" for $1.25 each",
+                        .total = 1.25,
+                        .balance_old = balance + 1.25,
+                        .balance_new = balance,
+                        .stock_old = stock + 1,
+                        .stock_new = stock,
+                        .profit = 0.25});
+    }
+}
+
+// The item list as the Store reads it after a purchase (no window), to tell the parts of a purchase apart.
+void BM_StoreReadItems(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(format_items_store(clean_items_store(get_data_table("Items"))));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_StoreKeystrokeName)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreKeystrokeNameWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreKeystrokeBarcode)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePurchase)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePurchaseWrites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreReadItems)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    std::string folder = (std::filesystem::temp_directory_path() / "tuckbook-bench-store-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        return 1;
+    }
+    const std::filesystem::path original = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    fill_database();
+    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::filesystem::current_path(original);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
