@@ -243,13 +243,38 @@ QString to_qstring(std::string_view text) {
 }
 std::string to_string(const QString& text) { return text.toStdString(); }
 
+namespace {
+
+// Embedded pictures never change, so each is decoded once per run: the banner alone takes longer to
+// decode than a frame lasts. Pictures read from the database are decoded afresh every time.
+std::map<const char*, QPixmap>& embedded_pictures() {
+    // Never destroyed: pixmaps must not outlive the application object, which ends before static data.
+    static auto* pictures = new std::map<const char*, QPixmap>;
+    return *pictures;
+}
+
+QPixmap decoded_picture(const QByteArray& picture) {
+    auto& embedded = embedded_pictures();
+    const auto found = embedded.find(picture.constData());
+    if (found == embedded.end()) {
+        return QPixmap::fromImage(QImage::fromData(picture));
+    }
+    if (found->second.isNull()) {
+        found->second = QPixmap::fromImage(QImage::fromData(picture));
+    }
+    return found->second;
+}
+
+}  // namespace
+
 QByteArray picture_data(std::string_view picture_name) {
     const assets::EmbeddedAsset* asset = assets::find_picture(picture_name);
     if (asset == nullptr) {
         throw std::invalid_argument("no embedded picture named " + std::string(picture_name));
     }
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(asset->data),
-                                   static_cast<qsizetype>(asset->size));
+    const auto* bytes = reinterpret_cast<const char*>(asset->data);
+    embedded_pictures().try_emplace(bytes);
+    return QByteArray::fromRawData(bytes, static_cast<qsizetype>(asset->size));
 }
 
 std::string main_title(const std::string& window_name) {
@@ -497,8 +522,8 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
         case Kind::info_marker: {
             auto* label = new QLabel;
             label->setAlignment(Qt::AlignCenter);
-            const QImage picture = QImage::fromData(element.picture);
-            label->setPixmap(QPixmap::fromImage(picture));
+            const QPixmap picture = decoded_picture(element.picture);
+            label->setPixmap(picture);
             const Size size = element.size.width > 0 ? element.size : Size{picture.width(), picture.height()};
             if (element.kind == Kind::info_marker) {
                 label->setContentsMargins(5, 0, 5, 0);
@@ -675,7 +700,7 @@ Window::Window(const std::string& title, std::optional<Size> size, const Layout&
     impl_->dialog = new WindowDialog(*this);
     QDialog* dialog = impl_->dialog;
     dialog->setWindowTitle(to_qstring(title));
-    dialog->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(picture_data("icon_tuckbook")))));
+    dialog->setWindowIcon(QIcon(decoded_picture(picture_data("icon_tuckbook"))));
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* column = new QVBoxLayout(dialog);
@@ -866,7 +891,7 @@ void Window::set_picture(const std::string& key, const QByteArray& picture) {
         throw std::invalid_argument("the element " + key + " is not an image");
     }
     impl_->pictures[key] = picture;
-    label->setPixmap(QPixmap::fromImage(QImage::fromData(picture)));
+    label->setPixmap(decoded_picture(picture));
 }
 
 QByteArray Window::picture_of(const std::string& key) const {
