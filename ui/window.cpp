@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -624,11 +626,15 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             area->setLineWrapMode(QPlainTextEdit::NoWrap);
             area->setStyleSheet(
                 QStringLiteral("QPlainTextEdit { color: %1; }").arg(QColor(to_qstring(element.foreground)).name()));
-            const QFontMetrics metrics(font);
-            const int frame = 2 * area->frameWidth() + 2 * static_cast<int>(area->document()->documentMargin());
-            area->setFixedSize(element.width_characters * metrics.horizontalAdvance(QLatin1Char('0')) + frame +
-                                   area->verticalScrollBar()->sizeHint().width(),
-                               element.height_lines * metrics.lineSpacing() + frame);
+            // Fractional metrics: whole pixels understate both a monospaced line and a laid-out line's
+            // height at these sizes, which would cut a full line's last characters and the last line.
+            const QFontMetricsF metrics(font);
+            const double margins = 2 * area->frameWidth() + 2 * area->document()->documentMargin();
+            const double width =
+                metrics.horizontalAdvance(QString(element.width_characters, QLatin1Char('0'))) + area->cursorWidth();
+            const double height = element.height_lines * std::ceil(metrics.lineSpacing());
+            area->setFixedSize(static_cast<int>(std::ceil(width + margins)) + area->verticalScrollBar()->sizeHint().width(),
+                               static_cast<int>(std::ceil(height + margins)));
             widget = area;
             break;
         }

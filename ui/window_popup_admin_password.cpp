@@ -25,15 +25,6 @@ std::string stored_admin_password() {
     throw std::runtime_error("The setting \"Admin Password\" in Data/Settings.yaml is not a text.");
 }
 
-// An input N characters wide comes out a little wider than the borderless box drawn for it; narrowed to
-// the box, it keeps its whole frame in view and its text centred in what the user sees.
-void fit_input_to_box(ui::Window& window, const std::string& key, int box_width) {
-    QWidget* input = window.widget(key);
-    if (input->maximumWidth() > box_width) {
-        input->setFixedWidth(box_width);
-    }
-}
-
 }  // namespace
 
 bool window_popup_admin_password() {
@@ -48,7 +39,6 @@ bool window_popup_admin_password() {
             ui::vertical_gap(21),
             ui::centred({ui::button("Cancel [ESC]", cancel_key), ui::button("Confirm [ENTER]", confirm_key)}),
         });
-    fit_input_to_box(window, password_key, password_box.width);
 
     for (;;) {
         const ui::Event event = window.read();

@@ -5,7 +5,6 @@
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
-#include "windows/text_box.h"
 #include "windows/windows.h"
 
 namespace {
@@ -30,7 +29,6 @@ std::string window_info() {
             ui::vertical_gap(18),
             ui::centred({ui::button("Go Back [ESC]", go_back_key), ui::button("Donate [ENTER]", donate_key)}),
         });
-    fit_text_box(window, info_text_key, 68, 15);
     // Counts the presses of the hidden access key; nothing but the third press resets it.
     int access_key_count = 0;
 

@@ -8,7 +8,6 @@
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
-#include "windows/text_box.h"
 #include "windows/windows.h"
 
 namespace {
@@ -55,7 +54,6 @@ bool window_program_setup_wizard() {
                           ui::centred({ui::button(pages[0].left_label, exit_key),
                                        ui::button(pages[0].right_label, next_key)}),
                       });
-    fit_text_box(window, text_key, 66, 10);
     int step = 1;
     std::vector<std::string> triggers;
 

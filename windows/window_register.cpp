@@ -55,15 +55,6 @@ constexpr std::array messages{
     Message{"-PASSWORD_MISMATCH-", "Invalid Input", "Your password and password confirmation must match."},
 };
 
-// An input N characters wide comes out a little wider than the borderless box drawn for it; narrowed to
-// the box, it keeps its whole frame in view and its text centred in what the user sees.
-void fit_input_to_box(ui::Window& window, const std::string& key, int box_width) {
-    QWidget* input = window.widget(key);
-    if (input->maximumWidth() > box_width) {
-        input->setFixedWidth(box_width);
-    }
-}
-
 ui::ElementRow field_row(int indent, const std::string& label, int gap, const std::string& key, bool masked) {
     return {ui::gap(indent), ui::text(label), ui::gap(gap),
             ui::box(field_box, {{ui::input(key, 14, masked)}})};
@@ -172,9 +163,6 @@ std::string window_register() {
             ui::vertical_gap(21),
             ui::centred({ui::button("Go Back [ESC]", go_back_key), ui::button("Submit [ENTER]", submit_key)}),
         });
-    for (const char* key : field_keys) {
-        fit_input_to_box(window, key, field_box.width);
-    }
     std::vector<std::string> triggers;
 
     for (;;) {

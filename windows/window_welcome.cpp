@@ -27,15 +27,6 @@ const char* const register_key = "-BUTTON_REGISTER-";
 const char* const info_key = "-BUTTON_INFO-";
 constexpr ui::Size input_box{1575, 65};
 
-// An input N characters wide comes out a little wider than the borderless box drawn for it; narrowed to
-// the box, it keeps its whole frame in view and its text centred in what the user sees.
-void fit_input_to_box(ui::Window& window, const std::string& key, int box_width) {
-    QWidget* input = window.widget(key);
-    if (input->maximumWidth() > box_width) {
-        input->setFixedWidth(box_width);
-    }
-}
-
 void show_warning(const std::string& title, const std::string& text) {
     window_popup_general({.title = title, .text = text, .button_true = "Okay"});
 }
@@ -93,8 +84,6 @@ WindowResult window_welcome() {
                          ui::button("Guest Log In [PGDN]", guest_log_in_key),
                          ui::button("Register [PGUP]", register_key), ui::button("Info [END]", info_key)}),
         });
-    fit_input_to_box(window, username_key, input_box.width);
-    fit_input_to_box(window, password_key, input_box.width);
     std::vector<std::string> triggers;
 
     for (;;) {
