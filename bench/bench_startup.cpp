@@ -1,16 +1,24 @@
-// Start-up and the Welcome window against the toolkit's own floor. QApplication exists in every case; the
-// program's start-up is timed from before its fonts, mixer and storage to the moment the Welcome window
-// first waits for the user, and a bare QDialog of the Welcome window's size, shown the same way, is the
-// floor.
+// Start-up and the Welcome window against the toolkit's own floor.
+// - Whole process: this program started again as a child that runs the program's start-up up to the
+//   Welcome window's first wait, against a child that only makes the QApplication and shows a bare dialog
+//   of the same size (process start, linking, the platform plugin: the toolkit's floor).
+// - In process: program() from before its fonts, mixer and storage to the Welcome window's first wait,
+//   against a bare QDialog shown the same way; and the Welcome window opened and closed in a loop.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/program.h"
 #include "data/data.h"
@@ -87,11 +95,72 @@ void BM_BareDialogOpenClose(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDialogOpenClose)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+extern "C" char** environ;
+
+// Starts this benchmark program again in the given child role and waits for it to end.
+void run_child(const char* role) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* arguments[] = {self.data(), const_cast<char*>(role), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        throw std::runtime_error("cannot start the child process");
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(std::string("the child process failed: ") + role);
+    }
+}
+
+void BM_ProcessStartupToWelcome(benchmark::State& state) {
+    for (auto _ : state) {
+        run_child("--child-program");
+    }
+}
+BENCHMARK(BM_ProcessStartupToWelcome)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_ProcessBareDialog(benchmark::State& state) {
+    for (auto _ : state) {
+        run_child("--child-bare");
+    }
+}
+BENCHMARK(BM_ProcessBareDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_ProcessDialogWithText(benchmark::State& state) {
+    for (auto _ : state) {
+        run_child("--child-text");
+    }
+}
+BENCHMARK(BM_ProcessDialogWithText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A child ends with _exit as soon as its window has been shown, like a user closing it at once would, so
+// that no teardown is counted.
+int child_main(int argc, char** argv, const std::string& role) {
+    QApplication application(argc, argv);
+    if (role == "--child-bare") {
+        QDialog dialog;
+        show_bare_dialog(dialog);
+        _exit(0);
+    }
+    if (role == "--child-text") {  // the floor of any window that shows text: the font database's start
+        QDialog dialog;
+        QLabel label(QStringLiteral("Welcome"), &dialog);
+        show_bare_dialog(dialog);
+        _exit(0);
+    }
+    ui::set_wait_hook([](ui::Window&) { _exit(0); });
+    program();
+    return 1;  // the Welcome window never waited
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc > 1 && std::string(argv[1]).starts_with("--child-")) {
+        return child_main(argc, argv, argv[1]);
+    }
     QApplication application(argc, argv);
     std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
