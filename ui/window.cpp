@@ -662,6 +662,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
                 caption->setFont(font);
                 caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
                 column->addWidget(caption);
+                impl.texts.push_back(caption);
             }
             column->addStretch(1);
             Layout rows;
