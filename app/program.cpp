@@ -53,12 +53,7 @@ void program() {
     set_gui_options();
     const OpenAudioMixer audio_mixer;
 
-    init_directory();
-    init_settings();
-    init_users();
-    init_items();
-    init_notifications();
-    init_history();
+    init_storage();
 
     if (is_setup_wizard_due()) {
         if (window_program_setup_wizard()) {

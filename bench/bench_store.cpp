@@ -36,12 +36,7 @@ std::string item_digits(int item) {
 }
 
 void fill_database() {
-    init_directory();
-    init_settings();
-    init_users();
-    init_items();
-    init_notifications();
-    init_history();
+    init_storage();
     append_users("Ann", "Lee", "ann", "secret");
     set_value_table("Users", "Username", username, "Ask Log Out", Value{std::int64_t{0}});
     set_value_table("Users", "Username", username, "Balance", Value{1'000'000.0});

@@ -23,6 +23,7 @@ void init_users();
 void init_items();
 void init_notifications();
 void init_history();
+void init_storage();  // all of the above, in that order: what a start creates when it is missing
 
 // Table access. Table and column names must belong to the schema; anything else is refused with
 // std::invalid_argument. Values are always bound.

@@ -77,12 +77,7 @@ Blob item_picture(const QColor& colour, const QString& label) {
 }
 
 void prepare_shop() {
-    init_directory();
-    init_settings();
-    init_users();
-    init_items();
-    init_notifications();
-    init_history();
+    init_storage();
     set_value_setting("Guest Mode Enabled", true);
     append_users("Alice", "Smith", "alice", "secret");
     set_value_table("Users", "Username", std::string("alice"), "Balance", 12.5);

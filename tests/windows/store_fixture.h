@@ -29,15 +29,6 @@ inline const std::string money = "-INPUT_MONEY-";
 inline const std::string image = "-IMAGE_ITEM-";
 inline const std::string table = "-TABLE_ITEMS-";
 
-inline void init_storage() {
-    init_directory();
-    init_settings();
-    init_users();
-    init_items();
-    init_notifications();
-    init_history();
-}
-
 struct Item {
     std::int64_t id;
     std::string name;

@@ -19,12 +19,7 @@ const Step confirm_exit_asked =
 class WindowAdminControlPanel : public testing::Test {
   protected:
     void SetUp() override {
-        init_directory();
-        init_settings();
-        init_users();
-        init_items();
-        init_notifications();
-        init_history();
+        init_storage();
     }
     static void add_history_rows(int count) {
         for (int row = 0; row < count; ++row) {

@@ -17,12 +17,7 @@ const std::string ask_log_out = "-COMBO_ASK_LOG_OUT-";
 const Value ann{std::string("ann")};
 
 void init_profile(std::int64_t ask = 1) {
-    init_directory();
-    init_settings();
-    init_users();
-    init_items();
-    init_notifications();
-    init_history();
+    init_storage();
     append_users("Ann", "Lee", "ann", "secret");
     set_value_table("Users", "Username", ann, "Ask Log Out", Value{ask});
 }

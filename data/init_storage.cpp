@@ -1,0 +1,10 @@
+#include "data/data.h"
+
+void init_storage() {
+    init_directory();
+    init_settings();
+    init_users();
+    init_items();
+    init_notifications();
+    init_history();
+}
