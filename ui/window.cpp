@@ -144,7 +144,9 @@ public:
         auto* key_event = static_cast<QKeyEvent*>(event);
         const int modifiers =
             static_cast<int>(key_event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier));
-        const auto found = window->bindings().find({key_event->key(), modifiers});
+        // The keypad's Enter acts as Return: a counter's keyboard or scanner may send either.
+        const int key = key_event->key() == Qt::Key_Enter ? static_cast<int>(Qt::Key_Return) : key_event->key();
+        const auto found = window->bindings().find({key, modifiers});
         if (found == window->bindings().end()) {
             return false;
         }

@@ -60,7 +60,7 @@ TEST(Window, BoundKeysActFromInsideAFieldAndTabKeepsTheFocus) {
                                                                   press(Qt::Key_5, Qt::KeypadModifier),
                                                                   expect_text("-INPUT_NAME-", "ab"),
                                                                   press(Qt::Key_Escape),
-                                                                  press(Qt::Key_Return),
+                                                                  press(Qt::Key_Enter, Qt::KeypadModifier),  // the keypad Enter acts as Return
                                                               });
     EXPECT_EQ(events,
               (std::vector<std::string>{"-BUTTON_TAB-", "-BUTTON_FIVE-", "-BUTTON_FIVE-", "-BUTTON_BACK-"}));
