@@ -69,6 +69,14 @@ TEST(Rows, UsersSortByLowerCasedNamesThenUsernameAndKeepTiesInOrder) {
               (std::vector<std::string>{"under", "ann", "Ann2", "ann3", "bob", "cy", "CY"}));
     EXPECT_EQ(cleaned[1],
               (Row{text("Ann"), text("Lee"), text("ann"), whole(0), whole(1), text("Name"), 0.0}));
+
+    // Letters beyond ASCII are lower-cased too: Élise and élise are one name, so the usernames decide,
+    // and a capital Б sorts after a small а. A byte that is not UTF-8 keeps its place and sorts last.
+    const Rows accented{user("Élise", "Roy", "elise2"), user("Борис", "X", "boris"),
+                        user("élise", "ROY", "Elise1"), user("\xff", "X", "broken"),
+                        user("анна", "Y", "anna"),      user("Zoë", "A", "zoe")};
+    EXPECT_EQ(usernames(clean_users(accented)),
+              (std::vector<std::string>{"zoe", "Elise1", "elise2", "anna", "boris", "broken"}));
 }
 
 TEST(Rows, UsersAreFormattedWithFlagsAndMoney) {
