@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QString>
 #include <optional>
@@ -158,6 +159,26 @@ TEST(WindowPopupGeneral, TextRowIsPaddedByItsEndCharacters) {
                       press(Qt::Key_Return),
                   });
     }
+}
+
+TEST(WindowPopupGeneral, TextThatLooksLikeMarkupIsShownAsTyped) {
+    // Messages carry typed names; read as markup, the tags would vanish and "&amp;" would show as "&".
+    const std::string text = "Bought <b>Chips</b> &amp; more.";
+    run_popup({.text = text, .button_true = "Okay"},
+              {
+                  check("the label is as wide as every character of the text",
+                        [&text](ui::Window& window) {
+                            for (const QLabel* label : window.dialog()->findChildren<QLabel*>()) {
+                                if (label->text() == QString::fromStdString(text)) {
+                                    EXPECT_GE(label->sizeHint().width(),
+                                              QFontMetrics(label->font()).horizontalAdvance(label->text()));
+                                    return;
+                                }
+                            }
+                            ADD_FAILURE() << "no label shows the text";
+                        }),
+                  press(Qt::Key_Return),
+              });
 }
 
 TEST(WindowPopupGeneral, UnknownIconIsRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -94,6 +96,23 @@ TEST(WindowPopupPurchase, CancelAnswersNothing) {
         SCOPED_TRACE(name);
         EXPECT_EQ(run_purchase(4, 1.0, {press(Qt::Key_Up), step}), std::nullopt);
     }
+}
+
+TEST(WindowPopupPurchase, ANameThatLooksLikeMarkupIsShownAsTyped) {
+    run_script([] { return window_popup_purchase("<b>Crisps</b> &amp; Dip", 2, 1.0); },
+               {
+                   press(Qt::Key_Up),  // the changed text too
+                   check("the details are as wide as every character of the text",
+                         [](ui::Window& window) {
+                             const auto* label = qobject_cast<QLabel*>(window.widget("-TEXT_DETAILS-"));
+                             ASSERT_NE(label, nullptr);
+                             EXPECT_EQ(label->text().toStdString(),
+                                       "Purchase x 2 \"<b>Crisps</b> &amp; Dip\" for $2.00?");
+                             EXPECT_GE(label->sizeHint().width(),
+                                       QFontMetrics(label->font()).horizontalAdvance(label->text()));
+                         }),
+                   press(Qt::Key_Return),
+               });
 }
 
 TEST(WindowPopupPurchase, RefusesAnItemOutOfStock) {
