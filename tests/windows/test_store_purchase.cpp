@@ -201,6 +201,7 @@ TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {
     EXPECT_EQ(rows[0][balance_new], Value{});
     EXPECT_EQ(rows[0][stock_old], Value{std::int64_t{10}});
     EXPECT_EQ(rows[0][stock_new], Value{std::int64_t{8}});
+    EXPECT_EQ(rows[0][profit], Value{1.0});
 }
 
 TEST(StorePurchase, GuestWhoOwesNothingIsAskedTheOrdinaryQuestion) {

@@ -289,6 +289,9 @@ TEST(WindowStore, BarcodeSearchIsExactAndAScannerBuysAtOnce) {
                    expect_text(selection, " Cola "),
                    retype_search("x"),
                    expect_text(selection, "None"),
+                   press(Qt::Key_Backspace),  // the empty code: items without a barcode never match
+                   expect_selected(std::nullopt),
+                   expect_text(selection, "None"),
                    act("a scanner types the code and Return before the window reads any of it",
                        [](ui::Window& window) {
                            auto* line = qobject_cast<QLineEdit*>(window.widget(search));
