@@ -474,6 +474,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
     switch (element.kind) {
         case Kind::text: {
             auto* label = new QLabel(to_qstring(element.text));
+            label->setTextFormat(Qt::PlainText);  // names people typed are shown as typed, never as markup
             label->setFont(font);
             label->setAlignment(Qt::AlignCenter);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -661,6 +662,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             column->setContentsMargins(element.padding, element.padding, element.padding, element.padding);
             if (!element.caption.empty()) {
                 auto* caption = new QLabel(to_qstring(element.caption));
+                caption->setTextFormat(Qt::PlainText);
                 caption->setFont(font);
                 caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
                 column->addWidget(caption);
@@ -757,6 +759,7 @@ Event Window::read() {
         impl_->dialog->show();
         raise_and_activate(impl_->dialog);
         QCoreApplication::processEvents();
+        return no_event;  // the first read never hands out an event: the first pass comes first
     }
     if (!waiting_) {
         return read_without_waiting();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "ui/test_driver.h"
@@ -154,4 +155,12 @@ TEST(TextRules, BlankExcessiveAndContainedSpaces) {
     }
     EXPECT_EQ(ui::normal_spaces("  Ann   Marie \t Lee "), "Ann Marie Lee");
     EXPECT_EQ(ui::normal_spaces("Ann\tLee"), "Ann\tLee");
+}
+
+TEST(Window, TheFirstReadHandsOutNoEventAndTextsAreNeverMarkup) {
+    ui::Window window("First", ui::Size{300, 200}, {{ui::text("<b>Ann</b> &amp; co", {}, "-TEXT_NAME-")}});
+    window.push_event("-BUTTON_EARLY-");
+    EXPECT_EQ(window.read(), ui::no_event);
+    EXPECT_EQ(window.read_without_waiting(), "-BUTTON_EARLY-");
+    EXPECT_EQ(qobject_cast<QLabel*>(window.widget("-TEXT_NAME-"))->textFormat(), Qt::PlainText);
 }
