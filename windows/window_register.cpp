@@ -2,7 +2,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,9 +70,12 @@ std::size_t count_users_named(const std::string& username) {
 }
 
 bool is_reserved(const std::string& username) {
+    // ASCII letters only, whatever the process locale: under some locales std::tolower leaves 'I' as it is,
+    // which would let "ADMIN" through. No other character lowers to the letters of the reserved names.
     std::string lower = username;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char character) {
+        return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+    });
     return std::find(usernames_reserved.begin(), usernames_reserved.end(), lower) != usernames_reserved.end();
 }
 

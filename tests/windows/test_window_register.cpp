@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <variant>
 #include <vector>
@@ -155,6 +156,22 @@ TEST_F(WindowRegister, ReservedAndTakenUsernamesAreUnavailable) {
                              then({expect_text(username_key, ""), expect_focus(username_key)},
                                   then(form_reads({.username = ""}), leave_form)))));
     }
+    EXPECT_EQ(usernames(), std::vector<std::string>{"alice"});
+}
+
+TEST_F(WindowRegister, ReservedUsernamesAreRefusedWhateverTheLocale) {
+    // Under tr_TR, std::tolower leaves 'I' as it is, so a locale-bound lower case would let "ADMIN" in.
+    struct LocaleGuard {
+        std::string previous = std::setlocale(LC_ALL, nullptr);
+        ~LocaleGuard() { std::setlocale(LC_ALL, previous.c_str()); }
+    } guard;
+    if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the tr_TR.UTF-8 locale is not installed";
+    }
+    run_script(
+        window_register,
+        then(fill_and_submit({.username = "ADMIN"}),
+             then(messages({{"Username Unavailable", "Please choose a different username."}}), leave_form)));
     EXPECT_EQ(usernames(), std::vector<std::string>{"alice"});
 }
 
