@@ -54,6 +54,10 @@ bool guest_mode_enabled() {
         "The setting \"Guest Mode Enabled\" in Data/Settings.yaml is not true or false.");
 }
 
+// The limit is compared at the cent the user sees: a balance that shows as -$30.00 is at a limit of $30.00,
+// even when sums of prices left it a hair below.
+double shown_amount(double amount) { return convert_money(convert_money(amount)); }
+
 // Balance and lock are read at the moment of the log-in: an admin may have changed either since.
 template <typename Number>
 Number user_value(const std::string& username, std::string_view property) {
@@ -120,7 +124,7 @@ WindowResult window_welcome() {
                 // Exactly as typed: neither trimmed nor case-folded.
                 if (authenticate_user(username, password)) {
                     // Debt is refused first, so a locked user in debt learns to pay the tab.
-                    if (user_value<double>(username, "Balance") < -max_user_debt()) {
+                    if (shown_amount(user_value<double>(username, "Balance")) < -shown_amount(max_user_debt())) {
                         show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
                     } else if (user_value<std::int64_t>(username, "Locked") == 1) {
                         show_warning("Account Locked", "The admin has locked your account.");
