@@ -582,7 +582,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             view->setEditTriggers(QAbstractItemView::NoEditTriggers);
             view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
             view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             view->setAlternatingRowColors(true);
             view->setWordWrap(false);
             view->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: %1; }")
