@@ -7,7 +7,8 @@ std::filesystem::path get_crash_log_folder() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
-        return std::filesystem::absolute("Data", error);  // no /proc: the working directory's is the best left
+        // No /proc: the working directory's Data folder is the best left.
+        return std::filesystem::absolute("Data", error);
     }
     return executable.parent_path() / "Data";
 }

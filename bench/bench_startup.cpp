@@ -5,6 +5,9 @@
 // - In process: program() from before its fonts, mixer and storage to the Welcome window's first wait,
 //   against a bare QDialog shown the same way; and the Welcome window opened and closed in a loop.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,10 +18,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/program.h"
 #include "data/data.h"

@@ -227,6 +227,25 @@ TEST(Program, AdminRoadThroughInfoPanelAndTestWindowEndsAtAWindowThisBuildLacks)
     }
 }
 
+TEST(Program, AFailureInsideAWindowLeavesProgramWithTheMixerClosed) {
+    prepare_set_up_computer();
+    const Script script = {
+        expect_title(ui::main_title("Welcome")),
+        act("damage the settings file",
+            [](ui::Window&) { std::ofstream("Data/Settings.yaml") << "Guest Mode Enabled: [unclosed\n"; }),
+        press(Qt::Key_PageDown),  // Guest Log In reads the damaged file
+    };
+    try {
+        run_script(program, script);
+        FAIL() << "the damaged settings file must end the program";
+    } catch (const ScriptFailure& failure) {
+        FAIL() << "the failure was not raised by the window: " << failure.what();
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Settings.yaml"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(is_audio_mixer_open());
+}
+
 TEST(Program, LoadFontRegistersTheEmbeddedFamiliesAndRefusesOtherBytes) {
     load_font(assets::roboto_regular);
     load_font(assets::roboto_mono_regular);
