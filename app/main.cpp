@@ -1,10 +1,14 @@
 #include <QApplication>
+#include <cstdlib>
 #include <exception>
 
 #include "app/program.h"
 
 int main(int argc, char** argv) {
     install_crash_handlers();
+    // The windows are laid out in real pixels and their texts at 4.2 pixels per point. A desktop scaled
+    // to, say, 150 % would stretch every window past a 1920 x 1080 display; a value set by hand still wins.
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     try {
         QApplication application(argc, argv);
         program();
