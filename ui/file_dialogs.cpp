@@ -2,7 +2,6 @@
 // them with a path instead.
 #include <QApplication>
 #include <QFileDialog>
-
 #include <deque>
 
 #include "ui/test_driver.h"
@@ -17,7 +16,8 @@ std::deque<std::string>& answers() {
 
 std::string answered_or_failed(const std::string& title) {
     if (answers().empty()) {
-        throw ui::testing::ScriptFailure("a file dialog \"" + title + "\" opened, but the script gave no answer");
+        throw ui::testing::ScriptFailure("a file dialog \"" + title +
+                                         "\" opened, but the script gave no answer");
     }
     std::string path = answers().front();
     answers().pop_front();
@@ -38,7 +38,9 @@ std::string run_dialog(QFileDialog& dialog) {
 
 }  // namespace
 
-void ui::push_file_dialog_answer(const std::string& path) { answers().push_back(path); }
+void ui::push_file_dialog_answer(const std::string& path) {
+    answers().push_back(path);
+}
 
 std::string ui::get_open_file_path(const std::string& title, const std::string& start_folder,
                                    const std::string& file_types) {

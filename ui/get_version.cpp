@@ -1,3 +1,5 @@
 #include "ui/window.h"
 
-std::string get_version() { return "v1.9.9"; }
+std::string get_version() {
+    return "v1.9.9";
+}

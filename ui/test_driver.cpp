@@ -7,7 +7,6 @@
 #include <QKeySequence>
 #include <QTableView>
 #include <QTest>
-
 #include <algorithm>
 #include <sstream>
 
@@ -24,7 +23,9 @@ struct RunningScript {
 
 RunningScript* running = nullptr;
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string join(const std::vector<std::string>& texts) {
     std::string result = "[";
@@ -150,13 +151,14 @@ Step expect_title(const std::string& title) {
 }
 
 Step expect_popup(const std::string& title, const std::string& text) {
-    return act("expect the popup " + quoted(title) + " saying " + quoted(text), [title, text](Window& window) {
-        const std::vector<std::string> texts = window.all_texts();
-        if (window.title() != title || std::find(texts.begin(), texts.end(), text) == texts.end()) {
-            fail(window, "expected the popup " + quoted(title) + " saying " + quoted(text) + ", saw texts " +
-                             join(texts));
-        }
-    });
+    return act(
+        "expect the popup " + quoted(title) + " saying " + quoted(text), [title, text](Window& window) {
+            const std::vector<std::string> texts = window.all_texts();
+            if (window.title() != title || std::find(texts.begin(), texts.end(), text) == texts.end()) {
+                fail(window, "expected the popup " + quoted(title) + " saying " + quoted(text) +
+                                 ", saw texts " + join(texts));
+            }
+        });
 }
 
 Step expect_text(const std::string& key, const std::string& text) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <Qt>
-
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -27,11 +26,11 @@ using Script = std::vector<Step>;
 // Acting as the user.
 Step type(const std::string& key, const std::string& text);  // focuses the element, then types key by key
 Step press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);  // to the focused element
-Step click(const std::string& key);                 // a button or image
-Step click_row(const std::string& key, int row);    // a mouse click on a table row
+Step click(const std::string& key);                                         // a button or image
+Step click_row(const std::string& key, int row);                            // a mouse click on a table row
 Step pick(const std::string& key, const std::string& item);  // a drop-down choice, as the user makes it
-Step close_window();                                // the title bar's close button
-Step answer_file_dialog(const std::string& path);   // the next file dialog returns this path
+Step close_window();                                         // the title bar's close button
+Step answer_file_dialog(const std::string& path);            // the next file dialog returns this path
 Step act(const std::string& description, std::function<void(Window& window)> action);
 
 // Checking what the user would see. Each failed check throws ScriptFailure with what was seen.
@@ -49,14 +48,14 @@ template <typename Function>
 auto run_script(Function&& window_function, Script script);
 
 class Driver {
-public:
+  public:
     explicit Driver(Script script);
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
     void finish();  // throws ScriptFailure when steps were left over
 
-private:
+  private:
     static void on_wait(Window& window);
 };
 

@@ -1,7 +1,6 @@
 #include "ui/text_rules.h"
 
 #include <QString>
-
 #include <algorithm>
 
 namespace ui {
@@ -39,8 +38,12 @@ std::string normal_spaces(const std::string& text) {
     return result.mid(first, last - first).toStdString();
 }
 
-bool has_excessive_spaces(const std::string& text) { return normal_spaces(text) != text; }
+bool has_excessive_spaces(const std::string& text) {
+    return normal_spaces(text) != text;
+}
 
-bool contains_space(const std::string& text) { return text.find(' ') != std::string::npos; }
+bool contains_space(const std::string& text) {
+    return text.find(' ') != std::string::npos;
+}
 
 }  // namespace ui

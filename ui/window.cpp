@@ -18,11 +18,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -47,13 +46,16 @@ QColor qt_colour(const std::string& name) {
     return QColor(QString::fromStdString(name));
 }
 
-int character_width(const QFont& font) { return QFontMetrics(font).horizontalAdvance(QLatin1Char('0')); }
+int character_width(const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+}
 
 // The table model: plain texts, centred. A reset replaces every row at once, so even a long list shows
 // without building an item per cell.
 class RowsModel : public QAbstractTableModel {
-public:
-    explicit RowsModel(QStringList headings, QObject* parent) : QAbstractTableModel(parent), headings_(headings) {}
+  public:
+    explicit RowsModel(QStringList headings, QObject* parent)
+        : QAbstractTableModel(parent), headings_(headings) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -90,7 +92,7 @@ public:
         endResetModel();
     }
 
-private:
+  private:
     QStringList headings_;
     std::vector<std::vector<QString>> rows_;
 };
@@ -99,11 +101,11 @@ private:
 
 // The dialog behind every window: its close button and Escape never close it by themselves.
 class WindowDialog : public QDialog {
-public:
+  public:
     explicit WindowDialog(Window& owner) : owner_(owner) {}
     bool closing = false;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         if (closing) {
             QDialog::closeEvent(event);
@@ -115,14 +117,15 @@ protected:
     void reject() override {}  // unbound Escape does nothing
     void keyPressEvent(QKeyEvent* event) override {
         // Unbound Return must not press a default button, and unbound Escape must not close.
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Escape) {
             event->accept();
             return;
         }
         QDialog::keyPressEvent(event);
     }
 
-private:
+  private:
     Window& owner_;
 };
 
@@ -131,7 +134,7 @@ namespace {
 // Window-wide key bindings: a bound key raises its event even while a field has the focus. Filtering at
 // the application level sees the key before the field (and before Tab moves the focus).
 class KeyBindingFilter : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
             return false;
@@ -145,7 +148,8 @@ public:
         const int modifiers =
             static_cast<int>(key_event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier));
         // The keypad's Enter acts as Return: a counter's keyboard or scanner may send either.
-        const int key = key_event->key() == Qt::Key_Enter ? static_cast<int>(Qt::Key_Return) : key_event->key();
+        const int key =
+            key_event->key() == Qt::Key_Enter ? static_cast<int>(Qt::Key_Return) : key_event->key();
         const auto found = window->bindings().find({key, modifiers});
         if (found == window->bindings().end()) {
             return false;
@@ -177,7 +181,7 @@ void install_key_filter() {
 
 // Shows an info marker's tooltip the moment the pointer rests on it.
 class InstantTooltip : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Enter || event->type() == QEvent::ToolTip) {
@@ -192,8 +196,9 @@ public:
 // A click on the row that is already selected changes no selection, yet the user chose it again: the
 // table reports that as its event too.
 class TablePressWatcher : public QObject {
-public:
-    TablePressWatcher(QObject* parent, bool* selection_changed) : QObject(parent), changed_(selection_changed) {}
+  public:
+    TablePressWatcher(QObject* parent, bool* selection_changed)
+        : QObject(parent), changed_(selection_changed) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
             *changed_ = false;
@@ -201,13 +206,13 @@ public:
         return false;
     }
 
-private:
+  private:
     bool* changed_;
 };
 
 // A read-only drop-down opens its list when its (centred, read-only) text is clicked.
 class ComboOpener : public QObject {
-public:
+  public:
     explicit ComboOpener(QComboBox* combo) : QObject(combo), combo_(combo) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -217,7 +222,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QComboBox* combo_;
 };
 
@@ -245,7 +250,9 @@ QFont qt_font(const Font& font) {
 QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-std::string to_string(const QString& text) { return text.toStdString(); }
+std::string to_string(const QString& text) {
+    return text.toStdString();
+}
 
 namespace {
 
@@ -285,7 +292,9 @@ std::string main_title(const std::string& window_name) {
     return "Tuckbook " + get_version() + " - " + window_name;
 }
 
-ElementRow vertical_gap(int pixels) { return {gap(0, pixels)}; }
+ElementRow vertical_gap(int pixels) {
+    return {gap(0, pixels)};
+}
 
 ElementRow centred(ElementRow elements) {
     elements.insert(elements.begin(), stretch());
@@ -306,8 +315,12 @@ Element stretch() {
     return element;
 }
 
-Element heading(const std::string& content) { return text(content, {"Roboto", 19, true}); }
-Element subheading(const std::string& content) { return text(content, {"Roboto", 12, true}); }
+Element heading(const std::string& content) {
+    return text(content, {"Roboto", 19, true});
+}
+Element subheading(const std::string& content) {
+    return text(content, {"Roboto", 12, true});
+}
 
 Element text(const std::string& content, Font font, const std::string& key) {
     Element element;
@@ -388,7 +401,8 @@ Element table(const std::string& key, const std::vector<std::string>& headings,
     return element;
 }
 
-Element multiline(const std::string& key, const std::string& content, int width_characters, int height_lines) {
+Element multiline(const std::string& key, const std::string& content, int width_characters,
+                  int height_lines) {
     Element element;
     element.kind = Kind::multiline;
     element.key = key;
@@ -408,7 +422,8 @@ Element info_marker(const std::string& tooltip) {
     return element;
 }
 
-Element box(Size size, Layout children, const std::string& caption, Frame frame, const std::string& background) {
+Element box(Size size, Layout children, const std::string& caption, Frame frame,
+            const std::string& background) {
     Element element;
     element.kind = Kind::box;
     element.size = size;
@@ -448,12 +463,12 @@ void WindowAccess::add_rows(Window& window, QVBoxLayout* layout, const Layout& r
         line->setSpacing(0);
         line->setContentsMargins(0, 0, 0, 0);
         // A row without stretching space starts at the left edge, its elements at their own widths.
-        const bool stretches =
-            std::any_of(row.begin(), row.end(), [](const Element& element) { return element.kind == Kind::stretch; });
+        const bool stretches = std::any_of(
+            row.begin(), row.end(), [](const Element& element) { return element.kind == Kind::stretch; });
         for (const Element& element : row) {
             if (element.kind == Kind::gap) {
-                line->addSpacerItem(new QSpacerItem(element.size.width, element.size.height, QSizePolicy::Fixed,
-                                                    QSizePolicy::Fixed));
+                line->addSpacerItem(new QSpacerItem(element.size.width, element.size.height,
+                                                    QSizePolicy::Fixed, QSizePolicy::Fixed));
             } else if (element.kind == Kind::stretch) {
                 line->addStretch(1);
             } else {
@@ -505,7 +520,8 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             line->setStyleSheet(style);
             if (element.events && !element.key.empty()) {
                 const std::string key = element.key;
-                QObject::connect(line, &QLineEdit::textEdited, line, [&window, key] { window.push_event(key); });
+                QObject::connect(line, &QLineEdit::textEdited, line,
+                                 [&window, key] { window.push_event(key); });
             }
             widget = line;
             break;
@@ -561,7 +577,8 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
                 choice->setFixedWidth(element.width_characters * character_width(font) + 40);
             }
             const std::string key = element.key;
-            QObject::connect(choice, &QComboBox::activated, choice, [&window, key] { window.push_event(key); });
+            QObject::connect(choice, &QComboBox::activated, choice,
+                             [&window, key] { window.push_event(key); });
             widget = choice;
             break;
         }
@@ -627,17 +644,19 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             area->setFont(font);
             area->setReadOnly(true);
             area->setLineWrapMode(QPlainTextEdit::NoWrap);
-            area->setStyleSheet(
-                QStringLiteral("QPlainTextEdit { color: %1; }").arg(QColor(to_qstring(element.foreground)).name()));
+            area->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; }")
+                                    .arg(QColor(to_qstring(element.foreground)).name()));
             // Fractional metrics: whole pixels understate both a monospaced line and a laid-out line's
             // height at these sizes, which would cut a full line's last characters and the last line.
             const QFontMetricsF metrics(font);
             const double margins = 2 * area->frameWidth() + 2 * area->document()->documentMargin();
             const double width =
-                metrics.horizontalAdvance(QString(element.width_characters, QLatin1Char('0'))) + area->cursorWidth();
+                metrics.horizontalAdvance(QString(element.width_characters, QLatin1Char('0'))) +
+                area->cursorWidth();
             const double height = element.height_lines * std::ceil(metrics.lineSpacing());
-            area->setFixedSize(static_cast<int>(std::ceil(width + margins)) + area->verticalScrollBar()->sizeHint().width(),
-                               static_cast<int>(std::ceil(height + margins)));
+            area->setFixedSize(
+                static_cast<int>(std::ceil(width + margins)) + area->verticalScrollBar()->sizeHint().width(),
+                static_cast<int>(std::ceil(height + margins)));
             widget = area;
             break;
         }
@@ -733,7 +752,9 @@ Window::~Window() {
     delete impl_->dialog;
 }
 
-QDialog* Window::dialog() const { return impl_->dialog; }
+QDialog* Window::dialog() const {
+    return impl_->dialog;
+}
 
 void Window::push_event(const Event& event) {
     if (!closed_) {
@@ -741,7 +762,9 @@ void Window::push_event(const Event& event) {
     }
 }
 
-void Window::bind(Qt::Key key, const std::string& event) { bindings_[{static_cast<int>(key), 0}] = event; }
+void Window::bind(Qt::Key key, const std::string& event) {
+    bindings_[{static_cast<int>(key), 0}] = event;
+}
 
 Event Window::read_without_waiting() {
     QCoreApplication::processEvents();
@@ -795,16 +818,22 @@ void Window::close() {
     }
 }
 
-std::string Window::title() const { return to_string(impl_->dialog->windowTitle()); }
+std::string Window::title() const {
+    return to_string(impl_->dialog->windowTitle());
+}
 
 Size Window::size() const {
     const QSize size = impl_->dialog->size();
     return {size.width(), size.height()};
 }
 
-void Window::move_to(int x, int y) { impl_->dialog->move(x, y); }
+void Window::move_to(int x, int y) {
+    impl_->dialog->move(x, y);
+}
 
-bool Window::has(const std::string& key) const { return impl_->widgets.contains(key); }
+bool Window::has(const std::string& key) const {
+    return impl_->widgets.contains(key);
+}
 
 QWidget* Window::widget(const std::string& key) const {
     const auto found = impl_->widgets.find(key);
@@ -985,7 +1014,9 @@ void Window::select_rows(const std::string& key, const std::vector<int>& rows) {
     }
 }
 
-void Window::clear_selection(const std::string& key) { table_view(*this, key)->selectionModel()->clearSelection(); }
+void Window::clear_selection(const std::string& key) {
+    table_view(*this, key)->selectionModel()->clearSelection();
+}
 
 void Window::scroll_table_to_fraction(const std::string& key, double fraction) {
     QTableView* view = table_view(*this, key);
@@ -994,16 +1025,24 @@ void Window::scroll_table_to_fraction(const std::string& key, double fraction) {
     bar->setValue(std::clamp(static_cast<int>(std::lround(fraction * rows)), bar->minimum(), bar->maximum()));
 }
 
-int Window::table_top_row(const std::string& key) const { return table_view(*this, key)->verticalScrollBar()->value(); }
+int Window::table_top_row(const std::string& key) const {
+    return table_view(*this, key)->verticalScrollBar()->value();
+}
 
-int Window::table_row_count(const std::string& key) const { return table_view(*this, key)->model()->rowCount(); }
+int Window::table_row_count(const std::string& key) const {
+    return table_view(*this, key)->model()->rowCount();
+}
 
 Window* top_window() {
     const auto& windows = open_windows();
     return windows.empty() ? nullptr : windows.back();
 }
 
-void set_wait_hook(WaitHook hook) { current_wait_hook = hook; }
-WaitHook wait_hook() { return current_wait_hook; }
+void set_wait_hook(WaitHook hook) {
+    current_wait_hook = hook;
+}
+WaitHook wait_hook() {
+    return current_wait_hook;
+}
 
 }  // namespace ui

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QString>
 #include <Qt>
-
 #include <deque>
 #include <map>
 #include <memory>
@@ -21,7 +20,7 @@ class QDialog;
 namespace ui {
 
 using Event = std::string;
-inline const Event no_event{};                                  // an immediate read found nothing
+inline const Event no_event{};                                    // an immediate read found nothing
 inline const Event close_attempted = "-WINDOW_CLOSE_ATTEMPTED-";  // the title bar's close button
 
 // Colours the program sets. "grey28" is the X11 grey with red, green and blue 71 each.
@@ -49,7 +48,20 @@ struct Font {
     bool bold = false;
 };
 
-enum class Kind { gap, stretch, text, input, display, button, image, combo, table, multiline, box, info_marker };
+enum class Kind {
+    gap,
+    stretch,
+    text,
+    input,
+    display,
+    button,
+    image,
+    combo,
+    table,
+    multiline,
+    box,
+    info_marker
+};
 enum class Frame { none, raised, sunken };
 
 struct Element;
@@ -59,26 +71,26 @@ using Layout = std::vector<ElementRow>;
 // One element of a layout. Build them with the functions below rather than by hand.
 struct Element {
     Kind kind = Kind::gap;
-    std::string key;              // "-INPUT_USERNAME-"; empty when code never refers to the element
-    std::string text;             // label, button label, initial text, tooltip of an info marker
+    std::string key;   // "-INPUT_USERNAME-"; empty when code never refers to the element
+    std::string text;  // label, button label, initial text, tooltip of an info marker
     Font font;
-    Size size;                    // pixels: a gap, a box, an image; zero means "size to content"
-    int width_characters = 0;     // inputs, displays, combos, multiline texts, buttons (0 = natural)
-    int height_lines = 0;         // multiline texts; visible rows of a table
-    bool masked = false;          // input shows every character as "●"
-    bool events = false;          // an input raises its key as an event whenever the user edits it
-    bool centred = true;          // text alignment of inputs, displays and combos
-    std::string background;       // display fields and boxes
-    std::string foreground;       // text colour (multiline texts)
-    std::vector<std::string> items;          // combo choices; table headings
-    std::vector<int> column_widths;          // table columns, in characters of the table's font
-    bool multiple_selection = false;         // tables
-    QByteArray picture;                      // PNG/JPEG data of an image
-    std::string caption;                     // a box's caption above its content (Roboto 8, centred)
-    Frame frame = Frame::none;               // a box's frame
-    int padding = 0;                         // a box's inner margin in pixels
-    int margin = 0;                          // outer margin on every side, in pixels
-    Layout children;                         // a box's rows
+    Size size;                        // pixels: a gap, a box, an image; zero means "size to content"
+    int width_characters = 0;         // inputs, displays, combos, multiline texts, buttons (0 = natural)
+    int height_lines = 0;             // multiline texts; visible rows of a table
+    bool masked = false;              // input shows every character as "●"
+    bool events = false;              // an input raises its key as an event whenever the user edits it
+    bool centred = true;              // text alignment of inputs, displays and combos
+    std::string background;           // display fields and boxes
+    std::string foreground;           // text colour (multiline texts)
+    std::vector<std::string> items;   // combo choices; table headings
+    std::vector<int> column_widths;   // table columns, in characters of the table's font
+    bool multiple_selection = false;  // tables
+    QByteArray picture;               // PNG/JPEG data of an image
+    std::string caption;              // a box's caption above its content (Roboto 8, centred)
+    Frame frame = Frame::none;        // a box's frame
+    int padding = 0;                  // a box's inner margin in pixels
+    int margin = 0;                   // outer margin on every side, in pixels
+    Layout children;                  // a box's rows
 };
 
 // Layout builders. A row's elements start at its left edge; centred() puts stretching space on both sides.
@@ -115,7 +127,7 @@ std::string to_string(const QString& text);
 std::string main_title(const std::string& window_name);
 
 class Window {
-public:
+  public:
     Window(const std::string& title, std::optional<Size> size, const Layout& layout);
     ~Window();
     Window(const Window&) = delete;
@@ -138,7 +150,7 @@ public:
 
     // Elements by key.
     bool has(const std::string& key) const;
-    QWidget* widget(const std::string& key) const;  // throws std::out_of_range for an unknown key
+    QWidget* widget(const std::string& key) const;      // throws std::out_of_range for an unknown key
     std::string text_of(const std::string& key) const;  // inputs, displays, texts, combos (current choice)
     void set_text(const std::string& key, const std::string& text);  // raises no event
     void set_background(const std::string& key, const std::string& colour);
@@ -154,7 +166,7 @@ public:
     void set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
     std::vector<int> selected_rows(const std::string& key) const;
     void select_rows(const std::string& key, const std::vector<int>& rows);  // raises the selection event
-    void clear_selection(const std::string& key);                          // raises it too when it changes
+    void clear_selection(const std::string& key);                            // raises it too when it changes
     void scroll_table_to_fraction(const std::string& key, double fraction);
     int table_top_row(const std::string& key) const;  // the first visible row
     int table_row_count(const std::string& key) const;
@@ -164,7 +176,7 @@ public:
     void push_event(const Event& event);
     const std::map<std::pair<int, int>, std::string>& bindings() const { return bindings_; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::deque<Event> events_;

@@ -56,7 +56,9 @@ bool guest_mode_enabled() {
 
 // The limit is compared at the cent the user sees: a balance that shows as -$30.00 is at a limit of $30.00,
 // even when sums of prices left it a hair below.
-double shown_amount(double amount) { return convert_money(convert_money(amount)); }
+double shown_amount(double amount) {
+    return convert_money(convert_money(amount));
+}
 
 // Balance and lock are read at the moment of the log-in: an admin may have changed either since.
 template <typename Number>
@@ -124,7 +126,8 @@ WindowResult window_welcome() {
                 // Exactly as typed: neither trimmed nor case-folded.
                 if (authenticate_user(username, password)) {
                     // Debt is refused first, so a locked user in debt learns to pay the tab.
-                    if (shown_amount(user_value<double>(username, "Balance")) < -shown_amount(max_user_debt())) {
+                    if (shown_amount(user_value<double>(username, "Balance")) <
+                        -shown_amount(max_user_debt())) {
                         show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
                     } else if (user_value<std::int64_t>(username, "Locked") == 1) {
                         show_warning("Account Locked", "The admin has locked your account.");

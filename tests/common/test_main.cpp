@@ -17,7 +17,7 @@
 namespace {
 
 class FreshWorkingDirectory : public testing::EmptyTestEventListener {
-public:
+  public:
     void OnTestStart(const testing::TestInfo&) override {
         original_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-test-XXXXXX").string();
@@ -33,7 +33,7 @@ public:
         std::filesystem::remove_all(directory_, ignored);
     }
 
-private:
+  private:
     std::filesystem::path original_;
     std::filesystem::path directory_;
 };
@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
 #ifdef TUCKBOOK_TESTS_WITH_QT
     QApplication application(argc, argv);
     // Windows are laid out with the program's own fonts, in tests as at the counter.
-    for (const assets::EmbeddedAsset* font : {&assets::roboto_regular, &assets::roboto_bold, &assets::roboto_mono_regular}) {
-        QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(font->data), static_cast<qsizetype>(font->size)));
+    for (const assets::EmbeddedAsset* font :
+         {&assets::roboto_regular, &assets::roboto_bold, &assets::roboto_mono_regular}) {
+        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(font->data), static_cast<qsizetype>(font->size)));
     }
 #endif
     testing::UnitTest::GetInstance()->listeners().Append(new FreshWorkingDirectory);

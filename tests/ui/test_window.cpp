@@ -53,16 +53,13 @@ std::vector<std::string> run_form(bool bind_keys = true) {
 }  // namespace
 
 TEST(Window, BoundKeysActFromInsideAFieldAndTabKeepsTheFocus) {
-    const auto events = run_script([] { return run_form(); }, {
-                                                                  type("-INPUT_NAME-", "ab"),
-                                                                  press(Qt::Key_Tab),
-                                                                  expect_focus("-INPUT_NAME-"),
-                                                                  press(Qt::Key_5),
-                                                                  press(Qt::Key_5, Qt::KeypadModifier),
-                                                                  expect_text("-INPUT_NAME-", "ab"),
-                                                                  press(Qt::Key_Escape),
-                                                                  press(Qt::Key_Enter, Qt::KeypadModifier),  // the keypad Enter acts as Return
-                                                              });
+    const auto events = run_script(
+        [] { return run_form(); },
+        {
+            type("-INPUT_NAME-", "ab"), press(Qt::Key_Tab), expect_focus("-INPUT_NAME-"), press(Qt::Key_5),
+            press(Qt::Key_5, Qt::KeypadModifier), expect_text("-INPUT_NAME-", "ab"), press(Qt::Key_Escape),
+            press(Qt::Key_Enter, Qt::KeypadModifier),  // the keypad Enter acts as Return
+        });
     EXPECT_EQ(events,
               (std::vector<std::string>{"-BUTTON_TAB-", "-BUTTON_FIVE-", "-BUTTON_FIVE-", "-BUTTON_BACK-"}));
 }

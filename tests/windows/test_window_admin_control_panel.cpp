@@ -18,9 +18,7 @@ const Step confirm_exit_asked =
 
 class WindowAdminControlPanel : public testing::Test {
   protected:
-    void SetUp() override {
-        init_storage();
-    }
+    void SetUp() override { init_storage(); }
     static void add_history_rows(int count) {
         for (int row = 0; row < count; ++row) {
             HistoryEntry entry;

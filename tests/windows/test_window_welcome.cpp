@@ -125,9 +125,12 @@ TEST_F(WindowWelcome, DebtAtTheLimitIsLetInBeyondItIsRefused) {
         bool let_in;
     };
     const std::vector<Case> cases{
-        {30.0, -30.0, true}, {30.0, -30.01, false}, {30.0, 12.5, true},
-        {25.5, -25.5, true}, {25.5, -25.51, false},
-        {30.0, -30.000000000000004, true},  // shows as -$30.00: sums of prices leave such hairs
+        {30.0, -30.0, true},
+        {30.0, -30.01, false},
+        {30.0, 12.5, true},
+        {25.5, -25.5, true},
+        {25.5, -25.51, false},
+        {30.0, -30.000000000000004, true},   // shows as -$30.00: sums of prices leave such hairs
         {30.0, -30.005000000000003, false},  // shows as -$30.01
     };
     for (const Case& c : cases) {
