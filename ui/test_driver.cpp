@@ -201,4 +201,9 @@ Step check(const std::string& description, std::function<void(Window& window)> c
     return act(description, std::move(condition));
 }
 
+Script then(Script first, const Script& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
 }  // namespace ui::testing

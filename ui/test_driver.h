@@ -42,6 +42,9 @@ Step expect_focus(const std::string& key);
 Step expect_sounds(const std::vector<std::string>& sounds);  // exactly these, since the last check
 Step check(const std::string& description, std::function<void(Window& window)> condition);
 
+// One script after another: then(log_in, refused).
+Script then(Script first, const Script& rest);
+
 // Runs a window function under the script. Also checks that the script was used up and leaves the
 // display at 1920 x 1080 unless a step changes it.
 template <typename Function>

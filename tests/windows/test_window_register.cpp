@@ -54,11 +54,6 @@ Script fill_and_submit(const Form& form) {
     return steps;
 }
 
-Script then(Script first, const Script& rest) {
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-}
-
 Script messages(const std::vector<std::pair<std::string, std::string>>& shown) {
     Script steps;
     for (const auto& [title, text] : shown) {

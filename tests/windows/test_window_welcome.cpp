@@ -41,11 +41,6 @@ Script log_in(const std::string& username, const std::string& password) {
     return steps;
 }
 
-Script then(Script first, const Script& rest) {
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-}
-
 // Every refusal leaves both inputs empty and the focus in the username input.
 const Script emptied{expect_text(username_key, ""), expect_text(password_key, ""),
                      expect_focus(username_key)};
