@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "data/data.h"
 
 namespace {
@@ -160,19 +161,11 @@ BENCHMARK(append_notifications_payment_merge)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        return 1;
-    }
-    const std::filesystem::path folder = pattern;
-    std::filesystem::current_path(folder);
+    const BenchFolder folder;
     fill_database();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::filesystem::current_path(folder.parent_path());
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "bench/bench_folder.h"
 #include "data/data.h"
 #include "ui/audio_mixer.h"
 #include "ui/window.h"
@@ -161,12 +162,7 @@ int main(int argc, char** argv) {
         return child_main(argc, argv, argv[1]);
     }
     QApplication application(argc, argv);
-    std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        return 1;
-    }
-    const std::filesystem::path folder = pattern;
-    std::filesystem::current_path(folder);
+    const BenchFolder folder;
     // A computer that has been set up: start-up goes straight to the Welcome window.
     init_directory();
     init_settings();
@@ -179,8 +175,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::filesystem::current_path(folder.parent_path());
-    std::filesystem::remove_all(folder);
     return 0;
 }

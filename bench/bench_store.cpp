@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
@@ -212,19 +213,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    std::string folder = (std::filesystem::temp_directory_path() / "tuckbook-bench-store-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        return 1;
-    }
-    const std::filesystem::path original = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const BenchFolder folder;
     fill_database();
     ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::filesystem::current_path(original);
-    std::filesystem::remove_all(folder);
     return 0;
 }
