@@ -194,7 +194,7 @@ void BM_StorePurchaseWrites(benchmark::State& state) {
 // The item list as the Store reads it after a purchase (no window), to tell the parts of a purchase apart.
 void BM_StoreReadItems(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(format_items_store(clean_items_store(get_data_table("Items"))));
+        benchmark::DoNotOptimize(format_items_store(clean_items_store(get_data_items())));
     }
 }
 

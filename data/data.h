@@ -28,6 +28,9 @@ void init_storage();  // all of the above, in that order: what a start creates w
 // Table access. Table and column names must belong to the schema; anything else is refused with
 // std::invalid_argument. Values are always bound.
 Rows get_data_table(std::string_view table);
+// Every row of Items as get_data_table gives it, but with none in place of each picture: what the item
+// lists read. A picture is read by itself (get_value_table) when it is shown.
+Rows get_data_items();
 Value get_value_table(std::string_view table, std::string_view column, const Value& identifier,
                       std::string_view property);
 void set_value_table(std::string_view table, std::string_view column, const Value& identifier,

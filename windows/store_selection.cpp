@@ -97,7 +97,7 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
 }  // namespace
 
 void load_store_items(ui::Window& window, StoreState& state) {
-    state.data_items = clean_items_store(get_data_table("Items"));
+    state.data_items = clean_items_store(get_data_items());
     Rows shown = format_items_store(state.data_items);
     state.names_searchable.clear();
     state.table_rows_all.clear();

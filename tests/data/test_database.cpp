@@ -235,6 +235,20 @@ TEST_F(DataStore, ReadsAndWritesFollowTheKeyExactly) {
     EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{4}, "Image"), Value{picture});
 }
 
+TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
+    execute_sql(
+        R"sql(INSERT INTO Items ("ID", "Name", "Price", "Barcode") VALUES (7, 'Tea', 1.5, 'T7'), (2, 'Pie', 2.0, NULL))sql");
+    const Blob picture{std::byte{0x89}, std::byte{0x50}};
+    set_value_table("Items", "ID", std::int64_t{7}, "Image", picture);
+
+    Rows expected = get_data_table("Items");
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(expected[0][6], Value{picture});
+    expected[0][6] = none;
+    EXPECT_EQ(get_data_items(), expected);  // stored order, every other value as stored
+    EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
+}
+
 TEST_F(DataStore, DeletingAUserTakesTheirNotificationsButNotTheirHistory) {
     insert_user("alice");
     insert_user("bob");
