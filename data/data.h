@@ -16,6 +16,21 @@ using Row = std::vector<Value>;
 using Rows = std::vector<Row>;
 using SettingValue = std::variant<std::string, bool, double>;
 
+// Typed reads of a stored value or a setting. A wrong type throws std::runtime_error naming what was
+// expected and what was found. An amount may be stored as a whole number; a boolean in a table is 0 or 1;
+// a whole-number setting is a number without a fraction.
+std::string value_text(const Value& value);
+double value_amount(const Value& value);
+std::int64_t value_whole_number(const Value& value);
+bool value_boolean(const Value& value);
+std::string value_text(const SettingValue& value);
+double value_amount(const SettingValue& value);
+std::int64_t value_whole_number(const SettingValue& value);
+bool value_boolean(const SettingValue& value);
+
+// Lower case by one Unicode rule for the whole program, whatever the locale: one character for one.
+std::string lower_text(std::string_view text);
+
 // Storage creation, called once at start-up in this order.
 void init_directory();
 void init_settings();

@@ -63,7 +63,6 @@ void search_store_items(ui::Window& window, StoreState& state);
 
 // The pure parts of the searches, on the rows in memory.
 std::string remove_spaces(const std::string& text);
-std::string lower_case(const std::string& text);
 std::vector<std::size_t> search_items_name(const std::vector<std::string>& names_searchable,
                                            const std::string& query);
 std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query);

@@ -1,6 +1,5 @@
 // The Store's three searches: by name (narrows the list), by item ID and by barcode (select in the full
 // list).
-#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -15,21 +14,9 @@ std::string remove_spaces(const std::string& text) {
     return result;
 }
 
-// Unicode-aware, so that "CAFÉ" finds "Café" as well as "CHIPS" finds "Chips".
-std::string lower_case(const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    if (ascii) {
-        std::string result = text;
-        std::transform(result.begin(), result.end(), result.begin(),
-                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-        return result;
-    }
-    return QString::fromStdString(text).toLower().toStdString();
-}
-
 std::vector<std::size_t> search_items_name(const std::vector<std::string>& names_searchable,
                                            const std::string& query) {
-    const std::string wanted = lower_case(remove_spaces(query));
+    const std::string wanted = lower_text(remove_spaces(query));
     std::vector<std::size_t> found;
     for (std::size_t index = 0; index < names_searchable.size(); ++index) {
         if (names_searchable[index].find(wanted) != std::string::npos) {

@@ -105,7 +105,7 @@ void load_store_items(ui::Window& window, StoreState& state) {
     state.table_rows_all.reserve(shown.size());
     for (const Row& item : state.data_items) {
         const auto* name = std::get_if<std::string>(&item[item_name]);
-        state.names_searchable.push_back(lower_case(remove_spaces(name != nullptr ? *name : std::string{})));
+        state.names_searchable.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
     }
     for (Row& row : shown) {
         std::vector<std::string>& cells = state.table_rows_all.emplace_back();
