@@ -52,30 +52,30 @@ void append_notifications(const std::string& username, std::int64_t priority,
                                         : "Notifications other than balance changes take a text");
     }
 
-    Connection connection;
-    Transaction transaction(connection);
-    if (priority == priority_balance_set) {
-        delete_balance_messages(connection, username);
-        insert_message(connection, username, priority_balance_set,
-                       balance_message(std::get<double>(message)));
-    } else if (priority == priority_payment) {
-        Statement count = connection.prepare(
-            R"sql(SELECT COUNT(*) FROM Notifications WHERE "Username" = ?1 AND "Priority" = ?2)sql");
-        count.bind(1, username);
-        count.bind(2, priority_payment);
-        count.step();
-        if (std::get<std::int64_t>(count.column(0)) > 0) {
+    // The merge reads the balance through the store; inside the transaction it sees the balance that the
+    // same action has just written, committed or not.
+    in_transaction([&] {
+        Connection connection;
+        if (priority == priority_balance_set) {
             delete_balance_messages(connection, username);
-            // Read on a second connection while this one holds the uncommitted delete; the caller has
-            // already committed the new balance, and the rollback journal lets readers in meanwhile.
             insert_message(connection, username, priority_balance_set,
-                           balance_message(current_balance(username)));
+                           balance_message(std::get<double>(message)));
+        } else if (priority == priority_payment) {
+            Statement count = connection.prepare(
+                R"sql(SELECT COUNT(*) FROM Notifications WHERE "Username" = ?1 AND "Priority" = ?2)sql");
+            count.bind(1, username);
+            count.bind(2, priority_payment);
+            count.step();
+            if (std::get<std::int64_t>(count.column(0)) > 0) {
+                delete_balance_messages(connection, username);
+                insert_message(connection, username, priority_balance_set,
+                               balance_message(current_balance(username)));
+            } else {
+                insert_message(connection, username, priority_payment,
+                               convert_money(std::get<double>(message)) + " has been added to your balance.");
+            }
         } else {
-            insert_message(connection, username, priority_payment,
-                           convert_money(std::get<double>(message)) + " has been added to your balance.");
+            insert_message(connection, username, priority, std::get<std::string>(message));
         }
-    } else {
-        insert_message(connection, username, priority, std::get<std::string>(message));
-    }
-    transaction.commit();
+    });
 }

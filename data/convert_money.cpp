@@ -138,12 +138,7 @@ double convert_money(std::string_view text) {
         refuse_amount();
     }
 
-    // Rounding to two decimals is writing two decimals correctly rounded and reading them back.
-    NumberBuffer buffer;
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
-    double rounded = 0.0;
-    std::from_chars(buffer.data(), written.ptr, rounded);
+    const double rounded = round_to_cents(value);
     if (!std::isfinite(rounded)) {
         refuse_amount();
     }

@@ -1,9 +1,11 @@
 // The data store: the database, the settings file, the history log, the notifications and the money and
-// row conversions. Every database function opens its own connection, commits once if it wrote, and closes it.
+// row conversions. Every database function opens its own connection, commits once if it wrote, and closes it,
+// unless it runs inside in_transaction.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +42,15 @@ void init_notifications();
 void init_history();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
 
+// Runs writes with every database call inside on one connection, in one transaction (BEGIN IMMEDIATE ...
+// COMMIT): a user action that writes several rows is stored whole or not at all. An exception rolls the
+// transaction back and is thrown on. A call inside another joins it: its writes are kept only if the
+// outermost one commits, and its own exception undoes only its own writes.
+void in_transaction(const std::function<void()>& writes);
+
 // Table access. Table and column names must belong to the schema; anything else is refused with
-// std::invalid_argument. Values are always bound.
+// std::invalid_argument. Values are always bound; a double that is not finite is refused as SQLite's
+// failures are (DatabaseError, a std::runtime_error).
 Rows get_data_table(std::string_view table);
 // Every row of Items as get_data_table gives it, but with none in place of each picture: what the item
 // lists read. A picture is read by itself (get_value_table) when it is shown.
@@ -84,6 +93,9 @@ void append_notifications(const std::string& username, std::int64_t priority,
 Rows get_notifications(const std::string& username);
 
 // Money and table rows.
+// Balances, totals and profits that the program computes are rounded to whole cents with this before they
+// are stored or compared, so that 1.20 - 0.40 - 0.80 is 0.00 and not a debt of 1e-16. Never -0.00.
+double round_to_cents(double amount);
 double convert_money(std::string_view text);  // throws std::invalid_argument when the text is not an amount
 std::string convert_money(double value);
 std::string get_marker_empty();

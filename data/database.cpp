@@ -1,6 +1,8 @@
 #include "data/database.h"
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <variant>
 
@@ -10,6 +12,29 @@ namespace {
 // lock surfaces as an error instead of a hang.
 constexpr int busy_timeout_milliseconds = 5000;
 
+// The connection of the in_transaction in progress on this thread, which every Connection then shares.
+thread_local sqlite3* transaction_database = nullptr;
+
+// Makes a connection the shared one for as long as it lives, unless one is shared already.
+class SharedConnection {
+  public:
+    explicit SharedConnection(const Connection& connection) : shares_(transaction_database == nullptr) {
+        if (shares_) {
+            transaction_database = connection.handle();
+        }
+    }
+    SharedConnection(const SharedConnection&) = delete;
+    SharedConnection& operator=(const SharedConnection&) = delete;
+    ~SharedConnection() {
+        if (shares_) {
+            transaction_database = nullptr;
+        }
+    }
+
+  private:
+    bool shares_;
+};
+
 }  // namespace
 
 void throw_database_error(sqlite3* database, int code) {
@@ -18,13 +43,25 @@ void throw_database_error(sqlite3* database, int code) {
 }
 
 Connection::Connection(Open open) {
+    if (transaction_database != nullptr) {
+        // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back by itself.
+        // Going on would commit every later write alone, so the rest of the action is refused instead.
+        if (sqlite3_get_autocommit(transaction_database) != 0) {
+            throw DatabaseError(
+                std::string(database_path) + ": the transaction was ended by an earlier failure",
+                SQLITE_ABORT);
+        }
+        database_ = transaction_database;
+        return;
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (open == Open::create) {
         flags |= SQLITE_OPEN_CREATE;
     }
     sqlite3* database = nullptr;
     const int code = sqlite3_open_v2(database_path, &database, flags, nullptr);
-    database_.reset(database);  // SQLite hands out a handle even on failure; it must be closed too
+    owned_.reset(database);  // SQLite hands out a handle even on failure; it must be closed too
+    database_ = database;
     if (code != SQLITE_OK) {
         throw_database_error(database, code);
     }
@@ -33,9 +70,9 @@ Connection::Connection(Open open) {
 }
 
 void Connection::execute(const char* sql) {
-    const int code = sqlite3_exec(database_.get(), sql, nullptr, nullptr, nullptr);
+    const int code = sqlite3_exec(database_, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
-        throw_database_error(database_.get(), code);
+        throw_database_error(database_, code);
     }
 }
 
@@ -59,6 +96,12 @@ void Statement::bind(int index, const Value& value) {
             } else if constexpr (std::is_same_v<Type, std::int64_t>) {
                 return sqlite3_bind_int64(statement, index, item);
             } else if constexpr (std::is_same_v<Type, double>) {
+                // SQLite would store an infinity and read a NaN back as NULL; money must stay a number.
+                if (!std::isfinite(item)) {
+                    throw DatabaseError(
+                        std::string(database_path) + ": a number that is not finite cannot be stored",
+                        SQLITE_MISMATCH);
+                }
                 return sqlite3_bind_double(statement, index, item);
             } else if constexpr (std::is_same_v<Type, std::string>) {
                 return sqlite3_bind_text64(statement, index, item.data(), item.size(), SQLITE_TRANSIENT,
@@ -135,18 +178,27 @@ Rows Statement::rows() {
     return all;
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
-    connection_.execute("BEGIN IMMEDIATE");
+Transaction::Transaction(Connection& connection) : connection_(connection), nested_(connection.joined()) {
+    connection_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
     if (open_) {
         // Nothing can be reported from here; an unfinished write is simply not kept.
-        sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(connection_.handle(), nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK",
+                     nullptr, nullptr, nullptr);
     }
 }
 
 void Transaction::commit() {
-    connection_.execute("COMMIT");
+    connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
+}
+
+void in_transaction(const std::function<void()>& writes) {
+    Connection connection;
+    Transaction transaction(connection);
+    const SharedConnection shared(connection);
+    writes();
+    transaction.commit();
 }

@@ -1,5 +1,6 @@
 // The thin owner of SQLite connections and statements used by every database function of the store.
-// Each function opens its own Connection to Data/Database.db and lets it close on return.
+// Each function opens its own Connection to Data/Database.db and lets it close on return; inside
+// in_transaction every Connection is the transaction's own, so all calls write in that one transaction.
 #pragma once
 
 #include <sqlite3.h>
@@ -47,18 +48,22 @@ class Connection {
     enum class Open { existing, create };
     explicit Connection(Open open = Open::existing);
     void execute(const char* sql);
-    Statement prepare(std::string_view sql) { return Statement(database_.get(), sql); }
-    sqlite3* handle() const noexcept { return database_.get(); }
+    Statement prepare(std::string_view sql) { return Statement(database_, sql); }
+    sqlite3* handle() const noexcept { return database_; }
+    // Whether this is the connection of an enclosing in_transaction rather than one of its own.
+    bool joined() const noexcept { return owned_ == nullptr; }
 
   private:
     struct Closer {
         void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
     };
-    std::unique_ptr<sqlite3, Closer> database_;
+    std::unique_ptr<sqlite3, Closer> owned_;
+    sqlite3* database_ = nullptr;
 };
 
 // BEGIN IMMEDIATE on construction, so that a read-then-write never has to upgrade its lock; rolled back
-// unless commit() ran.
+// unless commit() ran. On a joined connection it is a savepoint inside the enclosing transaction, so an
+// inner failure undoes only its own writes and the whole is still committed once, by the outermost.
 class Transaction {
   public:
     explicit Transaction(Connection& connection);
@@ -69,6 +74,7 @@ class Transaction {
 
   private:
     Connection& connection_;
+    bool nested_;
     bool open_ = true;
 };
 

@@ -68,39 +68,43 @@ void purchase_store_item(ui::Window& window, StoreState& state) {
         return;
     }
     const std::int64_t quantity = *chosen;
-    const double total = price * static_cast<double>(quantity);
-    const double profit = item_amount(item, item_profit) * static_cast<double>(quantity);
+    const double total = round_to_cents(price * static_cast<double>(quantity));
+    const double profit = round_to_cents(item_amount(item, item_profit) * static_cast<double>(quantity));
     const std::string description =
         std::to_string(quantity) + " x \"" + name + "\" for " + convert_money(price) + " each";
 
-    // Each write is committed on its own, in this order: stock, balance, history.
-    set_value_table("Items", "ID", item[item_id], "Stock", Value{stock - quantity});
-    if (state.mode == "guest") {
-        state.money += total;
-        append_history({.user = std::nullopt,
-                        .mode = "Guest",
-                        .action = "Purchase",
-                        .description = description,
-                        .total = total,
-                        .balance_old = std::nullopt,
-                        .balance_new = std::nullopt,
-                        .stock_old = stock,
-                        .stock_new = stock - quantity,
-                        .profit = profit});
-    } else {
-        state.money -= total;
-        set_value_table("Users", "Username", Value{*state.username}, "Balance", Value{state.money});
-        append_history({.user = state.name_first + " " + state.name_last + " (" + *state.username + ")",
-                        .mode = state.mode == "admin" ? "Admin" : "User",
-                        .action = "Purchase",
-                        .description = description,
-                        .total = total,
-                        .balance_old = state.money + total,
-                        .balance_new = state.money,
-                        .stock_old = stock,
-                        .stock_new = stock - quantity,
-                        .profit = profit});
-    }
+    // Stock, balance and History row are one transaction, written in this order: a purchase is stored
+    // whole or not at all, whenever the program is stopped.
+    const double money_old = state.money;
+    const double money_new = round_to_cents(state.mode == "guest" ? money_old + total : money_old - total);
+    in_transaction([&] {
+        set_value_table("Items", "ID", item[item_id], "Stock", Value{stock - quantity});
+        if (state.mode == "guest") {
+            append_history({.user = std::nullopt,
+                            .mode = "Guest",
+                            .action = "Purchase",
+                            .description = description,
+                            .total = total,
+                            .balance_old = std::nullopt,
+                            .balance_new = std::nullopt,
+                            .stock_old = stock,
+                            .stock_new = stock - quantity,
+                            .profit = profit});
+        } else {
+            set_value_table("Users", "Username", Value{*state.username}, "Balance", Value{money_new});
+            append_history({.user = state.name_first + " " + state.name_last + " (" + *state.username + ")",
+                            .mode = state.mode == "admin" ? "Admin" : "User",
+                            .action = "Purchase",
+                            .description = description,
+                            .total = total,
+                            .balance_old = money_old,
+                            .balance_new = money_new,
+                            .stock_old = stock,
+                            .stock_new = stock - quantity,
+                            .profit = profit});
+        }
+    });
+    state.money = money_new;
 
     reset_store(window, state);
     window_popup_general({.title = "Purchase Complete",

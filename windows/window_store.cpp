@@ -123,7 +123,7 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
         greeting =
             "Welcome, " + state.name_first + " " + state.name_last + (mode == "admin" ? "! (Admin)" : "!");
         state.search = known_search_mode(user_text(*username, "Search Mode"));
-        state.money = user_amount(*username, "Balance");
+        state.money = round_to_cents(user_amount(*username, "Balance"));
     }
 
     ui::Window window(ui::main_title("Store"), ui::Size{1883, 954}, store_layout(state, greeting));

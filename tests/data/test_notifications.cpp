@@ -44,7 +44,7 @@ TEST_F(DataStore, BalanceMessagesMergeSoAUserNeverMeetsAPile) {
     record_payment("ann", 5.0);
     EXPECT_EQ(messages("ann"), (std::vector<Message>{{1, "$5.00 has been added to your balance."}}));
 
-    // The second payment reads the stored balance on a second connection while the merge is under way.
+    // The second payment merges the two messages into one that tells the stored balance.
     record_payment("ann", 3.0);
     EXPECT_EQ(messages("ann"), (std::vector<Message>{{0, "Your balance has been set to $9.50."}}));
 

@@ -137,23 +137,56 @@ TEST(StorePurchase, ChargesTheUsersBalanceAndLogsTheMode) {
     }
 }
 
-TEST(StorePurchase, AmountsAreNeverRounded) {
-    init_shop(0.0);
+TEST(StorePurchase, AmountsAreStoredInWholeCents) {
+    // $1.20 spent on $0.40 and $0.80 (with a profit of a third of a cent each) is exactly nothing left.
+    init_shop(1.2);
+    set_value_table("Items", "ID", Value{std::int64_t{4}}, "Price", Value{0.4});
+    set_value_table("Items", "ID", Value{std::int64_t{4}}, "Profit", Value{0.1 / 3});
+    set_value_table("Items", "ID", Value{std::int64_t{2}}, "Price", Value{0.8});
     run_script([] { return window_store("ann", "user"); },
                {
                    type(search, "dime"),
                    press(Qt::Key_Return),
-                   press(Qt::Key_Up),
-                   press(Qt::Key_Up),
                    press(Qt::Key_Return),
-                   expect_popup("Purchase Complete", "You purchased 3 x \"Dime\" for $0.30."),
+                   expect_popup("Purchase Complete", "You purchased 1 x \"Dime\" for $0.40."),
                    press(Qt::Key_Return),
-                   expect_text(money, "-$0.30"),
+                   type(search, "last"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Return),
+                   expect_popup("Purchase Complete", "You purchased 1 x \"Last One\" for $0.80."),
+                   press(Qt::Key_Return),
+                   expect_text(money, "$0.00"),
+                   expect_colour(money, ui::colour_grey28),
                    press(Qt::Key_Escape),
                });
-    const double total_exact = 0.1 * 3.0;  // 0.30000000000000004, not 0.3
-    EXPECT_EQ(user_value("Balance"), Value{0.0 - total_exact});
-    EXPECT_EQ(history().front()[total], Value{total_exact});
+    EXPECT_EQ(user_value("Balance"), Value{0.0});
+    const Rows rows = history();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0][balance_new], Value{0.8});
+    EXPECT_EQ(rows[0][profit], Value{0.03});
+    EXPECT_EQ(rows[1][balance_old], Value{0.8});
+    EXPECT_EQ(rows[1][balance_new], Value{0.0});
+}
+
+TEST(StorePurchase, AFailedWriteLeavesThePurchaseAbsentAsAWhole) {
+    init_shop(2.0);
+    // The History row is written last; its failure (a trigger stands in for a full disk) must take the
+    // stock and the balance written before it along.
+    {
+        Connection connection;
+        connection.execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON History BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    EXPECT_THROW(run_script([] { return window_store("ann", "user"); },
+                            {
+                                type(search, "cola"),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Return),
+                            }),
+                 DatabaseError);
+    EXPECT_EQ(user_value("Balance"), Value{2.0});
+    EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{10}});
+    EXPECT_TRUE(history().empty());
 }
 
 TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {

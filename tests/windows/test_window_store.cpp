@@ -80,8 +80,8 @@ TEST(WindowStore, UserOpensWithBalanceOnItsColourAndStoredSearchMode) {
         {-1.5, "ID", "-$1.50", ui::colour_red, "ID", ui::colour_orange},
         {0.0, "Barcode", "$0.00", ui::colour_grey28, "Barcode", ui::colour_purple},
         {1234.5, "Name", "$1,234.50", ui::colour_green, "Name", ui::colour_blue},
-        {-0.004, "Nonsense", "-$0.00", ui::colour_red, "Name",
-         ui::colour_blue},  // an unknown mode opens on Name
+        // Less than a cent is no debt; an unknown mode opens on Name.
+        {-0.004, "Nonsense", "$0.00", ui::colour_grey28, "Name", ui::colour_blue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money_text);
