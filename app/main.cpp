@@ -1,10 +1,15 @@
 #include <QApplication>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = handle_command_line(argc, argv, std::cout, std::cerr)) {
+        return *status;
+    }
     install_crash_handlers();
     // The windows are laid out in real pixels and their texts at 4.2 pixels per point. A desktop scaled
     // to, say, 150 % would stretch every window past a 1920 x 1080 display; a value set by hand still wins.

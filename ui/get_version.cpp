@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+// The project's version in CMake, handed to this one file, so the titles always name the built version.
 std::string get_version() {
-    return "v1.9.9";
+    return "v" TUCKBOOK_VERSION;
 }

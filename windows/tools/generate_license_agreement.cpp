@@ -1,5 +1,5 @@
 // Writes get_license_agreement.cpp: the setup wizard's licence page body, laid out from the Apache License
-// 2.0 text that Debian ships (/usr/share/common-licenses/Apache-2.0), so the words are the licence's own.
+// 2.0 text in the repository's LICENSE, so the words are the licence's own.
 //
 //   generate_license_agreement <licence text> <output .cpp>
 #include <cctype>

@@ -1,0 +1,60 @@
+// The command line of the real executable: help, version and a wrong call end at once, without a window
+// and without touching Data.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out_start;    // what standard output begins with ("" for nothing at all)
+    std::string error_start;  // what standard error begins with ("" for nothing at all)
+};
+
+const std::string usage = "Usage: tuckbook [--help | --version]\n";
+
+TEST(CommandLine, AnswersAndEndsWithoutAWindowOrData) {
+    const std::vector<CommandLineCase> cases = {
+        {{"--help"}, 0, usage, ""},
+        {{"--version"}, 0, "Tuckbook v" TUCKBOOK_VERSION "\n", ""},
+        {{"--version", "--help"}, 0, "Tuckbook v" TUCKBOOK_VERSION "\n", ""},
+        {{"--colour"}, 2, "", "tuckbook: unknown option \"--colour\"\n" + usage},
+        {{"-h"}, 2, "", "tuckbook: unknown option \"-h\"\n" + usage},
+        {{"Data"}, 2, "", "tuckbook: unknown option \"Data\"\n" + usage},
+        {{"--help", ""}, 2, "", "tuckbook: unknown option \"\"\n" + usage},
+    };
+    // Without a display or a platform plugin, making a window would abort the process.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(name);
+    }
+    for (const CommandLineCase& test : cases) {
+        QStringList arguments;
+        for (const std::string& argument : test.arguments) {
+            arguments << QString::fromStdString(argument);
+        }
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(TUCKBOOK_EXECUTABLE, arguments);
+        ASSERT_TRUE(process.waitForFinished(30'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), test.status);
+        const std::string out = process.readAllStandardOutput().toStdString();
+        const std::string error = process.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.starts_with(test.out_start) && out.empty() == test.out_start.empty()) << out;
+        EXPECT_TRUE(error.starts_with(test.error_start) && error.empty() == test.error_start.empty())
+            << error;
+        EXPECT_FALSE(std::filesystem::exists("Data"));
+    }
+}
+
+}  // namespace
