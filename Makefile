@@ -1,12 +1,30 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
+PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench format screenshots clean
+# Installing into a prefix outside the home folder needs root.
+AS_ROOT = as_root=; if [ "$$(id -u)" -ne 0 ]; then case "$(abspath $(PREFIX))/" in "$$HOME"/*) ;; *) as_root=sudo;; esac; fi;
+
+.DEFAULT_GOAL := help
+.PHONY: help deps configure build program run test bench format screenshots install uninstall package clean
+
+help:
+	@echo "make run          build the program and start it; its data lands in ./Data"
+	@echo "make test         build everything and run every test"
+	@echo "make bench        run the benchmarks"
+	@echo "make screenshots  every window as a PNG in $(BUILD_DIR)/screenshots/ (under Xvfb)"
+	@echo "make format       clang-format the sources"
+	@echo "make install      install into PREFIX (now $(PREFIX)); make install PREFIX=~/.local needs no root"
+	@echo "make uninstall    remove what make install installed"
+	@echo "make package      a Debian package (.deb) in $(PACKAGE_DIR)/"
+	@echo "make clean        remove $(BUILD_DIR)/ and $(PACKAGE_DIR)/"
+	@echo "Each installs the Debian packages that are missing first (scripts/install-deps.sh); SKIP_DEPS=1 skips that."
 
 deps:
-	@bash scripts/install-deps.sh
+	@[ -n "$(SKIP_DEPS)" ] || bash scripts/install-deps.sh
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
@@ -14,7 +32,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program and what it is made of: no tests, benchmarks or tools for looking at windows.
+program: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tuckbook
+
+run: program
 	@./$(BUILD_DIR)/tuckbook
 
 test: build
@@ -29,5 +51,24 @@ format: configure
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD_DIR)
 
+# The list of what was installed is kept apart from CMake's own, which every install (the tests' too) rewrites.
+install: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tuckbook tuckbook_install_files
+	@$(AS_ROOT) $$as_root cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))"
+	@cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed_files.txt
+
+uninstall:
+	@if [ ! -f $(BUILD_DIR)/installed_files.txt ]; then echo "Nothing to uninstall: $(BUILD_DIR)/installed_files.txt is missing."; exit 1; fi
+	@$(AS_ROOT) $$as_root xargs -d '\n' rm -fv < $(BUILD_DIR)/installed_files.txt; \
+		xargs -d '\n' dirname < $(BUILD_DIR)/installed_files.txt | sort -u | grep '/tuckbook$$' | \
+		$$as_root xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	@rm $(BUILD_DIR)/installed_files.txt
+
+# A build of its own without tests, so the package holds only the program and is made quickly.
+package: deps
+	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr > /dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(PACKAGE_DIR)

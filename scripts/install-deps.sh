@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and only those missing.
+# Installs the Debian packages that building, running, testing and packaging need, and only those missing.
 set -euo pipefail
 
 packages=(
@@ -7,11 +7,22 @@ packages=(
   qt6-base-dev libsqlite3-dev libyaml-cpp-dev libsodium-dev libsdl2-mixer-dev libboost-stacktrace-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick xdotool clang-format
+  desktop-file-utils appstream dpkg-dev file
 )
+
+by_hand() {
+  echo "install-deps.sh: $1; install these Debian 12 packages (or your system's equivalents) by hand: $2" \
+    "- then run make with SKIP_DEPS=1." >&2
+  exit 1
+}
+
+if ! command -v dpkg-query > /dev/null || ! command -v apt-get > /dev/null; then
+  by_hand "apt-get and dpkg-query are not here" "${packages[*]}"
+fi
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
 done
@@ -20,11 +31,15 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
-as_root=()
+# sudo clears the environment, so the setting that keeps apt from asking questions goes through env.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
+  if ! command -v sudo > /dev/null; then
+    by_hand "installing needs root, and sudo is not here" "${missing[*]}"
+  fi
+  as_root=(sudo "${as_root[@]}")
 fi
-export DEBIAN_FRONTEND=noninteractive
+
+echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The install tree in a temporary prefix holds every file a desktop program needs, each validated by the
+# desktop's own tools; the installed launcher runs the program in the user's data folder.
+#
+#   test_install_tree.sh <build folder> <application ID> <version> <source folder>
+set -euo pipefail
+build=$1 app_id=$2 version=$3 source=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix with space"
+cmake --install "$build" --prefix "$prefix" > /dev/null
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+expect_equal() {  # what, expected, actual
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+# Every installed file, and nothing else.
+expected_files="bin/tuckbook
+libexec/tuckbook/tuckbook
+share/applications/$app_id.desktop
+share/doc/tuckbook/copyright
+share/icons/hicolor/256x256/apps/$app_id.png
+share/man/man1/tuckbook.1.gz
+share/metainfo/$app_id.metainfo.xml"
+expect_equal "installed files" "$expected_files" "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)"
+for program in bin/tuckbook libexec/tuckbook/tuckbook; do
+  [ -x "$prefix/$program" ] || fail "$program is not executable"
+done
+
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
+expect_equal "menu entry's command" "Exec=tuckbook" "$(grep '^Exec=' "$prefix/share/applications/$app_id.desktop")"
+expect_equal "menu entry's icon" "Icon=$app_id" "$(grep '^Icon=' "$prefix/share/applications/$app_id.desktop")"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" > "$work/appstream.txt" ||
+  fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream data does not launch the menu entry"
+grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream data does not name version $version"
+
+# The menu icon is the program's own window icon, a 256 x 256 PNG.
+icon="$prefix/share/icons/hicolor/256x256/apps/$app_id.png"
+cmp -s "$icon" "$build/assets/pictures/icon_tuckbook.png" || fail "the menu icon is not the window icon"
+expect_equal "icon's PNG size" "0000010000000100" "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')"
+
+zcat "$prefix/share/man/man1/tuckbook.1.gz" | grep -q '^\.TH TUCKBOOK 1 .*"Tuckbook v'"$version"'"' ||
+  fail "the man page does not name the program and its version"
+cmp -s "$prefix/share/doc/tuckbook/copyright" "$source/LICENSE" || fail "the installed licence is not LICENSE"
+
+# The installed program itself answers, through the launcher too, without making any data folder.
+export HOME="$work/home"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+expect_equal "program's version" "Tuckbook v$version" "$("$prefix/libexec/tuckbook/tuckbook" --version)"
+expect_equal "launcher's version" "Tuckbook v$version" "$("$prefix/bin/tuckbook" --version)"
+[ ! -e "$HOME/.local" ] || fail "the launcher made a data folder for --version"
+
+# The launcher's data folder, with a stand-in program that tells where it was started.
+stand_in="$work/stand in"
+mkdir -p "$stand_in/bin" "$stand_in/libexec/tuckbook"
+cp "$prefix/bin/tuckbook" "$stand_in/bin/tuckbook"
+printf '#!/bin/sh\necho "$PWD|$#|$*"\n' > "$stand_in/libexec/tuckbook/tuckbook"
+chmod +x "$stand_in/libexec/tuckbook/tuckbook"
+ln -s "$stand_in/bin/tuckbook" "$work/linked tuckbook"  # as a menu or a package may link it
+launcher="$stand_in/bin/tuckbook"
+
+mode_of() { stat -c %a "$1"; }
+
+expect_equal "default data folder" "$HOME/.local/share/tuckbook|0|" "$("$launcher")"
+expect_equal "default folder's mode" "700" "$(mode_of "$HOME/.local/share/tuckbook")"
+expect_equal "through a link" "$HOME/.local/share/tuckbook|0|" "$("$work/linked tuckbook")"
+
+expect_equal "XDG_DATA_HOME" "$work/xdg data/tuckbook|0|" "$(XDG_DATA_HOME="$work/xdg data" "$launcher")"
+expect_equal "XDG folder's mode" "700" "$(mode_of "$work/xdg data/tuckbook")"
+expect_equal "a relative XDG_DATA_HOME is ignored" "$HOME/.local/share/tuckbook|0|" \
+  "$(cd "$work" && XDG_DATA_HOME="relative" "$launcher")"
+[ ! -e "$work/relative" ] || fail "a relative XDG_DATA_HOME made a folder"
+
+# A folder that exists is used as it is: its data and its mode stay.
+mkdir -p "$work/kept/tuckbook/Data"
+chmod 750 "$work/kept/tuckbook"
+echo ledger > "$work/kept/tuckbook/Data/Database.db"
+expect_equal "existing folder" "$work/kept/tuckbook|0|" "$(XDG_DATA_HOME="$work/kept" "$launcher")"
+expect_equal "existing folder's mode" "750" "$(mode_of "$work/kept/tuckbook")"
+expect_equal "existing data" "ledger" "$(cat "$work/kept/tuckbook/Data/Database.db")"
+
+# Arguments go to the program as they are, from where the launcher was started, with no folder made.
+expect_equal "arguments" "$work|2|--version two words" \
+  "$(cd "$work" && XDG_DATA_HOME="$work/unmade" "$launcher" --version "two words")"
+[ ! -e "$work/unmade" ] || fail "arguments made a data folder"
+
+# Without any home there is nowhere to keep the data: one clear line and a failure.
+if message=$(env -u HOME -u XDG_DATA_HOME "$launcher" 2>&1); then
+  fail "the launcher started without a home"
+fi
+expect_equal "no home" "tuckbook: neither XDG_DATA_HOME nor HOME is set, so there is no data folder to start in." "$message"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures install check(s) failed"
+  exit 1
+fi
+echo "install tree and launcher: every check passed"
