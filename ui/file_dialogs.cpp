@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "ui/test_driver.h"
 #include "ui/window.h"
@@ -14,7 +16,14 @@ std::deque<std::string>& answers() {
     return queue;
 }
 
-std::string answered_or_failed(const std::string& title) {
+std::vector<ui::FileDialogRequest>& requests() {
+    static std::vector<ui::FileDialogRequest> made;
+    return made;
+}
+
+std::string answered_or_failed(const std::string& title, const std::string& start_folder,
+                               const std::string& file_types) {
+    requests().push_back({title, start_folder, file_types});
     if (answers().empty()) {
         throw ui::testing::ScriptFailure("a file dialog \"" + title +
                                          "\" opened, but the script gave no answer");
@@ -42,10 +51,23 @@ void ui::push_file_dialog_answer(const std::string& path) {
     answers().push_back(path);
 }
 
+std::size_t ui::unused_file_dialog_answers() {
+    return answers().size();
+}
+
+void ui::clear_file_dialog_answers() {
+    answers().clear();
+    requests().clear();
+}
+
+std::vector<ui::FileDialogRequest> ui::take_file_dialog_requests() {
+    return std::exchange(requests(), {});
+}
+
 std::string ui::get_open_file_path(const std::string& title, const std::string& start_folder,
                                    const std::string& file_types) {
     if (ui::wait_hook() != nullptr) {
-        return answered_or_failed(title);
+        return answered_or_failed(title, start_folder, file_types);
     }
     QFileDialog dialog(nullptr, to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -56,7 +78,7 @@ std::string ui::get_open_file_path(const std::string& title, const std::string& 
 std::string ui::get_save_file_path(const std::string& title, const std::string& start_folder,
                                    const std::string& file_types, const std::string& default_extension) {
     if (ui::wait_hook() != nullptr) {
-        return answered_or_failed(title);
+        return answered_or_failed(title, start_folder, file_types);
     }
     QFileDialog dialog(nullptr, to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
     dialog.setFileMode(QFileDialog::AnyFile);

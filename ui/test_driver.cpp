@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <deque>
 #include <sstream>
 
 #include "ui/play_sound.h"
@@ -19,6 +20,7 @@ namespace {
 struct RunningScript {
     Script steps;
     std::size_t next = 0;
+    std::deque<FileDialogRequest> file_dialogs;  // opened and not yet checked
 };
 
 RunningScript* running = nullptr;
@@ -33,6 +35,14 @@ std::string join(const std::vector<std::string>& texts) {
         result += (index == 0 ? "" : ", ") + quoted(texts[index]);
     }
     return result + "]";
+}
+
+std::vector<std::string> numbers(const std::vector<int>& values) {
+    std::vector<std::string> texts;
+    for (const int value : values) {
+        texts.push_back(std::to_string(value));
+    }
+    return texts;
 }
 
 [[noreturn]] void fail(const Window& window, const std::string& what) {
@@ -50,9 +60,10 @@ Driver::Driver(Script script) {
     if (running != nullptr) {
         throw ScriptFailure("a script is already running");
     }
-    running = new RunningScript{std::move(script), 0};
+    running = new RunningScript{std::move(script), 0, {}};
     set_wait_hook(&Driver::on_wait);
     set_display_dimensions_override(DisplayDimensions{1920, 1080});
+    clear_file_dialog_answers();
     take_played_sounds();
 }
 
@@ -61,6 +72,7 @@ Driver::~Driver() {
     running = nullptr;
     set_wait_hook(nullptr);
     set_display_dimensions_override(std::nullopt);
+    clear_file_dialog_answers();  // an answer left over never reaches the next script
 }
 
 void Driver::finish() {
@@ -70,6 +82,9 @@ void Driver::finish() {
             left += "\n  " + running->steps[index].description;
         }
         throw ScriptFailure("the windows closed before the script ended; steps left:" + left);
+    }
+    if (const std::size_t unused = unused_file_dialog_answers(); unused > 0) {
+        throw ScriptFailure(std::to_string(unused) + " file dialog answer(s) left unused: no dialog opened");
     }
 }
 
@@ -109,16 +124,24 @@ Step click(const std::string& key) {
     });
 }
 
-Step click_row(const std::string& key, int row) {
-    return act("click row " + std::to_string(row) + " of " + key, [key, row](Window& window) {
-        auto* view = qobject_cast<QTableView*>(window.widget(key));
-        if (view == nullptr || row < 0 || row >= view->model()->rowCount()) {
-            fail(window, "no row " + std::to_string(row) + " to click in " + key);
-        }
-        const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-    });
+Step click_row(const std::string& key, int row, Qt::KeyboardModifiers modifiers) {
+    std::string with;
+    if (modifiers & Qt::ControlModifier) {
+        with += " with Ctrl";
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        with += " with Shift";
+    }
+    return act(
+        "click row " + std::to_string(row) + " of " + key + with, [key, row, modifiers](Window& window) {
+            auto* view = qobject_cast<QTableView*>(window.widget(key));
+            if (view == nullptr || row < 0 || row >= view->model()->rowCount()) {
+                fail(window, "no row " + std::to_string(row) + " to click in " + key);
+            }
+            const QModelIndex index = view->model()->index(row, 0);
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+        });
 }
 
 Step pick(const std::string& key, const std::string& item) {
@@ -193,6 +216,79 @@ Step expect_sounds(const std::vector<std::string>& sounds) {
         const std::vector<std::string> seen = take_played_sounds();
         if (seen != sounds) {
             fail(window, "expected the sounds " + join(sounds) + ", heard " + join(seen));
+        }
+    });
+}
+
+Step expect_selected_rows(const std::string& key, const std::vector<int>& rows) {
+    return act("expect the rows " + join(numbers(rows)) + " of " + key + " highlighted",
+               [key, rows](Window& window) {
+                   const std::vector<int> seen = window.selected_rows(key);
+                   if (seen != rows) {
+                       fail(window, "expected the rows " + join(numbers(rows)) + " of " + key +
+                                        " highlighted, saw " + join(numbers(seen)));
+                   }
+               });
+}
+
+Step expect_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows) {
+    return act("expect " + std::to_string(rows.size()) + " rows in " + key, [key, rows](Window& window) {
+        const auto seen = window.table_rows(key);
+        if (seen != rows) {
+            std::string shown;
+            for (const auto& row : seen) {
+                shown += "\n  " + join(row);
+            }
+            fail(window, "expected other rows in " + key + "; it shows:" + (shown.empty() ? " none" : shown));
+        }
+    });
+}
+
+Step expect_picture(const std::string& key, const QByteArray& picture) {
+    return act("expect a picture of " + std::to_string(picture.size()) + " bytes in " + key,
+               [key, picture](Window& window) {
+                   const QByteArray seen = window.picture_of(key);
+                   if (seen != picture) {
+                       fail(window, "expected another picture in " + key + ", saw one of " +
+                                        std::to_string(seen.size()) + " bytes");
+                   }
+               });
+}
+
+Step expect_absent(const std::string& key) {
+    return act("expect no element " + key, [key](Window& window) {
+        if (window.has(key)) {
+            fail(window, "expected no element " + key);
+        }
+    });
+}
+
+Step expect_visible(const std::string& key, bool visible) {
+    const std::string what = key + (visible ? " shown" : " hidden");
+    return act("expect " + what, [key, visible, what](Window& window) {
+        if (window.is_visible(key) != visible) {
+            fail(window, "expected " + what);
+        }
+    });
+}
+
+Step expect_file_dialog(const std::string& title, const std::string& start_folder,
+                        const std::string& file_types) {
+    const FileDialogRequest wanted{title, start_folder, file_types};
+    const std::string what =
+        "a file dialog " + quoted(title) + " in " + quoted(start_folder) + " for " + quoted(file_types);
+    return act("expect " + what, [wanted, what](Window& window) {
+        for (FileDialogRequest& request : take_file_dialog_requests()) {
+            running->file_dialogs.push_back(std::move(request));
+        }
+        if (running->file_dialogs.empty()) {
+            fail(window, "expected " + what + ", but none opened");
+        }
+        const FileDialogRequest seen = running->file_dialogs.front();
+        running->file_dialogs.pop_front();
+        if (!(seen == wanted)) {
+            fail(window, "expected " + what + ", saw " + quoted(seen.title) + " in " +
+                             quoted(seen.start_folder) + " for " + quoted(seen.file_types));
         }
     });
 }

@@ -3,6 +3,7 @@
 // while a window waits throws ScriptFailure, so nothing can hang.
 #pragma once
 
+#include <QByteArray>
 #include <Qt>
 #include <functional>
 #include <stdexcept>
@@ -27,10 +28,12 @@ using Script = std::vector<Step>;
 Step type(const std::string& key, const std::string& text);  // focuses the element, then types key by key
 Step press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);  // to the focused element
 Step click(const std::string& key);                                         // a button or image
-Step click_row(const std::string& key, int row);                            // a mouse click on a table row
+// A mouse click on a table row, as shown; Ctrl or Shift with it in a table that takes several rows.
+Step click_row(const std::string& key, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 Step pick(const std::string& key, const std::string& item);  // a drop-down choice, as the user makes it
 Step close_window();                                         // the title bar's close button
-Step answer_file_dialog(const std::string& path);            // the next file dialog returns this path
+// The next file dialog returns this path. An answer no dialog took fails the script at its end.
+Step answer_file_dialog(const std::string& path);
 Step act(const std::string& description, std::function<void(Window& window)> action);
 
 // Checking what the user would see. Each failed check throws ScriptFailure with what was seen.
@@ -40,6 +43,14 @@ Step expect_text(const std::string& key, const std::string& text);
 Step expect_colour(const std::string& key, const std::string& colour);
 Step expect_focus(const std::string& key);
 Step expect_sounds(const std::vector<std::string>& sounds);  // exactly these, since the last check
+Step expect_selected_rows(const std::string& key, const std::vector<int>& rows);  // as shown, ascending
+Step expect_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
+Step expect_picture(const std::string& key, const QByteArray& picture);  // the bytes last shown
+Step expect_absent(const std::string& key);                              // the window has no such element
+Step expect_visible(const std::string& key, bool visible);
+// The oldest file dialog opened and not yet checked asked for this.
+Step expect_file_dialog(const std::string& title, const std::string& start_folder,
+                        const std::string& file_types);
 Step check(const std::string& description, std::function<void(Window& window)> condition);
 
 // One script after another: then(log_in, refused).

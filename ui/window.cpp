@@ -14,16 +14,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "assets/assets.h"
@@ -50,15 +53,19 @@ int character_width(const QFont& font) {
     return QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
 }
 
-// The table model: plain texts, centred. A reset replaces every row at once, so even a long list shows
-// without building an item per cell.
+// The table model: plain texts, centred. The cells are converted once, when they are set; showing some
+// of them is a list of indices, so narrowing a long list converts no text again. A reset replaces every
+// row at once, so even a long list shows without building an item per cell.
 class RowsModel : public QAbstractTableModel {
   public:
     explicit RowsModel(QStringList headings, QObject* parent)
         : QAbstractTableModel(parent), headings_(headings) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        if (parent.isValid()) {
+            return 0;
+        }
+        return static_cast<int>(shown_ ? shown_->size() : cells_.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(headings_.size());
@@ -68,7 +75,7 @@ class RowsModel : public QAbstractTableModel {
             return {};
         }
         if (role == Qt::DisplayRole) {
-            const auto& row = rows_[static_cast<std::size_t>(index.row())];
+            const auto& row = cells_[cell_row(index.row())];
             const auto column = static_cast<std::size_t>(index.column());
             return column < row.size() ? row[column] : QString();
         }
@@ -88,13 +95,65 @@ class RowsModel : public QAbstractTableModel {
     }
     void set_rows(std::vector<std::vector<QString>> rows) {
         beginResetModel();
-        rows_ = std::move(rows);
+        cells_ = std::move(rows);
+        shown_.reset();
         endResetModel();
+    }
+    void show_rows(std::optional<std::vector<std::size_t>> indices) {
+        beginResetModel();
+        shown_ = std::move(indices);
+        endResetModel();
+    }
+    bool shows(const std::optional<std::vector<std::size_t>>& indices) const { return shown_ == indices; }
+    std::size_t cell_count() const { return cells_.size(); }
+    std::vector<std::string> row_texts(int row) const {
+        std::vector<std::string> texts;
+        for (const QString& cell : cells_[cell_row(row)]) {
+            texts.push_back(cell.toStdString());
+        }
+        return texts;
     }
 
   private:
+    std::size_t cell_row(int row) const {
+        const auto shown = static_cast<std::size_t>(row);
+        return shown_ ? (*shown_)[shown] : shown;
+    }
+
     QStringList headings_;
-    std::vector<std::vector<QString>> rows_;
+    std::vector<std::vector<QString>> cells_;
+    std::optional<std::vector<std::size_t>> shown_;  // indices into cells_; none: every row
+};
+
+// A table that reports a click which changes no highlight (the row chosen again). Ctrl- and Shift-clicks
+// and a click on a row of a larger highlight may change it only when the button is released, so the
+// click is judged then.
+class RowsView : public QTableView {
+  public:
+    std::function<void()> on_unchanged_click;
+    bool highlight_changed = false;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        highlight_changed = false;
+        pressed_on_row_ = indexAt(event->position().toPoint()).isValid();
+        QTableView::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        highlight_changed = false;
+        pressed_on_row_ = indexAt(event->position().toPoint()).isValid();
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTableView::mouseReleaseEvent(event);
+        if (pressed_on_row_ && !highlight_changed && on_unchanged_click) {
+            on_unchanged_click();
+        }
+        pressed_on_row_ = false;
+    }
+
+  private:
+    bool pressed_on_row_ = false;
 };
 
 }  // namespace
@@ -193,23 +252,6 @@ class InstantTooltip : public QObject {
     }
 };
 
-// A click on the row that is already selected changes no selection, yet the user chose it again: the
-// table reports that as its event too.
-class TablePressWatcher : public QObject {
-  public:
-    TablePressWatcher(QObject* parent, bool* selection_changed)
-        : QObject(parent), changed_(selection_changed) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            *changed_ = false;
-        }
-        return false;
-    }
-
-  private:
-    bool* changed_;
-};
-
 // A read-only drop-down opens its list when its (centred, read-only) text is clicked.
 class ComboOpener : public QObject {
   public:
@@ -235,7 +277,8 @@ struct Window::Impl {
     std::map<std::string, std::string> backgrounds;
     std::map<std::string, QByteArray> pictures;
     std::map<std::string, RowsModel*> models;
-    std::map<std::string, bool> selection_changed;  // per table, since the last mouse press
+    std::map<std::string, RowsView*> tables;
+    std::map<std::string, QWidget*> holders;  // the margin around an element, hidden with it
     std::map<std::string, QString> display_styles;
     std::vector<QLabel*> texts;
 };
@@ -440,6 +483,50 @@ Element with_margin(Element element, int pixels) {
     return element;
 }
 
+Element input(const InputOptions& options) {
+    Element element = input(options.key, options.width_characters, options.masked, options.events);
+    element.text = options.text;
+    return element;
+}
+
+Element display(const DisplayOptions& options) {
+    return display(options.key, options.width_characters, options.text, options.background);
+}
+
+Element button(const ButtonOptions& options) {
+    Element element = button(options.label, options.key, options.font);
+    element.width_characters = options.width_characters;
+    element.fill = options.fill;
+    return element;
+}
+
+Element combo(const ComboOptions& options) {
+    return combo(options.key, options.items, options.initial, options.width_characters);
+}
+
+Element table(const TableOptions& options) {
+    return table(options.key, options.headings, options.column_widths, options.visible_rows,
+                 options.font_points, options.multiple_selection);
+}
+
+Element multiline(const MultilineOptions& options) {
+    return multiline(options.key, options.text, options.width_characters, options.height_lines);
+}
+
+Element box(const BoxOptions& options) {
+    Element element = box(options.size, options.children, options.caption, options.frame, options.background);
+    element.padding = options.padding;
+    return element;
+}
+
+Element text(const TextOptions& options) {
+    return text(options.text, options.font, options.key);
+}
+
+Element image(const ImageOptions& options) {
+    return image(options.key, options.picture, options.size);
+}
+
 namespace {
 
 QString display_style(const std::string& background) {
@@ -463,14 +550,18 @@ void WindowAccess::add_rows(Window& window, QVBoxLayout* layout, const Layout& r
         line->setSpacing(0);
         line->setContentsMargins(0, 0, 0, 0);
         // A row without stretching space starts at the left edge, its elements at their own widths.
-        const bool stretches = std::any_of(
-            row.begin(), row.end(), [](const Element& element) { return element.kind == Kind::stretch; });
+        // A filling element takes the room that stretching space would.
+        const bool stretches = std::any_of(row.begin(), row.end(), [](const Element& element) {
+            return element.kind == Kind::stretch || element.fill;
+        });
         for (const Element& element : row) {
             if (element.kind == Kind::gap) {
                 line->addSpacerItem(new QSpacerItem(element.size.width, element.size.height,
                                                     QSizePolicy::Fixed, QSizePolicy::Fixed));
             } else if (element.kind == Kind::stretch) {
                 line->addStretch(1);
+            } else if (element.fill) {
+                line->addWidget(build(window, element), 1);
             } else {
                 line->addWidget(build(window, element), 0, Qt::AlignVCenter);
             }
@@ -531,7 +622,9 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             push->setFont(font);
             push->setAutoDefault(false);
             push->setDefault(false);
-            if (element.width_characters > 0) {
+            if (element.fill) {
+                push->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            } else if (element.width_characters > 0) {
                 push->setFixedWidth(element.width_characters * character_width(font) + 16);
             }
             const std::string key = element.key;
@@ -572,7 +665,12 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
                 choice->setItemData(choice->count() - 1, QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)),
                                     Qt::TextAlignmentRole);
             }
-            choice->setCurrentIndex(std::max(0, choice->findText(to_qstring(element.text))));
+            const int initial = choice->findText(to_qstring(element.text));
+            if (!element.text.empty() && initial < 0) {
+                throw std::invalid_argument("the combo " + element.key + " has no item \"" + element.text +
+                                            "\"");
+            }
+            choice->setCurrentIndex(std::max(0, initial));
             if (element.width_characters > 0) {
                 choice->setFixedWidth(element.width_characters * character_width(font) + 40);
             }
@@ -583,7 +681,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             break;
         }
         case Kind::table: {
-            auto* view = new QTableView;
+            auto* view = new RowsView;
             QStringList headings;
             for (const std::string& heading_text : element.items) {
                 headings << to_qstring(heading_text);
@@ -623,19 +721,13 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
                                header_height + element.height_lines * row_height + frame);
             const std::string key = element.key;
             impl.models[key] = model;
-            impl.selection_changed[key] = false;
-            bool* changed = &impl.selection_changed[key];
-            view->viewport()->installEventFilter(new TablePressWatcher(view, changed));
+            impl.tables[key] = view;
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-                             [&window, key, changed] {
-                                 *changed = true;
+                             [&window, key, view] {
+                                 view->highlight_changed = true;
                                  window.push_event(key);
                              });
-            QObject::connect(view, &QAbstractItemView::pressed, view, [&window, key, changed, view] {
-                if (!*changed && !view->selectionModel()->selectedRows().isEmpty()) {
-                    window.push_event(key);
-                }
-            });
+            view->on_unchanged_click = [&window, key] { window.push_event(key); };
             widget = view;
             break;
         }
@@ -690,7 +782,9 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             column->addStretch(1);
             Layout rows;
             for (const ElementRow& row : element.children) {
-                rows.push_back(centred(row));
+                const bool fills =
+                    std::any_of(row.begin(), row.end(), [](const Element& child) { return child.fill; });
+                rows.push_back(fills ? row : centred(row));
             }
             add_rows(window, column, rows);
             column->addStretch(1);
@@ -719,6 +813,9 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
         auto* line = new QHBoxLayout(holder);
         line->setContentsMargins(element.margin, element.margin, element.margin, element.margin);
         line->addWidget(widget);
+        if (!element.key.empty()) {
+            impl.holders[element.key] = holder;
+        }
         return holder;
     }
     return widget;
@@ -873,10 +970,11 @@ void Window::set_text(const std::string& key, const std::string& content) {
     } else if (auto* label = qobject_cast<QLabel*>(element)) {
         label->setText(text);
     } else if (auto* choice = qobject_cast<QComboBox*>(element)) {
-        const int index = choice->findText(text);
-        if (index >= 0) {
-            choice->setCurrentIndex(index);
+        const int index = choice->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0 && !content.empty()) {
+            throw std::invalid_argument("the combo " + key + " has no item \"" + content + "\"");
         }
+        choice->setCurrentIndex(index);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(element)) {
         area->setPlainText(text);
     } else if (auto* push = qobject_cast<QPushButton*>(element)) {
@@ -914,6 +1012,61 @@ void Window::focus(const std::string& key) {
     if (auto* line = qobject_cast<QLineEdit*>(element)) {
         line->deselect();
     }
+}
+
+void Window::highlight_text(const std::string& key) {
+    QWidget* element = widget(key);
+    element->setFocus(Qt::OtherFocusReason);
+    if (auto* choice = qobject_cast<QComboBox*>(element)) {
+        choice->lineEdit()->selectAll();
+    } else if (auto* line = qobject_cast<QLineEdit*>(element)) {
+        line->selectAll();
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(element)) {
+        area->selectAll();
+    } else {
+        throw std::invalid_argument("the element " + key + " has no text to highlight");
+    }
+}
+
+void Window::set_items(const std::string& key, const std::vector<std::string>& items) {
+    auto* choice = qobject_cast<QComboBox*>(widget(key));
+    if (choice == nullptr) {
+        throw std::invalid_argument("the element " + key + " is not a combo");
+    }
+    const QString current = choice->currentText();
+    const QSignalBlocker quiet(choice);
+    choice->clear();
+    for (const std::string& item : items) {
+        choice->addItem(to_qstring(item));
+        choice->setItemData(choice->count() - 1, QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)),
+                            Qt::TextAlignmentRole);
+    }
+    const int kept = choice->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    choice->setCurrentIndex(kept >= 0 ? kept : (items.empty() ? -1 : 0));
+}
+
+std::vector<std::string> Window::items_of(const std::string& key) const {
+    auto* choice = qobject_cast<QComboBox*>(widget(key));
+    if (choice == nullptr) {
+        throw std::invalid_argument("the element " + key + " is not a combo");
+    }
+    std::vector<std::string> items;
+    for (int index = 0; index < choice->count(); ++index) {
+        items.push_back(to_string(choice->itemText(index)));
+    }
+    return items;
+}
+
+void Window::set_visible(const std::string& key, bool visible) {
+    QWidget* element = widget(key);
+    const auto holder = impl_->holders.find(key);
+    (holder != impl_->holders.end() ? holder->second : element)->setVisible(visible);
+}
+
+bool Window::is_visible(const std::string& key) const {
+    QWidget* element = widget(key);
+    const auto holder = impl_->holders.find(key);
+    return (holder != impl_->holders.end() ? holder->second : element)->isVisibleTo(impl_->dialog);
 }
 
 std::string Window::focused_key() const {
@@ -969,6 +1122,20 @@ QTableView* table_view(const Window& window, const std::string& key) {
 
 }  // namespace
 
+namespace {
+
+// A model reset drops the highlight without a signal; the table still reports the change.
+void reset_table(Window& window, const std::string& key, QTableView* view,
+                 const std::function<void()>& reset) {
+    const bool had_selection = view->selectionModel()->hasSelection();
+    reset();
+    if (had_selection) {
+        window.push_event(key);
+    }
+}
+
+}  // namespace
+
 void Window::set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows) {
     QTableView* view = table_view(*this, key);
     std::vector<std::vector<QString>> texts;
@@ -980,13 +1147,43 @@ void Window::set_table_rows(const std::string& key, const std::vector<std::vecto
             line.push_back(to_qstring(cell));
         }
     }
-    const bool had_selection = view->selectionModel()->hasSelection();
-    impl_->models.at(key)->set_rows(std::move(texts));
-    // A model reset drops the selection without a signal; the table still reports the change.
-    if (had_selection) {
-        impl_->selection_changed[key] = true;
-        push_event(key);
+    RowsModel* model = impl_->models.at(key);
+    reset_table(*this, key, view, [&] { model->set_rows(std::move(texts)); });
+}
+
+void Window::show_table_rows(const std::string& key, const std::vector<std::size_t>& indices) {
+    QTableView* view = table_view(*this, key);
+    RowsModel* model = impl_->models.at(key);
+    for (std::size_t position = 0; position < indices.size(); ++position) {
+        if (indices[position] >= model->cell_count() ||
+            (position > 0 && indices[position] <= indices[position - 1])) {
+            throw std::invalid_argument("the rows to show in " + key +
+                                        " must be ascending indices of its rows");
+        }
     }
+    if (model->shows(indices)) {
+        return;
+    }
+    reset_table(*this, key, view, [&] { model->show_rows(indices); });
+}
+
+void Window::show_all_table_rows(const std::string& key) {
+    QTableView* view = table_view(*this, key);
+    RowsModel* model = impl_->models.at(key);
+    if (model->shows(std::nullopt)) {
+        return;
+    }
+    reset_table(*this, key, view, [&] { model->show_rows(std::nullopt); });
+}
+
+std::vector<std::vector<std::string>> Window::table_rows(const std::string& key) const {
+    table_view(*this, key);
+    const RowsModel* model = impl_->models.at(key);
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows.push_back(model->row_texts(row));
+    }
+    return rows;
 }
 
 std::vector<int> Window::selected_rows(const std::string& key) const {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <Qt>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -90,7 +91,69 @@ struct Element {
     Frame frame = Frame::none;        // a box's frame
     int padding = 0;                  // a box's inner margin in pixels
     int margin = 0;                   // outer margin on every side, in pixels
+    bool fill = false;                // a button as wide as the row or box that holds it
     Layout children;                  // a box's rows
+};
+
+// Options of the builders by name: ui::input({.key = "-INPUT_VALUE-", .width_characters = 30}).
+// Every option has a default, so a call site names only what it sets.
+struct InputOptions {
+    std::string key{};
+    int width_characters = 0;
+    bool masked = false;  // every character shown as "●"
+    bool events = false;  // raises its key whenever the user edits it
+    std::string text{};
+};
+struct DisplayOptions {
+    std::string key{};
+    int width_characters = 0;
+    std::string text{};
+    std::string background = colour_grey28;
+};
+struct ButtonOptions {
+    std::string label{};
+    std::string key{};
+    Font font{"Roboto", 13, true};
+    int width_characters = 0;  // 0: as wide as its label
+    bool fill = false;         // as wide as the row or box that holds it
+};
+struct ComboOptions {
+    std::string key{};
+    std::vector<std::string> items{};  // may be empty; set_items changes them later
+    std::string initial{};             // one of the items, or empty for the first
+    int width_characters = 0;
+};
+struct TableOptions {
+    std::string key{};
+    std::vector<std::string> headings{};
+    std::vector<int> column_widths{};  // in characters of the table's font
+    int visible_rows = 0;
+    double font_points = 8;
+    bool multiple_selection = false;  // Ctrl- and Shift-clicks highlight more than one row
+};
+struct MultilineOptions {
+    std::string key{};
+    std::string text{};
+    int width_characters = 0;
+    int height_lines = 0;
+};
+struct BoxOptions {
+    Size size{};  // zero: as large as its content
+    Layout children{};
+    std::string caption{};  // Roboto 8, centred above the rows
+    Frame frame = Frame::none;
+    std::string background{};
+    int padding = 0;  // inner margin on every side, in pixels
+};
+struct TextOptions {
+    std::string text{};
+    Font font{};
+    std::string key{};
+};
+struct ImageOptions {
+    std::string key{};
+    QByteArray picture{};
+    Size size{};  // zero: the picture's own size
 };
 
 // Layout builders. A row's elements start at its left edge; centred() puts stretching space on both sides.
@@ -117,7 +180,18 @@ Element info_marker(const std::string& tooltip);  // icon_info with an instant t
 Element box(Size size, Layout children, const std::string& caption = {}, Frame frame = Frame::none,
             const std::string& background = {});
 Element with_margin(Element element, int pixels);  // space on every side of the element
-QFont qt_font(const Font& font);                   // pixel size = round(points x 4.2)
+
+Element input(const InputOptions& options);
+Element display(const DisplayOptions& options);
+Element button(const ButtonOptions& options);
+Element combo(const ComboOptions& options);
+Element table(const TableOptions& options);
+Element multiline(const MultilineOptions& options);
+Element box(const BoxOptions& options);
+Element text(const TextOptions& options);
+Element image(const ImageOptions& options);
+
+QFont qt_font(const Font& font);  // pixel size = round(points x 4.2)
 
 QByteArray picture_data(std::string_view picture_name);  // an embedded picture's bytes
 QString to_qstring(std::string_view text);
@@ -152,19 +226,34 @@ class Window {
     bool has(const std::string& key) const;
     QWidget* widget(const std::string& key) const;      // throws std::out_of_range for an unknown key
     std::string text_of(const std::string& key) const;  // inputs, displays, texts, combos (current choice)
-    void set_text(const std::string& key, const std::string& text);  // raises no event
+    // Raises no event. A combo takes only one of its items, or "" for no choice; any other text throws
+    // std::invalid_argument.
+    void set_text(const std::string& key, const std::string& text);
+    // A combo's choices. The current choice stays when it is among the new items; otherwise the first is
+    // chosen (none when the list is empty). Raises no event.
+    void set_items(const std::string& key, const std::vector<std::string>& items);
+    std::vector<std::string> items_of(const std::string& key) const;
+    // Two elements may share one place in a layout with only one of them visible.
+    void set_visible(const std::string& key, bool visible);
+    bool is_visible(const std::string& key) const;  // false once hidden, whether or not the window shows
     void set_background(const std::string& key, const std::string& colour);
     std::string background_of(const std::string& key) const;  // the colour name last set
-    void focus(const std::string& key);
-    std::string focused_key() const;  // empty when no keyed element has the focus
+    void focus(const std::string& key);                       // the cursor at the end, nothing highlighted
+    void highlight_text(const std::string& key);  // the focus, and the field's whole text highlighted
+    std::string focused_key() const;              // empty when no keyed element has the focus
     void set_picture(const std::string& key, const QByteArray& picture);
     QByteArray picture_of(const std::string& key) const;
     void clear_highlight(const std::string& key);  // combos: no text left highlighted after a pick
     std::vector<std::string> all_texts() const;    // every text element's text (tests read popups by it)
 
-    // Tables. Rows are texts, one per column.
+    // Tables. Rows are texts, one per column. The table keeps the cells it was given and may show only
+    // some of them, by their indices; rows are then counted as shown. Clicks, and every change of the
+    // highlight the window or the user makes, raise the table's key; so does a click that changes nothing.
     void set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
-    std::vector<int> selected_rows(const std::string& key) const;
+    void show_table_rows(const std::string& key, const std::vector<std::size_t>& indices);  // ascending
+    void show_all_table_rows(const std::string& key);
+    std::vector<std::vector<std::string>> table_rows(const std::string& key) const;  // as shown
+    std::vector<int> selected_rows(const std::string& key) const;                    // ascending
     void select_rows(const std::string& key, const std::vector<int>& rows);  // raises the selection event
     void clear_selection(const std::string& key);                            // raises it too when it changes
     void scroll_table_to_fraction(const std::string& key, double fraction);
@@ -208,6 +297,16 @@ std::string get_open_file_path(const std::string& title, const std::string& star
 std::string get_save_file_path(const std::string& title, const std::string& start_folder,
                                const std::string& file_types, const std::string& default_extension);
 void push_file_dialog_answer(const std::string& path);
+// What the test driver checks: answers not yet taken, and every request made while it answers.
+struct FileDialogRequest {
+    std::string title;
+    std::string start_folder;
+    std::string file_types;
+    bool operator==(const FileDialogRequest&) const = default;
+};
+std::size_t unused_file_dialog_answers();
+void clear_file_dialog_answers();
+std::vector<FileDialogRequest> take_file_dialog_requests();
 
 }  // namespace ui
 

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPushButton>
+#include <functional>
+#include <stdexcept>
+
+#include "ui/test_driver.h"
+#include "ui/window.h"
+
+using namespace ui::testing;
+
+namespace {
+
+constexpr const char* key_done = "-BUTTON_DONE-";
+constexpr const char* key_table = "-TABLE_ROWS-";
+
+const std::vector<std::vector<std::string>> four_rows{
+    {"1", "one"}, {"2", "two"}, {"3", "three"}, {"4", "four"}};
+
+// Runs a window of the given rows until Done, calling on_event for every other event; returns what
+// the window read after its first pass.
+std::vector<std::string> run_window(const ui::Layout& layout,
+                                    const std::function<void(ui::Window&)>& prepare = {},
+                                    const std::function<void(ui::Window&, const ui::Event&)>& on_event = {}) {
+    ui::Layout rows = layout;
+    rows.push_back({ui::button({.label = "Done", .key = key_done})});
+    ui::Window window("Verbs", std::nullopt, rows);
+    if (prepare) {
+        prepare(window);
+    }
+    std::vector<std::string> events;
+    for (;;) {
+        const ui::Event event = window.read();
+        if (event == key_done) {
+            window.close();
+            return events;
+        }
+        if (window.first_pass()) {
+            window.wait_from_now_on();
+            continue;
+        }
+        events.push_back(event);
+        if (on_event) {
+            on_event(window, event);
+        }
+    }
+}
+
+ui::Layout table_layout(bool multiple) {
+    return {{ui::table({.key = key_table,
+                        .headings = {"ID", "Name"},
+                        .column_widths = {4, 10},
+                        .visible_rows = 4,
+                        .multiple_selection = multiple})}};
+}
+
+void fill_table(ui::Window& window) {
+    window.set_table_rows(key_table, four_rows);
+}
+
+}  // namespace
+
+TEST(WindowVerbs, TwoElementsShareOnePlaceWithOneVisible) {
+    const ui::Layout layout{
+        {ui::gap(30), ui::input({.key = "-INPUT_VALUE-", .width_characters = 10}),
+         with_margin(ui::button({.label = "Modify", .key = "-BUTTON_MODIFY-"}), 3)},
+    };
+    run_script(
+        [&] { return run_window(layout); },
+        {
+            expect_visible("-INPUT_VALUE-", true),
+            act("hide the input",
+                [](ui::Window& window) {
+                    window.set_visible("-INPUT_VALUE-", false);
+                    window.dialog()->adjustSize();
+                }),
+            expect_visible("-INPUT_VALUE-", false),
+            check("the button takes the input's place",
+                  [](ui::Window& window) {
+                      // The button sits inside its 3-pixel margin, right after the 30-pixel gap.
+                      const QWidget* button = window.widget("-BUTTON_MODIFY-");
+                      if (button->mapTo(window.dialog(), QPoint(0, 0)).x() != 33) {
+                          throw ScriptFailure("the button stands at x " +
+                                              std::to_string(button->mapTo(window.dialog(), QPoint()).x()));
+                      }
+                  }),
+            act("hide the button, show the input",
+                [](ui::Window& window) {
+                    window.set_visible("-BUTTON_MODIFY-", false);
+                    window.set_visible("-INPUT_VALUE-", true);
+                }),
+            expect_visible("-BUTTON_MODIFY-", false),
+            expect_visible("-INPUT_VALUE-", true),
+            expect_absent("-BUTTON_NONE-"),
+            click(key_done),
+        });
+}
+
+TEST(WindowVerbs, ACombosItemsCanBeSetEmptiedAndOnlyItsItemsChosen) {
+    const ui::Layout layout{{ui::combo({.key = "-COMBO_VALUE-", .width_characters = 10})}};
+    run_script(
+        [&] { return run_window(layout); },
+        {
+            expect_text("-COMBO_VALUE-", ""),
+            act("set the items",
+                [](ui::Window& window) {
+                    window.set_items("-COMBO_VALUE-", {"True", "False"});
+                    window.set_text("-COMBO_VALUE-", "False");
+                    window.set_items("-COMBO_VALUE-", {"Maybe", "False"});  // the choice stays
+                }),
+            expect_text("-COMBO_VALUE-", "False"),
+            check(
+                "a text not among the items is refused",
+                [](ui::Window& window) {
+                    EXPECT_THROW(window.set_text("-COMBO_VALUE-", "True"), std::invalid_argument);
+                    EXPECT_THROW(window.set_text("-COMBO_VALUE-", "false"), std::invalid_argument);
+                    EXPECT_EQ(window.text_of("-COMBO_VALUE-"), "False");
+                    EXPECT_EQ(window.items_of("-COMBO_VALUE-"), (std::vector<std::string>{"Maybe", "False"}));
+                }),
+            act("a list without the choice picks the first",
+                [](ui::Window& window) {
+                    window.set_items("-COMBO_VALUE-", {"A", "B"});
+                }),
+            expect_text("-COMBO_VALUE-", "A"),
+            pick("-COMBO_VALUE-", "B"),
+            act("empty it", [](ui::Window& window) { window.set_items("-COMBO_VALUE-", {}); }),
+            expect_text("-COMBO_VALUE-", ""),
+            click(key_done),
+        });
+    EXPECT_THROW(
+        ui::Window("Bad", std::nullopt, {{ui::combo({.key = "-C-", .items = {"A"}, .initial = "Z"})}}),
+        std::invalid_argument);
+}
+
+TEST(WindowVerbs, HighlightTextSelectsTheWholeTextAndFocusDoesNot) {
+    const ui::Layout layout{{ui::input({.key = "-INPUT_A-", .width_characters = 10}),
+                             ui::input({.key = "-INPUT_B-", .width_characters = 10})}};
+    run_script([&] { return run_window(layout); },
+               {
+                   type("-INPUT_A-", "12.50"),
+                   type("-INPUT_B-", "Chips"),
+                   act("highlight A", [](ui::Window& window) { window.highlight_text("-INPUT_A-"); }),
+                   expect_focus("-INPUT_A-"),
+                   press(Qt::Key_9),  // replaces what is highlighted
+                   expect_text("-INPUT_A-", "9"),
+                   act("focus B", [](ui::Window& window) { window.focus("-INPUT_B-"); }),
+                   press(Qt::Key_S),
+                   expect_text("-INPUT_B-", "Chipss"),
+                   click(key_done),
+               });
+}
+
+TEST(WindowVerbs, AFillingButtonTakesTheWidthOfItsBox) {
+    ui::Window window(
+        "Fill", std::nullopt,
+        {{ui::box({.size = {300, 80},
+                   .children = {{ui::button({.label = "Save", .key = "-BUTTON_SAVE-", .fill = true})},
+                                {ui::button({.label = "A", .key = "-BUTTON_A-", .fill = true}),
+                                 ui::button({.label = "B", .key = "-BUTTON_B-", .fill = true})},
+                                {ui::button({.label = "Plain", .key = "-BUTTON_PLAIN-"})}},
+                   .padding = 10})}});
+    window.read();
+    EXPECT_EQ(window.widget("-BUTTON_SAVE-")->width(), 280);
+    EXPECT_EQ(window.widget("-BUTTON_A-")->width() + window.widget("-BUTTON_B-")->width(), 280);
+    EXPECT_EQ(window.widget("-BUTTON_A-")->width(), window.widget("-BUTTON_B-")->width());
+    const QWidget* plain = window.widget("-BUTTON_PLAIN-");
+    EXPECT_EQ(plain->width(), plain->sizeHint().width());
+    EXPECT_NEAR(plain->mapTo(window.dialog(), QPoint()).x() * 2 + plain->width(), 300, 1);  // centred
+}
+
+TEST(WindowVerbs, SeveralRowsHighlightedByCtrlAndShiftClicksEachReported) {
+    std::vector<std::vector<int>> seen;  // the highlight at each event
+    const auto events = run_script(
+        [&] {
+            return run_window(table_layout(true), fill_table, [&](ui::Window& window, const ui::Event&) {
+                seen.push_back(window.selected_rows(key_table));
+            });
+        },
+        {
+            click_row(key_table, 0),
+            click_row(key_table, 2, Qt::ControlModifier),
+            expect_selected_rows(key_table, {0, 2}),
+            click_row(key_table, 3, Qt::ShiftModifier),  // extends the last range, keeps the others
+            expect_selected_rows(key_table, {0, 2, 3}),
+            click_row(key_table, 3, Qt::ControlModifier),  // takes it out again
+            expect_selected_rows(key_table, {0, 2}),
+            click_row(key_table, 0),  // out of a larger highlight: one change, one event
+            click_row(key_table, 0),  // changes nothing, still reported
+            expect_selected_rows(key_table, {0}),
+            click(key_done),
+        });
+    EXPECT_EQ(events, std::vector<std::string>(6, key_table));
+    EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0}, {0, 2}, {0, 2, 3}, {0, 2}, {0}, {0}}));
+}
+
+TEST(WindowVerbs, ATableShowsSomeOfItsRowsByIndex) {
+    run_script([&] { return run_window(table_layout(false), fill_table); },
+               {
+                   act("show rows 1 and 3",
+                       [](ui::Window& window) {
+                           window.show_table_rows(key_table, {1, 3});
+                       }),
+                   expect_table_rows(key_table, {{"2", "two"}, {"4", "four"}}),
+                   click_row(key_table, 1),
+                   expect_selected_rows(key_table, {1}),  // counted as shown
+                   check("indices out of range or order are refused",
+                         [](ui::Window& window) {
+                             EXPECT_THROW(window.show_table_rows(key_table, {4}), std::invalid_argument);
+                             EXPECT_THROW(window.show_table_rows(key_table, {2, 1}), std::invalid_argument);
+                             EXPECT_EQ(window.table_row_count(key_table), 2);
+                         }),
+                   act("show them all", [](ui::Window& window) { window.show_all_table_rows(key_table); }),
+                   expect_table_rows(key_table, four_rows),
+                   expect_selected_rows(key_table, {}),  // a new view drops the highlight
+                   click(key_done),
+               });
+}
+
+TEST(Driver, ExpectationsFailOnWhatTheUserWouldNotSee) {
+    const QByteArray picture = ui::picture_data("icon_info");
+    const ui::Layout layout{
+        {ui::image({.key = "-IMAGE-", .picture = picture}),
+         ui::input({.key = "-INPUT-", .width_characters = 5})},
+        {ui::table(
+            {.key = key_table, .headings = {"ID", "Name"}, .column_widths = {4, 10}, .visible_rows = 4})}};
+    const Step wrong[] = {
+        expect_selected_rows(key_table, {0}),
+        expect_table_rows(key_table, {{"1", "one"}}),
+        expect_picture("-IMAGE-", ui::picture_data("icon_tuckbook")),
+        expect_absent("-INPUT-"),
+        expect_visible("-INPUT-", false),
+        expect_file_dialog("Open", "/", "*.png"),
+    };
+    for (const Step& step : wrong) {
+        EXPECT_THROW(run_script([&] { return run_window(layout, fill_table); }, {step, click(key_done)}),
+                     ScriptFailure)
+            << step.description;
+    }
+    run_script([&] { return run_window(layout, fill_table); },
+               {expect_picture("-IMAGE-", picture), expect_table_rows(key_table, four_rows),
+                expect_selected_rows(key_table, {}), click(key_done)});
+}
+
+TEST(Driver, FileDialogsAreRecordedAndAnUnusedAnswerFailsTheScript) {
+    const ui::Layout layout{{ui::button({.label = "Open", .key = "-BUTTON_OPEN-"})}};
+    std::vector<std::string> paths;
+    const auto open = [&](ui::Window&, const ui::Event& event) {
+        if (event == "-BUTTON_OPEN-") {
+            paths.push_back(ui::get_open_file_path("Select Image", "/home", "Images (*.png *.jpg)"));
+        }
+    };
+    run_script([&] { return run_window(layout, {}, open); },
+               {answer_file_dialog("/home/a.png"), click("-BUTTON_OPEN-"),
+                expect_file_dialog("Select Image", "/home", "Images (*.png *.jpg)"), click(key_done)});
+    EXPECT_EQ(paths, std::vector<std::string>{"/home/a.png"});
+
+    EXPECT_THROW(run_script([&] { return run_window(layout, {}, open); },
+                            {answer_file_dialog("/home/b.png"), click(key_done)}),
+                 ScriptFailure);
+    // The answer left over is gone: the next dialog finds none.
+    EXPECT_THROW(
+        run_script([&] { return run_window(layout, {}, open); }, {click("-BUTTON_OPEN-"), click(key_done)}),
+        ScriptFailure);
+    EXPECT_EQ(paths, std::vector<std::string>{"/home/a.png"});
+}
