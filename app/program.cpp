@@ -54,6 +54,7 @@ void program() {
     const OpenAudioMixer audio_mixer;
 
     init_storage();
+    backup_database();
 
     if (is_setup_wizard_due()) {
         if (window_program_setup_wizard()) {

@@ -3,6 +3,7 @@
 // unless it runs inside in_transaction.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,12 @@ void init_items();
 void init_notifications();
 void init_history();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
+
+// Keeps a copy of Data/Database.db in Data/Backups/, "Database YYYY-MM-DD.db", made at the first call of
+// each local day with SQLite's online backup and verified by its integrity check; only then are the
+// backups beyond the newest 14 deleted. A copy that cannot be made or fails the check throws, and no backup
+// is deleted.
+void backup_database(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Runs writes with every database call inside on one connection, in one transaction (BEGIN IMMEDIATE ...
 // COMMIT): a user action that writes several rows is stored whole or not at all. An exception rolls the
