@@ -113,3 +113,4 @@ Rows format_items_admin(const Rows& rows);
 Rows format_items_store(const Rows& rows);
 Rows format_users_admin(const Rows& rows);
 Rows format_history_admin(const Rows& rows);
+Rows format_history_admin(Rows&& rows);  // reshapes the rows it is given in place: no copy of 20,000 rows
