@@ -1,0 +1,29 @@
+// The History window's table and its export: the rows as the table shows them, the CSV text made from
+// them and the file written so that it is never left half-written.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the table heads its columns with, and the first line of the exported file.
+inline const std::array<std::string, 12> history_headings{
+    "Date",  "Time",        "User",        "Mode",      "Action",    "Description",
+    "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit"};
+
+// Positions of the columns that hold text people typed: a user's names and an event's title.
+inline constexpr std::size_t history_column_user = 2;
+inline constexpr std::size_t history_column_description = 5;
+
+using HistoryTableRows = std::vector<std::vector<std::string>>;  // twelve texts a row, as the table shows
+
+// The whole file: the headings, then every row in the given order, each line ended by CR LF. A field is
+// quoted only when it holds a comma, a quote, a CR or an LF. A User or Description that a spreadsheet
+// would read as a formula gets a leading apostrophe.
+std::string format_history_csv(const HistoryTableRows& rows);
+
+// Writes the contents to a new file beside the target and renames it over the target, so that the target
+// is either the old file or the whole new one. Throws std::system_error when the file cannot be saved.
+void write_file_replacing(const std::string& path, std::string_view contents);
