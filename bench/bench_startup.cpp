@@ -1,7 +1,7 @@
 // Start-up and the Welcome window against the toolkit's own floor.
-// - Whole process: this program started again as a child that runs the program's start-up up to the
-//   Welcome window's first wait, against a child that only makes the QApplication and shows a bare dialog
-//   of the same size (process start, linking, the platform plugin: the toolkit's floor).
+// - Whole process: the program's start-up up to the Welcome window's first wait (startup/to_first_window),
+//   against two minimal programs that show a dialog of the same size: one with a label in Roboto (the font
+//   start-up every window with text pays) and a bare one (process start, linking, the platform plugin).
 // - In process: program() from before its fonts, mixer and storage to the Welcome window's first wait,
 //   against a bare QDialog shown the same way; and the Welcome window opened and closed in a loop.
 #include <benchmark/benchmark.h>
@@ -12,10 +12,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QLabel>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -97,70 +95,49 @@ BENCHMARK(BM_BareDialogOpenClose)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 extern "C" char** environ;
 
-// Starts this benchmark program again in the given child role and waits for it to end.
-void run_child(const char* role) {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    char* arguments[] = {self.data(), const_cast<char*>(role), nullptr};
+// Starts one of the start-up programs built beside this benchmark and waits for it to end.
+void run_child(const char* program) {
+    char* arguments[] = {const_cast<char*>(program), nullptr};
     pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        throw std::runtime_error("cannot start the child process");
+    if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0) {
+        throw std::runtime_error(std::string("cannot start ") + program);
     }
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(std::string("the child process failed: ") + role);
+        throw std::runtime_error(std::string("the start-up program failed: ") + program);
     }
 }
 
+// Whole processes, from exec to the first window shown: the program against two floors that are separate
+// minimal programs, linking only Qt Widgets (and the font's bytes), so that the cost of the program's own
+// libraries is counted and not hidden in the floor.
 void BM_ProcessStartupToWelcome(benchmark::State& state) {
     for (auto _ : state) {
-        run_child("--child-program");
+        run_child(TUCKBOOK_STARTUP_PROGRAM);
     }
 }
 BENCHMARK(BM_ProcessStartupToWelcome)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+void BM_ProcessLabelInRoboto(benchmark::State& state) {
+    for (auto _ : state) {
+        run_child(TUCKBOOK_STARTUP_FLOOR_LABEL);
+    }
+}
+BENCHMARK(BM_ProcessLabelInRoboto)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 void BM_ProcessBareDialog(benchmark::State& state) {
     for (auto _ : state) {
-        run_child("--child-bare");
+        run_child(TUCKBOOK_STARTUP_FLOOR_BARE);
     }
 }
 BENCHMARK(BM_ProcessBareDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-void BM_ProcessDialogWithText(benchmark::State& state) {
-    for (auto _ : state) {
-        run_child("--child-text");
-    }
-}
-BENCHMARK(BM_ProcessDialogWithText)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-
-// A child ends with _exit as soon as its window has been shown, like a user closing it at once would, so
-// that no teardown is counted.
-int child_main(int argc, char** argv, const std::string& role) {
-    QApplication application(argc, argv);
-    if (role == "--child-bare") {
-        QDialog dialog;
-        show_bare_dialog(dialog);
-        _exit(0);
-    }
-    if (role == "--child-text") {  // the floor of any window that shows text: the font database's start
-        QDialog dialog;
-        QLabel label(QStringLiteral("Welcome"), &dialog);
-        show_bare_dialog(dialog);
-        _exit(0);
-    }
-    ui::set_wait_hook([](ui::Window&) { _exit(0); });
-    program();
-    return 1;  // the Welcome window never waited
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (argc > 1 && std::string(argv[1]).starts_with("--child-")) {
-        return child_main(argc, argv, argv[1]);
-    }
     QApplication application(argc, argv);
     const BenchFolder folder;
     // A computer that has been set up: start-up goes straight to the Welcome window.
