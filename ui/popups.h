@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct PopupGeneral {  // every field optional; callers name what they give
     std::string title = "Title";
@@ -28,3 +29,13 @@ std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::
 
 // true when the typed password matches the "Admin Password" setting.
 bool window_popup_admin_password();
+
+// One row of a form's messages: the popup shown when its trigger was raised.
+struct TriggerPopup {
+    std::string trigger;
+    std::string title;
+    std::string icon = "warning";
+    std::string text;
+};
+// One "Okay" popup per trigger raised, in the order of the table, whatever order the checks raised them in.
+void show_trigger_popups(const std::vector<std::string>& triggers, const std::vector<TriggerPopup>& popups);

@@ -312,6 +312,8 @@ std::vector<FileDialogRequest> take_file_dialog_requests();
 
 // Shared window functions, named as the program names them.
 void move_window_center(ui::Window& window);
+// The end of a window's first pass, once its keys are bound and its focus set: centred, waiting, "pop".
+void finish_first_pass(ui::Window& window);
 ui::DisplayDimensions get_display_dimensions();
 void clear_events(ui::Window& window);
 void append_triggers(std::vector<std::string>& triggers, const std::string& trigger);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "ui/table_search.h"
 #include "ui/window.h"
 
 inline constexpr const char* key_store_selection = "-INPUT_SELECTION-";
@@ -28,10 +29,9 @@ struct StoreState {
     std::string name_last;
     bool ask_log_out = false;
 
-    Rows data_items;                                       // every item, sorted by ID
-    std::vector<std::string> names_searchable;             // per item: the name in lower case, spaces removed
-    std::vector<std::vector<std::string>> table_rows_all;  // per item: what the table shows
-    std::vector<std::size_t> data_items_filtered;          // indices into data_items, in ID order
+    Rows data_items;                            // every item, sorted by ID; the table's rows in order
+    std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
+    ui::TableSearch table{key_store_table};     // which items the table shows and highlights
 
     std::optional<Row> selection;
     std::string query;
@@ -41,8 +41,6 @@ struct StoreState {
 
 // Reads every item afresh and shows all of them (the table is not scrolled).
 void load_store_items(ui::Window& window, StoreState& state);
-// Shows data_items_filtered in the table, unless it already shows exactly those rows.
-void show_store_items(ui::Window& window, StoreState& state, const std::vector<std::size_t>& rows);
 
 // Shows the picture unless it is already shown: decoding a 406 x 406 picture is most of a keystroke.
 void show_store_picture(ui::Window& window, const QByteArray& picture);
@@ -53,9 +51,10 @@ std::string get_store_selection_text(const StoreState& state);
 
 // What the table's selection event does: looks at the table's selected row as it stands now.
 void select_store_item(ui::Window& window, StoreState& state);
-// The selection changes that the window makes itself (searches, Mode): they take effect at once, and the
+// Takes the item highlighted in the table now as the selection (or shows that none is); true when one is.
+bool apply_store_selection(ui::Window& window, StoreState& state);
+// The selection changes that the window makes itself (searches, Mode) take effect at once, and the
 // table's echo of the change is dropped so that keys typed meanwhile (a scanner's Return) keep their order.
-void select_store_row(ui::Window& window, StoreState& state, int row);
 void clear_store_selection(ui::Window& window, StoreState& state);
 
 // The search of the current mode, run when the search text without spaces has changed.
@@ -63,8 +62,6 @@ void search_store_items(ui::Window& window, StoreState& state);
 
 // The pure parts of the searches, on the rows in memory.
 std::string remove_spaces(const std::string& text);
-std::vector<std::size_t> search_items_name(const std::vector<std::string>& names_searchable,
-                                           const std::string& query);
 std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query);
 std::optional<std::size_t> search_items_barcode(const Rows& data_items, const std::string& query);
 

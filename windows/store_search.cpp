@@ -14,18 +14,6 @@ std::string remove_spaces(const std::string& text) {
     return result;
 }
 
-std::vector<std::size_t> search_items_name(const std::vector<std::string>& names_searchable,
-                                           const std::string& query) {
-    const std::string wanted = lower_text(remove_spaces(query));
-    std::vector<std::size_t> found;
-    for (std::size_t index = 0; index < names_searchable.size(); ++index) {
-        if (names_searchable[index].find(wanted) != std::string::npos) {
-            found.push_back(index);
-        }
-    }
-    return found;
-}
-
 std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query) {
     if (query.empty() ||
         !std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -57,25 +45,13 @@ std::optional<std::size_t> search_items_barcode(const Rows& data_items, const st
 
 namespace {
 
-// The table row that shows data_items[index], or -1 when the table does not show it.
-int find_table_row(const StoreState& state, std::size_t index) {
-    const auto found = std::find(state.data_items_filtered.begin(), state.data_items_filtered.end(), index);
-    if (found == state.data_items_filtered.end()) {
-        return -1;
-    }
-    return static_cast<int>(found - state.data_items_filtered.begin());
-}
-
 // Selects the item in the full list and scrolls so that its row stands at the top of the visible rows.
 void select_and_scroll(ui::Window& window, StoreState& state, std::size_t index) {
-    const int row = find_table_row(state, index);
-    if (row < 0) {
+    if (state.table.highlight(window, index, true)) {
+        apply_store_selection(window, state);
+    } else {
         clear_store_selection(window, state);
-        return;
     }
-    select_store_row(window, state, row);
-    window.scroll_table_to_fraction(
-        key_store_table, static_cast<double>(row) / static_cast<double>(state.data_items_filtered.size()));
 }
 
 }  // namespace
@@ -107,9 +83,12 @@ void search_store_items(ui::Window& window, StoreState& state) {
         return;
     }
     const bool had_selection = state.selection.has_value();
-    show_store_items(window, state, search_items_name(state.names_searchable, state.query));
-    if (state.data_items_filtered.size() == 1) {
-        select_store_row(window, state, 0);
+    const std::string wanted = lower_text(state.query);
+    state.table.filter(window, [&state, &wanted](std::size_t index) {
+        return state.names_searchable[index].find(wanted) != std::string::npos;
+    });
+    if (state.table.shown().size() == 1) {
+        apply_store_selection(window, state);  // the only match is highlighted
     } else if (had_selection) {
         clear_store_selection(window, state);
     }

@@ -1,7 +1,6 @@
 // The Store's item list, its colours and the selection of an item.
 #include <QByteArray>
 #include <cstdint>
-#include <numeric>
 #include <variant>
 
 #include "ui/play_sound.h"
@@ -22,21 +21,6 @@ std::string cell_text(const Value& value) {
     return get_marker_empty();
 }
 
-// The window's own selection changes raise the table's event like a click does; those echoes are taken
-// out of the queue here, while every other event (keys typed meanwhile) keeps its place and order.
-void drop_table_echoes(ui::Window& window) {
-    std::vector<ui::Event> kept;
-    for (ui::Event event = window.read_without_waiting(); event != ui::no_event;
-         event = window.read_without_waiting()) {
-        if (event != key_store_table) {
-            kept.push_back(std::move(event));
-        }
-    }
-    for (const ui::Event& event : kept) {
-        window.push_event(event);
-    }
-}
-
 void show_no_selection(ui::Window& window, StoreState& state) {
     play_sound("scrape");
     state.selection.reset();
@@ -45,35 +29,20 @@ void show_no_selection(ui::Window& window, StoreState& state) {
     show_store_picture(window, ui::picture_data("preview_no_selection"));
 }
 
-void fill_store_table(ui::Window& window, const StoreState& state) {
-    // The filtered list is a subset in ID order, so as long as the whole list it is the whole list.
-    if (state.data_items_filtered.size() == state.table_rows_all.size()) {
-        window.set_table_rows(key_store_table, state.table_rows_all);
-    } else {
-        std::vector<std::vector<std::string>> cells;
-        cells.reserve(state.data_items_filtered.size());
-        for (const std::size_t index : state.data_items_filtered) {
-            cells.push_back(state.table_rows_all[index]);
-        }
-        window.set_table_rows(key_store_table, cells);
-    }
-    drop_table_echoes(window);
-}
-
 bool same_item(const std::optional<Row>& selection, const Row& item) {
     return selection.has_value() && (*selection)[item_id] == item[item_id];
 }
 
-// Selecting an item as the table stands now; true when a row is selected.
+}  // namespace
+
 bool apply_store_selection(ui::Window& window, StoreState& state) {
-    const std::vector<int> rows = window.selected_rows(key_store_table);
-    if (rows.empty() || rows.front() < 0 ||
-        static_cast<std::size_t>(rows.front()) >= state.data_items_filtered.size()) {
+    const std::optional<std::size_t> index = state.table.highlighted(window);
+    if (!index) {
         show_no_selection(window, state);
         window.focus(key_store_search);
         return false;
     }
-    const Row& item = state.data_items[state.data_items_filtered[static_cast<std::size_t>(rows.front())]];
+    const Row& item = state.data_items[*index];
     if (same_item(state.selection, item)) {
         play_sound("nope");
     } else {
@@ -94,42 +63,30 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
     return true;
 }
 
-}  // namespace
-
 void load_store_items(ui::Window& window, StoreState& state) {
-    state.data_items = clean_items_store(get_data_items());
+    state.data_items = clean_items_store(get_data_table("Items"));
     Rows shown = format_items_store(state.data_items);
     state.names_searchable.clear();
-    state.table_rows_all.clear();
     state.names_searchable.reserve(state.data_items.size());
-    state.table_rows_all.reserve(shown.size());
     for (const Row& item : state.data_items) {
         const auto* name = std::get_if<std::string>(&item[item_name]);
         state.names_searchable.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
     }
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(shown.size());
     for (Row& row : shown) {
-        std::vector<std::string>& cells = state.table_rows_all.emplace_back();
-        cells.reserve(4);
+        std::vector<std::string>& line = cells.emplace_back();
+        line.reserve(4);
         for (std::size_t column = 0; column < 4 && column < row.size(); ++column) {
             if (auto* text = std::get_if<std::string>(&row[column])) {
-                cells.push_back(std::move(*text));
+                line.push_back(std::move(*text));
             } else {
-                cells.push_back(cell_text(row[column]));
+                line.push_back(cell_text(row[column]));
             }
         }
     }
     // A fresh list: the table is refilled even when it holds as many rows as before.
-    state.data_items_filtered.resize(state.data_items.size());
-    std::iota(state.data_items_filtered.begin(), state.data_items_filtered.end(), std::size_t{0});
-    fill_store_table(window, state);
-}
-
-void show_store_items(ui::Window& window, StoreState& state, const std::vector<std::size_t>& rows) {
-    if (rows == state.data_items_filtered) {
-        return;
-    }
-    state.data_items_filtered = rows;
-    fill_store_table(window, state);
+    state.table.set_rows(window, cells);
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {
@@ -171,15 +128,8 @@ void select_store_item(ui::Window& window, StoreState& state) {
     }
 }
 
-void select_store_row(ui::Window& window, StoreState& state, int row) {
-    window.select_rows(key_store_table, {row});
-    drop_table_echoes(window);
-    apply_store_selection(window, state);
-}
-
 void clear_store_selection(ui::Window& window, StoreState& state) {
-    window.clear_selection(key_store_table);
-    drop_table_echoes(window);
+    state.table.clear_highlight(window);
     show_no_selection(window, state);
     window.focus(key_store_search);
 }

@@ -91,9 +91,7 @@ std::string window_admin_control_panel() {
                 window.bind(destination.shortcut, destination.key);
             }
             window.bind(Qt::Key_9, test_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
             // Trimmed here, on every opening, so the History window stays fast.
             if (clean_history()) {
                 window_popup_general({.title = "History Cleaned",

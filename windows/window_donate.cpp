@@ -30,9 +30,7 @@ void window_donate() {
         if (window.first_pass()) {
             // Only Return closes it from the keyboard; Escape is left unbound on purpose.
             window.bind(Qt::Key_Return, close_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

@@ -59,9 +59,7 @@ std::string window_info() {
             window.bind(Qt::Key_Escape, go_back_key);
             window.bind(Qt::Key_Return, donate_key);
             window.bind(Qt::Key_End, access_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

@@ -59,10 +59,7 @@ ui::Layout profile_layout(bool ask_log_out) {
 
 // The messages of one Save, in the order the user reads them whatever order the checks found them in.
 void show_profile_messages(const std::vector<std::string>& triggers, bool ask_log_out) {
-    struct Message {
-        std::string trigger, title, icon, text;
-    };
-    const std::vector<Message> messages{
+    const std::vector<TriggerPopup> messages{
         {"-NEW_PASSWORD_BLANK-", "Incomplete Form", "warning",
          "Both password fields must be filled to set your new password."},
         {"-NEW_PASSWORD_SPACE-", "Invalid Input", "warning",
@@ -74,12 +71,7 @@ void show_profile_messages(const std::vector<std::string>& triggers, bool ask_lo
         {"-ASK_LOG_OUT_CHANGED-", "Ask Log Out Set", "success",
          "Your ask log out preference has been set to \"" + choice_text(ask_log_out) + "\"."},
     };
-    for (const Message& message : messages) {
-        if (std::find(triggers.begin(), triggers.end(), message.trigger) != triggers.end()) {
-            window_popup_general(
-                {.title = message.title, .icon = message.icon, .text = message.text, .button_true = "Okay"});
-        }
-    }
+    show_trigger_popups(triggers, messages);
 }
 
 }  // namespace
@@ -154,9 +146,7 @@ std::string window_profile(const std::string& username) {
             window.bind(Qt::Key_Escape, key_go_back);
             window.bind(Qt::Key_Return, key_save);
             window.focus(key_new_password);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

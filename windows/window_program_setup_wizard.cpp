@@ -108,9 +108,7 @@ bool window_program_setup_wizard() {
         if (window.first_pass()) {
             window.bind(Qt::Key_Escape, exit_key);
             window.bind(Qt::Key_Return, next_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

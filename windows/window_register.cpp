@@ -30,28 +30,23 @@ constexpr std::array field_keys{first_name_key, last_name_key, username_key, pas
 // Nobody may register these, in any letter case: they name the program's own modes.
 constexpr std::array usernames_reserved{"admin", "guest"};
 
-struct Message {
-    const char* trigger;
-    const char* title;
-    const char* text;
-};
-
 // The order the messages are shown in, whatever order the checks found them.
-constexpr std::array messages{
-    Message{"-FIRST_NAME_BLANK-", "Incomplete Form", "Your first name must not be left blank."},
-    Message{"-FIRST_NAME_SPACE-", "Invalid Input", "Your first name must not contain excessive spaces."},
-    Message{"-LAST_NAME_BLANK-", "Incomplete Form", "Your last name must not be left blank."},
-    Message{"-LAST_NAME_SPACE-", "Invalid Input", "Your last name must not contain excessive spaces."},
-    Message{"-USERNAME_BLANK-", "Incomplete Form", "Your username must not be left blank."},
-    Message{"-USERNAME_SPACE-", "Invalid Input", "Your username must not contain any spaces."},
-    Message{"-USERNAME_SAME-", "Username Unavailable", "Please choose a different username."},
-    Message{"-PASSWORD_BLANK-", "Incomplete Form", "Your password must not be left blank."},
-    Message{"-PASSWORD_SPACE-", "Invalid Input", "Your password must not contain any spaces."},
-    Message{"-CONFIRM_PASSWORD_BLANK-", "Incomplete Form",
-            "Your password confirmation must not be left blank."},
-    Message{"-CONFIRM_PASSWORD_SPACE-", "Invalid Input",
-            "Your password confirmation must not contain any spaces."},
-    Message{"-PASSWORD_MISMATCH-", "Invalid Input", "Your password and password confirmation must match."},
+const std::vector<TriggerPopup> messages{
+    {"-FIRST_NAME_BLANK-", "Incomplete Form", "warning", "Your first name must not be left blank."},
+    {"-FIRST_NAME_SPACE-", "Invalid Input", "warning", "Your first name must not contain excessive spaces."},
+    {"-LAST_NAME_BLANK-", "Incomplete Form", "warning", "Your last name must not be left blank."},
+    {"-LAST_NAME_SPACE-", "Invalid Input", "warning", "Your last name must not contain excessive spaces."},
+    {"-USERNAME_BLANK-", "Incomplete Form", "warning", "Your username must not be left blank."},
+    {"-USERNAME_SPACE-", "Invalid Input", "warning", "Your username must not contain any spaces."},
+    {"-USERNAME_SAME-", "Username Unavailable", "warning", "Please choose a different username."},
+    {"-PASSWORD_BLANK-", "Incomplete Form", "warning", "Your password must not be left blank."},
+    {"-PASSWORD_SPACE-", "Invalid Input", "warning", "Your password must not contain any spaces."},
+    {"-CONFIRM_PASSWORD_BLANK-", "Incomplete Form", "warning",
+     "Your password confirmation must not be left blank."},
+    {"-CONFIRM_PASSWORD_SPACE-", "Invalid Input", "warning",
+     "Your password confirmation must not contain any spaces."},
+    {"-PASSWORD_MISMATCH-", "Invalid Input", "warning",
+     "Your password and password confirmation must match."},
 };
 
 ui::ElementRow field_row(int indent, const std::string& label, int gap, const std::string& key, bool masked) {
@@ -205,12 +200,7 @@ std::string window_register() {
                                           .button_true = "Okay"});
                 }
             } else {
-                for (const Message& message : messages) {
-                    if (std::find(triggers.begin(), triggers.end(), message.trigger) != triggers.end()) {
-                        window_popup_general(
-                            {.title = message.title, .text = message.text, .button_true = "Okay"});
-                    }
-                }
+                show_trigger_popups(triggers, messages);
                 triggers.clear();
             }
         }
@@ -218,9 +208,7 @@ std::string window_register() {
             window.bind(Qt::Key_Escape, go_back_key);
             window.bind(Qt::Key_Return, submit_key);
             window.focus(first_name_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

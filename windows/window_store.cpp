@@ -171,11 +171,7 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
             state.query.clear();
             window.set_text(key_store_search, "");
             window.focus(key_store_search);
-            std::vector<std::size_t> all(state.data_items.size());
-            for (std::size_t index = 0; index < all.size(); ++index) {
-                all[index] = index;
-            }
-            show_store_items(window, state, all);
+            state.table.show_all(window);
             window.scroll_table_to_fraction(key_store_table, 0);
             if (had_selection) {
                 clear_store_selection(window, state);
@@ -215,9 +211,7 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
             window.bind(Qt::Key_Tab, key_mode);
             window.bind(Qt::Key_Return, key_purchase);
             window.focus(key_store_search);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
             if (mode == "user") {
                 show_store_notifications(*username);
             }

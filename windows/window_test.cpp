@@ -24,9 +24,7 @@ std::string window_test() {
         }
         if (window.first_pass()) {
             window.bind(Qt::Key_Escape, "-BUTTON_GO_BACK-");
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

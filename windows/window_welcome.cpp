@@ -183,9 +183,7 @@ WindowResult window_welcome() {
             window.bind(Qt::Key_PageUp, register_key);
             window.bind(Qt::Key_End, info_key);
             window.focus(username_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

@@ -1,0 +1,98 @@
+#include "ui/table_search.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ui {
+
+void TableSearch::set_rows(Window& window, const std::vector<std::vector<std::string>>& rows) {
+    window.set_table_rows(key_, rows);
+    row_count_ = rows.size();
+    shown_.resize(row_count_);
+    std::iota(shown_.begin(), shown_.end(), std::size_t{0});
+    drop_echoes(window);
+}
+
+void TableSearch::filter(Window& window, const std::function<bool(std::size_t row)>& matches) {
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < row_count_; ++row) {
+        if (matches(row)) {
+            rows.push_back(row);
+        }
+    }
+    show(window, std::move(rows));
+    if (shown_.size() == 1) {
+        highlight(window, shown_.front());
+    }
+}
+
+void TableSearch::show_all(Window& window) {
+    std::vector<std::size_t> rows(row_count_);
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    show(window, std::move(rows));
+}
+
+void TableSearch::show(Window& window, std::vector<std::size_t> rows) {
+    if (rows == shown_) {
+        return;
+    }
+    shown_ = std::move(rows);
+    if (shown_.size() == row_count_) {
+        window.show_all_table_rows(key_);
+    } else {
+        window.show_table_rows(key_, shown_);
+    }
+    drop_echoes(window);
+}
+
+std::optional<std::size_t> TableSearch::highlighted(const Window& window) const {
+    const std::vector<int> positions = window.selected_rows(key_);
+    if (positions.empty() || positions.front() < 0 ||
+        static_cast<std::size_t>(positions.front()) >= shown_.size()) {
+        return std::nullopt;
+    }
+    return shown_[static_cast<std::size_t>(positions.front())];
+}
+
+bool TableSearch::highlight(Window& window, std::size_t row, bool scroll_to_it) {
+    const int position = position_of(row);
+    if (position < 0) {
+        clear_highlight(window);
+        return false;
+    }
+    window.select_rows(key_, {position});
+    drop_echoes(window);
+    if (scroll_to_it) {
+        window.scroll_table_to_fraction(key_,
+                                        static_cast<double>(position) / static_cast<double>(shown_.size()));
+    }
+    return true;
+}
+
+void TableSearch::clear_highlight(Window& window) {
+    window.clear_selection(key_);
+    drop_echoes(window);
+}
+
+int TableSearch::position_of(std::size_t row) const {
+    const auto found = std::lower_bound(shown_.begin(), shown_.end(), row);
+    if (found == shown_.end() || *found != row) {
+        return -1;
+    }
+    return static_cast<int>(found - shown_.begin());
+}
+
+void TableSearch::drop_echoes(Window& window) const {
+    std::vector<Event> kept;
+    for (Event event = window.read_without_waiting(); event != no_event;
+         event = window.read_without_waiting()) {
+        if (event != key_) {
+            kept.push_back(std::move(event));
+        }
+    }
+    for (const Event& event : kept) {
+        window.push_event(event);
+    }
+}
+
+}  // namespace ui
