@@ -24,7 +24,7 @@ bool is_setup_wizard_due() {
 
 // States of the description that have no window in this build end the program like any other failure.
 bool is_known_state(const std::string& state) {
-    for (const char* known : {"history", "users", "items", "settings"}) {
+    for (const char* known : {"history", "users", "items"}) {
         if (state == known) {
             return true;
         }
@@ -94,6 +94,8 @@ void program() {
             window_state = window_stats();
         } else if (window_state == "event") {
             window_state = window_event();
+        } else if (window_state == "settings") {
+            window_state = window_settings();
         } else if (is_known_state(window_state)) {
             throw std::logic_error("The window of the state \"" + window_state +
                                    "\" is not part of this build.");

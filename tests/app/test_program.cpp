@@ -227,6 +227,53 @@ TEST(Program, AdminRoadThroughInfoPanelAndTestWindowEndsAtAWindowThisBuildLacks)
     }
 }
 
+namespace {
+
+// From the Welcome window through Info's hidden key and the admin password to the panel.
+Script to_admin_panel() {
+    return {
+        press(Qt::Key_End),    expect_title(ui::main_title("Info")),
+        press(Qt::Key_End),    press(Qt::Key_End),
+        press(Qt::Key_End),    type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+        press(Qt::Key_Return), expect_title(ui::main_title("Admin Control Panel")),
+    };
+}
+
+const Script panel_to_welcome = {
+    press(Qt::Key_Escape),
+    expect_popup("Confirm Exit", "Are you sure you want to exit to the welcome window?"),
+    press(Qt::Key_Return),
+};
+
+}  // namespace
+
+TEST(Program, TheSetupWizardTurnedOnInSettingsRunsAtTheNextStart) {
+    prepare_set_up_computer();
+    run_script(program, concatenated({
+                            to_admin_panel(),
+                            {
+                                press(Qt::Key_6),
+                                expect_title(ui::main_title("Settings")),
+                                pick("-COMBO_LAUNCH_CONFIGURATION-", "True"),
+                                press(Qt::Key_Return),
+                                expect_popup("Launch Program Setup Wizard Set",
+                                             "The setup wizard preference has been set to \"True\"."),
+                                press(Qt::Key_Return),
+                                press(Qt::Key_Escape),
+                                expect_title(ui::main_title("Admin Control Panel")),
+                            },
+                            panel_to_welcome,
+                            exit_from_welcome,
+                        }));
+    EXPECT_TRUE(launch_wizard_setting());
+    run_script(program, {
+                            expect_title(ui::main_title("Program Setup Wizard")),
+                            press(Qt::Key_Escape),
+                            expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
+                            press(Qt::Key_Return),
+                        });
+}
+
 TEST(Program, AFailureInsideAWindowLeavesProgramWithTheMixerClosed) {
     prepare_set_up_computer();
     const Script script = {
