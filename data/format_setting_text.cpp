@@ -73,7 +73,7 @@ std::string double_quoted(std::string_view text) {
 // text, as text, and nothing else.
 bool reads_back(const std::string& form, std::string_view text, bool plain) {
     try {
-        const YAML::Node document = YAML::Load(form + ": " + form + "\n");
+        const YAML::Node document = YAML::Load(setting_line(form, form));
         if (!document.IsMap() || document.size() != 1) {
             return false;
         }
@@ -98,6 +98,10 @@ bool is_single_line_printable(std::string_view text) {
 }  // namespace
 
 std::string format_setting_text(std::string_view text) {
+    if (text.size() > longest_setting_text) {
+        throw SettingsError("A text of " + std::to_string(text.size()) +
+                            " bytes is too long to be written to " + settings_path);
+    }
     if (const std::string plain(text); can_be_plain(text) && reads_back(plain, text, true)) {
         return plain;
     }

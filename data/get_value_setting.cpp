@@ -7,6 +7,10 @@ SettingValue get_value_setting(std::string_view setting) {
     if (!node) {
         throw SettingsError(std::string(settings_path) + " has no setting \"" + std::string(setting) + "\"");
     }
+    // A password written by hand is the text as written: 7061, 007 and true are passwords, not numbers.
+    if (setting == "Admin Password" && node->IsScalar() && node->Tag() == "?") {
+        return node->Scalar();
+    }
     const SettingScalar scalar = read_setting_scalar(*node, setting);
     switch (scalar.kind) {
         case SettingScalar::Kind::text:

@@ -3,6 +3,12 @@
 #include "data/settings_file.h"
 
 bool is_typed_plain_scalar(std::string_view text) {
+    // std::regex recurses once per character: a long text is not matched but simply taken as typed, which
+    // only means that it is written quoted.
+    constexpr std::size_t longest_matched = 256;
+    if (text.size() > longest_matched) {
+        return true;
+    }
     // Every implicit type of YAML 1.2's core schema and of YAML 1.1 (its yes/no/on/off booleans, numbers
     // with "_", sexagesimal numbers, binary and old octal, dates, merge and value keys). Text that any
     // of them would type is quoted, so that every reader sees text.

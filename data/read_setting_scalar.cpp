@@ -1,28 +1,110 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "data/settings_file.h"
 
 namespace {
 
-// The YAML 1.2 core schema, which is how the program types what it reads. Built on first use, so that
-// no static initialisation order matters.
-struct CoreForms {
-    std::regex null_form{"(null|Null|NULL|~)?"};
-    std::regex boolean_form{"true|True|TRUE|false|False|FALSE"};
-    std::regex decimal_form{"[-+]?[0-9]+"};
-    std::regex octal_form{"0o[0-7]+"};
-    std::regex hexadecimal_form{"0x[0-9a-fA-F]+"};
-    std::regex floating_form{"[-+]?(\\.[0-9]+|[0-9]+(\\.[0-9]*)?)([eE][-+]?[0-9]+)?"};
-    std::regex infinity_form{"[-+]?\\.(inf|Inf|INF)"};
-    std::regex not_a_number_form{"\\.(nan|NaN|NAN)"};
-};
+// The YAML 1.2 core schema, which is how the program types what it reads. Matched by hand in one pass:
+// std::regex recurses once per character and overflows the stack on a long number.
+bool is_one_of(std::string_view text, std::initializer_list<std::string_view> forms) {
+    for (const std::string_view form : forms) {
+        if (text == form) {
+            return true;
+        }
+    }
+    return false;
+}
 
-const CoreForms& core_forms() {
-    static const CoreForms forms;
-    return forms;
+bool is_decimal_digit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+bool is_hexadecimal_digit(char character) {
+    return is_decimal_digit(character) || (character >= 'a' && character <= 'f') ||
+           (character >= 'A' && character <= 'F');
+}
+
+template <typename Predicate>
+bool all_of_nonempty(std::string_view text, Predicate&& predicate) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char character : text) {
+        if (!predicate(character)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view without_sign(std::string_view text) {
+    return !text.empty() && (text.front() == '-' || text.front() == '+') ? text.substr(1) : text;
+}
+
+// The digits at the front of the text, removed from it; returns how many there were.
+std::size_t take_digits(std::string_view& text) {
+    std::size_t count = 0;
+    while (count < text.size() && is_decimal_digit(text[count])) {
+        ++count;
+    }
+    text.remove_prefix(count);
+    return count;
+}
+
+bool is_null_form(std::string_view text) {
+    return is_one_of(text, {"", "null", "Null", "NULL", "~"});
+}
+
+bool is_boolean_form(std::string_view text) {
+    return is_one_of(text, {"true", "True", "TRUE", "false", "False", "FALSE"});
+}
+
+bool is_decimal_form(std::string_view text) {  // [-+]?[0-9]+
+    return all_of_nonempty(without_sign(text), is_decimal_digit);
+}
+
+bool is_octal_form(std::string_view text) {  // 0o[0-7]+
+    return text.starts_with("0o") && all_of_nonempty(text.substr(2), [](char character) {
+               return character >= '0' && character <= '7';
+           });
+}
+
+bool is_hexadecimal_form(std::string_view text) {  // 0x[0-9a-fA-F]+
+    return text.starts_with("0x") && all_of_nonempty(text.substr(2), is_hexadecimal_digit);
+}
+
+bool is_floating_form(std::string_view text) {  // [-+]?(\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?
+    text = without_sign(text);
+    const std::size_t whole = take_digits(text);
+    if (whole == 0) {
+        if (!text.starts_with('.')) {
+            return false;
+        }
+        text.remove_prefix(1);
+        if (take_digits(text) == 0) {
+            return false;
+        }
+    } else if (text.starts_with('.')) {
+        text.remove_prefix(1);
+        take_digits(text);
+    }
+    if (text.starts_with('e') || text.starts_with('E')) {
+        text = without_sign(text.substr(1));
+        if (take_digits(text) == 0) {
+            return false;
+        }
+    }
+    return text.empty();
+}
+
+bool is_infinity_form(std::string_view text) {  // [-+]?\.(inf|Inf|INF)
+    return is_one_of(without_sign(text), {".inf", ".Inf", ".INF"});
+}
+
+bool is_not_a_number_form(std::string_view text) {
+    return is_one_of(text, {".nan", ".NaN", ".NAN"});
 }
 
 [[noreturn]] void refuse(std::string_view setting, const std::string& why) {
@@ -51,23 +133,23 @@ double read_with_base(std::string_view digits, int base) {
 // Sets kind and value when the text has the form; returns whether it had.
 bool read_number(SettingScalar& scalar, std::string_view setting) {
     const std::string& text = scalar.text;
-    if (std::regex_match(text, core_forms().decimal_form)) {
+    if (is_decimal_form(text)) {
         scalar.kind = SettingScalar::Kind::integer;
         scalar.number = read_decimal(text, setting);
-    } else if (std::regex_match(text, core_forms().octal_form)) {
+    } else if (is_octal_form(text)) {
         scalar.kind = SettingScalar::Kind::integer;
         scalar.number = read_with_base(std::string_view(text).substr(2), 8);
-    } else if (std::regex_match(text, core_forms().hexadecimal_form)) {
+    } else if (is_hexadecimal_form(text)) {
         scalar.kind = SettingScalar::Kind::integer;
         scalar.number = read_with_base(std::string_view(text).substr(2), 16);
-    } else if (std::regex_match(text, core_forms().floating_form)) {
+    } else if (is_floating_form(text)) {
         scalar.kind = SettingScalar::Kind::floating;
         scalar.number = read_decimal(text, setting);
-    } else if (std::regex_match(text, core_forms().infinity_form)) {
+    } else if (is_infinity_form(text)) {
         scalar.kind = SettingScalar::Kind::floating;
         scalar.number = text.front() == '-' ? -std::numeric_limits<double>::infinity()
                                             : std::numeric_limits<double>::infinity();
-    } else if (std::regex_match(text, core_forms().not_a_number_form)) {
+    } else if (is_not_a_number_form(text)) {
         scalar.kind = SettingScalar::Kind::floating;
         scalar.number = std::numeric_limits<double>::quiet_NaN();
     } else {
@@ -77,7 +159,7 @@ bool read_number(SettingScalar& scalar, std::string_view setting) {
 }
 
 bool read_boolean(SettingScalar& scalar) {
-    if (!std::regex_match(scalar.text, core_forms().boolean_form)) {
+    if (!is_boolean_form(scalar.text)) {
         return false;
     }
     scalar.kind = SettingScalar::Kind::boolean;
@@ -86,7 +168,7 @@ bool read_boolean(SettingScalar& scalar) {
 }
 
 bool read_null(SettingScalar& scalar) {
-    if (!std::regex_match(scalar.text, core_forms().null_form)) {
+    if (!is_null_form(scalar.text)) {
         return false;
     }
     scalar.kind = SettingScalar::Kind::null;

@@ -1,3 +1,5 @@
+#include <yaml-cpp/eventhandler.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,9 +11,48 @@
 namespace {
 
 // A settings file is a handful of lines; these bounds only stop a hostile file (an alias loop, an
-// alias bomb) from hanging or exhausting the program.
+// alias bomb, a file of gigabytes) from hanging or exhausting the program.
 constexpr int deepest_nesting = 64;
 constexpr int most_nodes = 100'000;
+
+// Listens to the parser without building anything, to count the documents.
+class DocumentCounter : public YAML::EventHandler {
+  public:
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+};
+
+// Whether the text holds a second document. The parser is asked for two documents at most: on some
+// inputs (a lone ",") it hands out empty documents without end.
+bool has_second_document(const std::string& content) {
+    std::istringstream stream(content);
+    YAML::Parser parser(stream);
+    DocumentCounter counter;
+    return parser.HandleNextDocument(counter) && parser.HandleNextDocument(counter);
+}
+
+std::string read_bounded(std::ifstream& file) {
+    std::string content(largest_settings_file + 1, '\0');
+    file.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (file.bad()) {
+        throw SettingsError(std::string(settings_path) + " could not be read");
+    }
+    content.resize(static_cast<std::size_t>(file.gcount()));
+    if (content.size() > largest_settings_file) {
+        throw SettingsError(std::string(settings_path) + " is larger than " +
+                            std::to_string(largest_settings_file / 1024) + " KiB, too large to be settings");
+    }
+    return content;
+}
 
 bool is_plain_data_tag(const std::string& tag) {
     static const char* const allowed[] = {
@@ -37,6 +78,10 @@ void check_tags(const YAML::Node& node, int depth, int& nodes) {
     if (depth > deepest_nesting || ++nodes > most_nodes) {
         throw SettingsError(std::string(settings_path) + " is nested too deeply or too large to be settings");
     }
+    if (node.IsScalar() && node.Scalar().size() > longest_setting_text) {
+        throw SettingsError(std::string(settings_path) + " holds a value of " +
+                            std::to_string(node.Scalar().size()) + " bytes, too long to be a setting");
+    }
     if (!is_plain_data_tag(node.Tag())) {
         throw SettingsError(std::string(settings_path) + " holds the tag \"" + node.Tag() +
                             "\", which is not plain data");
@@ -60,23 +105,23 @@ YAML::Node read_settings_file() {
     if (!file) {
         throw SettingsError(std::string(settings_path) + " could not be read: " + std::strerror(errno));
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        throw SettingsError(std::string(settings_path) + " could not be read");
-    }
+    const std::string content = read_bounded(file);
 
-    std::vector<YAML::Node> documents;
+    YAML::Node settings;
+    bool one_document = false;
     try {
-        documents = YAML::LoadAll(content.str());
+        // A second document would be dropped silently by the next rewrite.
+        one_document = !has_second_document(content);
+        if (one_document) {
+            settings = YAML::Load(content);
+        }
     } catch (const YAML::Exception& error) {
         throw SettingsError(std::string(settings_path) + " could not be parsed: " + error.what());
     }
-    // A second document would be dropped silently by the next rewrite.
-    if (documents.size() != 1 || !documents.front().IsMap()) {
+    if (!one_document || !settings.IsMap()) {
         throw SettingsError(std::string(settings_path) + " does not hold one mapping of settings");
     }
     int nodes = 0;
-    check_tags(documents.front(), 0, nodes);
-    return documents.front();
+    check_tags(settings, 0, nodes);
+    return settings;
 }

@@ -10,7 +10,13 @@ void set_value_setting(std::string_view setting, const SettingValue& value) {
         }
         const std::string& key = entry.first.Scalar();
         // The value being replaced is not looked at; of a repeated key the first is the one reads see.
-        if (key != setting && !lines.contains(key)) {
+        if (key == setting || lines.contains(key)) {
+            continue;
+        }
+        if (key == "Admin Password" && entry.second.IsScalar() && entry.second.Tag() == "?") {
+            // Kept as the text it is read as, even where it looks like a number.
+            lines.emplace(key, format_setting_text(entry.second.Scalar()));
+        } else {
             lines.emplace(key, format_setting_node(entry.second, key));
         }
     }

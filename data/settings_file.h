@@ -4,6 +4,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -14,14 +15,19 @@
 
 inline constexpr const char* settings_path = "Data/Settings.yaml";
 
+// Settings are a few short lines; anything larger is refused before it is parsed, and no text longer than
+// this is read or written.
+inline constexpr std::size_t largest_settings_file = 64 * 1024;
+inline constexpr std::size_t longest_setting_text = 4096;
+
 // A settings file that cannot be read, parsed or written, or that lacks a key; the message names which.
 class SettingsError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads and parses the whole file: exactly one document holding a mapping, and no tag that asks for
-// anything but plain data.
+// Reads and parses the whole file: exactly one document holding a mapping, no tag that asks for anything
+// but plain data, no text over longest_setting_text; in bounded time and memory whatever the file holds.
 YAML::Node read_settings_file();
 
 // The first value under the key (a hand-edited file may repeat a key; the first one counts).
@@ -37,14 +43,18 @@ struct SettingScalar {
 };
 SettingScalar read_setting_scalar(const YAML::Node& node, std::string_view setting);
 
-// Whether some YAML reader (1.1 or 1.2) would read this plain text as something other than text.
+// Whether some YAML reader (1.1 or 1.2) would read this plain text as something other than text; true
+// for any long text, which is then quoted.
 bool is_typed_plain_scalar(std::string_view text);
 
-// The value text that the writer puts after "key: ".
-std::string format_setting_text(std::string_view text);  // plain, else single-quoted, else double-quoted
-std::string format_setting_number(double number);        // shortest round trip, always with a point
+// The value text that the writer puts after "key: ". Plain, else single-quoted, else double-quoted; a text
+// longer than longest_setting_text is refused (SettingsError), since it could not be read back.
+std::string format_setting_text(std::string_view text);
+std::string format_setting_number(double number);  // shortest round trip, always with a point
 std::string format_setting_node(const YAML::Node& node, std::string_view setting);  // keeps a found value
 std::string format_setting_value(const SettingValue& value);
+// One entry of the file, from the forms of its key and value, with its line break.
+std::string setting_line(std::string_view key, std::string_view value);
 
 // Replaces the file by one line per key, in key order, through a temporary file renamed over it, so a
 // failed write leaves the old file whole. Keys are written with format_setting_text.

@@ -55,7 +55,7 @@ class TemporaryFile {
 std::string render(const std::map<std::string, std::string>& lines) {
     std::string content;
     for (const auto& [key, value] : lines) {
-        content += format_setting_text(key) + ": " + value + "\n";
+        content += setting_line(format_setting_text(key), value);
     }
     return content;
 }
@@ -77,6 +77,10 @@ void write_all(int descriptor, std::string_view content) {
 
 void write_settings_file(const std::map<std::string, std::string>& lines) {
     const std::string content = render(lines);
+    if (content.size() > largest_settings_file) {
+        refuse_write("the settings would be larger than " + std::to_string(largest_settings_file / 1024) +
+                     " KiB, more than can be read back");
+    }
     const std::filesystem::path target = settings_path;
     const std::string folder = target.parent_path().string();
 

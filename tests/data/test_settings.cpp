@@ -242,3 +242,67 @@ TEST_F(Settings, ARepeatedKeyCountsOnceTheFirstTime) {
     set_value_setting("Guest Mode Enabled", true);
     EXPECT_EQ(read_text_file(settings_path), "Guest Mode Enabled: true\nMax User Debt: 10.0\n");
 }
+
+TEST_F(Settings, AHandWrittenAdminPasswordIsTheTextAsWritten) {
+    for (const char* password : {"7061", "007", "true", "1e400", "0x1F", "-.inf"}) {
+        SCOPED_TRACE(password);
+        write_text_file(settings_path, std::string("Admin Password: ") + password + "\nMax User Debt: 30\n");
+        EXPECT_EQ(get_value_setting("Admin Password"), SettingValue{std::string(password)});
+        // Rewriting another setting keeps it the same text.
+        set_value_setting("Max User Debt", 25.0);
+        EXPECT_EQ(get_value_setting("Admin Password"), SettingValue{std::string(password)});
+    }
+    // Other settings keep their types.
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{25.0});
+}
+
+TEST_F(Settings, DamagedFilesAreRefusedEarlyAndNameTheFile) {
+    std::string many_lines;
+    while (many_lines.size() <= largest_settings_file) {
+        many_lines += "Filler " + std::to_string(many_lines.size()) + ": some text\n";
+    }
+    const std::vector<std::string> damaged{
+        ",",                                                  // loops yaml-cpp's reader of several documents
+        many_lines,                                           // over 64 KiB
+        "Max User Debt: " + std::string(30'000, '7') + "\n",  // overflowed std::regex
+        "Max User Debt: 1.0\nNote: " + std::string(longest_setting_text + 1, 'x') + "\n",
+        std::string(60'000, '['),
+        "Max User Debt: 1.0\n" + std::string(100, '{'),
+    };
+    for (const std::string& content : damaged) {
+        SCOPED_TRACE(content.substr(0, 40));
+        write_text_file(settings_path, content);
+        expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "Data/Settings.yaml");
+        EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
+        EXPECT_EQ(read_text_file(settings_path), content);
+    }
+}
+
+TEST_F(Settings, LongTextsAndKeysAddedByHandNeverBlockLaterWrites) {
+    const std::string text(3000, 't');
+    const std::string key(1500, 'k');
+    write_text_file(settings_path, "Max User Debt: 30.0\nNote: " + text + "\n? " + key + "\n: short\n");
+    set_value_setting("Max User Debt", 20.0);
+    set_value_setting("Long", text + " end");
+    EXPECT_EQ(get_value_setting("Note"), SettingValue{text});
+    EXPECT_EQ(get_value_setting(key), SettingValue{std::string("short")});
+    EXPECT_EQ(get_value_setting("Long"), SettingValue{text + " end"});
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{20.0});
+
+    // What could not be read back is never written: the file stays as it was, and readable.
+    const std::string before = read_text_file(settings_path);
+    EXPECT_THROW(set_value_setting("Long", std::string(longest_setting_text + 1, 'x')), SettingsError);
+    EXPECT_EQ(read_text_file(settings_path), before);
+    int fillers = 0;
+    try {
+        for (; fillers < 100; ++fillers) {
+            set_value_setting("Filler " + std::to_string(fillers), text);
+        }
+    } catch (const SettingsError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("64 KiB"));
+    }
+    EXPECT_GT(fillers, 10);
+    EXPECT_LT(fillers, 100);
+    EXPECT_LE(read_text_file(settings_path).size(), largest_settings_file);
+    EXPECT_EQ(get_value_setting("Filler " + std::to_string(fillers - 1)), SettingValue{text});
+}
