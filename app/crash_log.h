@@ -1,6 +1,8 @@
 // The crash log: what main writes when a failure escapes program(), and the handlers that do the same for a
 // fatal signal or std::terminate. One plain-text file per failure, "Crash Log %Y%m%d %H%M.txt", in the Data
-// folder beside the executable; it holds only the report: the kind of failure, its message, the stack trace.
+// folder beside the executable, or under the working directory where that one cannot be written; it holds
+// only the report: the kind of failure, its message, the stack trace. The report also goes to standard
+// error, with the log's path.
 #pragma once
 
 #include <boost/stacktrace.hpp>
@@ -14,6 +16,10 @@
 // The Data folder beside the running executable (not the working directory's).
 std::filesystem::path get_crash_log_folder();
 
+// Data under the working directory, where the crash log goes when the folder beside the executable cannot
+// be written (an installed program).
+std::filesystem::path get_crash_log_fallback_folder();
+
 // The report of a caught failure: "kind: message", then the call chain where it was raised.
 std::string get_crash_report(const std::exception_ptr& failure);
 
@@ -22,9 +28,16 @@ std::string get_crash_report(const std::exception_ptr& failure);
 std::optional<std::filesystem::path> write_crash_log(
     std::string_view report, const std::filesystem::path& folder = get_crash_log_folder());
 
-// Makes SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS and std::terminate write a crash log into the folder and end
-// the process with status 1.
-void install_crash_handlers(const std::filesystem::path& folder = get_crash_log_folder());
+// Writes the crash log into the folder, else into the fallback, and the report and the log's path (or that
+// it could not be written) to standard error. Returns the file written; it never throws.
+std::optional<std::filesystem::path> report_crash(
+    std::string_view report, const std::filesystem::path& folder = get_crash_log_folder(),
+    const std::filesystem::path& fallback = get_crash_log_fallback_folder());
+
+// Makes SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS and std::terminate report the crash as report_crash does
+// and end the process with status 1.
+void install_crash_handlers(const std::filesystem::path& folder = get_crash_log_folder(),
+                            const std::filesystem::path& fallback = get_crash_log_fallback_folder());
 
 // The call chain of return addresses captured by boost::stacktrace::safe_dump_to (null-terminated or
 // `count` long), each taken as the call before it so that every frame is named after its own function.

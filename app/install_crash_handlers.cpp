@@ -18,6 +18,7 @@
 namespace {
 
 char crash_folder[4096];
+char fallback_folder[4096];
 char qt_fatal_message[1024];
 volatile std::sig_atomic_t reporting = 0;
 QtMessageHandler previous_message_handler = nullptr;
@@ -58,14 +59,32 @@ void append(char* buffer, std::size_t size, const char* text) {
     }
 }
 
-// mkdir -p with system calls only.
+// mkdir -p with system calls only; the Data folder itself is its owner's only.
 void make_folders(char* path) {
     for (char* slash = std::strchr(path + 1, '/'); slash != nullptr; slash = std::strchr(slash + 1, '/')) {
         *slash = '\0';
         mkdir(path, 0755);
         *slash = '/';
     }
-    mkdir(path, 0755);
+    mkdir(path, 0700);
+}
+
+// Opens the crash log in the folder, which is made first; the path is left in `path`.
+int open_crash_log(char* folder, const char* name, char* path, std::size_t size) {
+    path[0] = '\0';
+    append(path, size, folder);
+    append(path, size, "/");
+    append(path, size, name);
+    make_folders(folder);
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+// Writes the text to the crash log (when there is one) and to standard error.
+void write_both(int descriptor, const char* text) {
+    if (descriptor >= 0) {
+        write_text(descriptor, text);
+    }
+    write_text(STDERR_FILENO, text);
 }
 
 void on_watchdog(int) {
@@ -108,23 +127,19 @@ void on_fatal_signal(int number, siginfo_t*, void* context) {
         std::strftime(name, sizeof name, "Crash Log %Y%m%d %H%M.txt", &local);
     }
     char path[sizeof crash_folder + sizeof name + 2] = "";
-    append(path, sizeof path, crash_folder);
-    append(path, sizeof path, "/");
-    append(path, sizeof path, name);
-    make_folders(crash_folder);
-    const int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        _exit(1);
+    int descriptor = open_crash_log(crash_folder, name, path, sizeof path);
+    if (descriptor < 0 && fallback_folder[0] != '\0' && std::strcmp(fallback_folder, crash_folder) != 0) {
+        descriptor = open_crash_log(fallback_folder, name, path, sizeof path);
     }
-    write_text(descriptor, fatal != nullptr ? fatal->name : "signal");
-    write_text(descriptor, ": ");
-    write_text(descriptor, fatal != nullptr ? fatal->description : "fatal signal");
+    write_both(descriptor, fatal != nullptr ? fatal->name : "signal");
+    write_both(descriptor, ": ");
+    write_both(descriptor, fatal != nullptr ? fatal->description : "fatal signal");
     if (qt_fatal_message[0] != '\0') {
-        write_text(descriptor, " (");
-        write_text(descriptor, qt_fatal_message);
-        write_text(descriptor, ")");
+        write_both(descriptor, " (");
+        write_both(descriptor, qt_fatal_message);
+        write_both(descriptor, ")");
     }
-    write_text(descriptor, "\n");
+    write_both(descriptor, "\n");
     // Frames are collected safely; naming them is what may not be, and comes last. The trace starts at the
     // faulting instruction, below this handler and the signal's trampoline.
     boost::stacktrace::frame::native_frame_ptr_t frames[128];
@@ -135,10 +150,17 @@ void on_fatal_signal(int number, siginfo_t*, void* context) {
         ++first;
     }
     const bool found = first < stored && frames[first] != nullptr;
-    write_text(
+    write_both(
         descriptor,
         boost::stacktrace::to_string(make_call_trace(frames + (found ? first : 0), stored, found)).c_str());
-    close(descriptor);
+    if (descriptor >= 0) {
+        close(descriptor);
+        write_text(STDERR_FILENO, "The crash log is ");
+        write_text(STDERR_FILENO, path);
+        write_text(STDERR_FILENO, "\n");
+    } else {
+        write_text(STDERR_FILENO, "The crash log could not be written\n");
+    }
     _exit(1);
 }
 
@@ -150,7 +172,7 @@ void on_fatal_signal(int number, siginfo_t*, void* context) {
         report = "std::terminate: called without an active exception\n" +
                  boost::stacktrace::to_string(boost::stacktrace::stacktrace());
     }
-    write_crash_log(report, crash_folder);
+    report_crash(report, crash_folder, fallback_folder);
     _exit(1);
 }
 
@@ -167,8 +189,9 @@ void on_qt_message(QtMsgType type, const QMessageLogContext& context, const QStr
 
 }  // namespace
 
-void install_crash_handlers(const std::filesystem::path& folder) {
+void install_crash_handlers(const std::filesystem::path& folder, const std::filesystem::path& fallback) {
     std::strncpy(crash_folder, folder.c_str(), sizeof crash_folder - 1);
+    std::strncpy(fallback_folder, fallback.c_str(), sizeof fallback_folder - 1);
 
     stack_t alternate{};
     alternate.ss_sp = signal_stack;

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         QApplication application(argc, argv);
         program();
     } catch (...) {
-        write_crash_log(get_crash_report(std::current_exception()));
+        report_crash(get_crash_report(std::current_exception()));
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,9 +10,12 @@
 
 #include "data/data.h"
 #include "ui/audio_mixer.h"
+#include "ui/popups.h"
 #include "windows/windows.h"
 
 namespace {
+
+constexpr const char* already_running_text = "The program is already running on this Data folder.";
 
 bool is_setup_wizard_due() {
     const SettingValue value = get_value_setting("Launch Program Setup Wizard");
@@ -53,6 +57,14 @@ void program() {
     set_gui_options();
     const OpenAudioMixer audio_mixer;
 
+    // A second copy on the same Data folder would write over the first one's changes: it leaves at once.
+    init_directory();
+    if (!lock_data_folder()) {
+        std::cerr << already_running_text << '\n';
+        window_popup_general(
+            {.title = "Already Running", .text = already_running_text, .button_true = "Okay"});
+        return;
+    }
     init_storage();
     backup_database();
 

@@ -42,6 +42,9 @@ void init_items();
 void init_notifications();
 void init_history();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
+// Takes the Data folder for this process, for the rest of its life, so that two copies never write over
+// each other's changes; false when another process holds it. Needs the folder (init_directory).
+bool lock_data_folder();
 
 // Keeps a copy of Data/Database.db in Data/Backups/, "Database YYYY-MM-DD.db", made at the first call of
 // each local day with SQLite's online backup and verified by its integrity check; only then are the

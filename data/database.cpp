@@ -1,5 +1,8 @@
 #include "data/database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -57,6 +60,12 @@ Connection::Connection(Open open) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (open == Open::create) {
         flags |= SQLITE_OPEN_CREATE;
+        // A new database is readable by its owner only (SQLite would make it 0644); its journal takes the
+        // same permissions. An empty file is an empty database.
+        const int descriptor = ::open(database_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
     }
     sqlite3* database = nullptr;
     const int code = sqlite3_open_v2(database_path, &database, flags, nullptr);

@@ -1,12 +1,24 @@
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "data/data.h"
 
 void init_directory() {
-    // create_directory is quiet when the folder exists; a plain file of that name must not pass for it.
+    // Only its owner may look inside: the folder holds the admin password's hash and every balance. An
+    // existing folder keeps its permissions; a plain file of that name must not pass for it.
     const std::filesystem::path folder = "Data";
-    if (!std::filesystem::create_directory(folder) && !std::filesystem::is_directory(folder)) {
-        throw std::filesystem::filesystem_error("Data is not a folder", folder,
-                                                std::make_error_code(std::errc::not_a_directory));
+    if (::mkdir(folder.c_str(), 0700) != 0) {
+        const int error = errno;
+        if (error != EEXIST) {
+            throw std::filesystem::filesystem_error("Data could not be created", folder,
+                                                    std::error_code(error, std::generic_category()));
+        }
+        if (!std::filesystem::is_directory(folder)) {
+            throw std::filesystem::filesystem_error("Data is not a folder", folder,
+                                                    std::make_error_code(std::errc::not_a_directory));
+        }
     }
 }

@@ -91,8 +91,8 @@ void write_settings_file(const std::map<std::string, std::string>& lines) {
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
         temporary_path = folder + "/.Settings.yaml." + std::to_string(::getpid()) + "." +
                          std::to_string(counter++) + ".tmp";
-        // 0666 under the umask, as an ordinary new file would be.
-        descriptor = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable by its owner only: it holds the admin password's hash. A rewrite keeps what the file had.
+        descriptor = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno != EEXIST) {
             refuse_write(std::strerror(errno));
         }

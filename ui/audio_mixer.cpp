@@ -45,6 +45,9 @@ class AudioMixer {
         if (open_) {
             return;
         }
+        // SIGINT and SIGTERM keep their default action: SDL's handlers would turn them into events that
+        // no window reads, and the program could not be stopped.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!open_device()) {
             // No usable sound device: the program runs all the same and plays silently.
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -1,4 +1,5 @@
 // The crash log: the report of an escaped exception, the file, the fatal-signal handlers and main itself.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/crash_log.h"
+#include "program_process.h"
 
 namespace fs = std::filesystem;
 
@@ -209,7 +211,9 @@ TEST(CrashHandlersDeathTest, AFatalSignalOrTerminateWritesTheCrashLogAndExitsWit
                 install_crash_handlers(folder);
                 each.fault();
             },
-            testing::ExitedWithCode(1), "")
+            // The report goes to standard error too, followed by the log's path.
+            testing::ExitedWithCode(1),
+            std::string(each.first_line) + ".*The crash log is " + folder.string())
             << each.faulting_function;
         const std::vector<fs::path> logs = crash_logs(folder);
         ASSERT_EQ(logs.size(), 1u) << each.faulting_function;
@@ -253,4 +257,73 @@ TEST(Main, AFailureWritesOneCrashLogBesideTheExecutableAndExitsWithOne) {
         << report;
     EXPECT_NE(report.find("program()"), std::string::npos) << report;
     EXPECT_NE(report.find("main"), std::string::npos) << report;
+}
+
+namespace {
+
+// Runs an installed copy from a working folder whose Data holds this settings file; the wait status.
+std::optional<int> run_with_settings(const std::string& settings, const fs::path& installed,
+                                     const fs::path& working) {
+    fs::create_directories(working / "Data");
+    std::ofstream(working / "Data" / "Settings.yaml", std::ios::binary) << settings;
+    const fs::path executable = program_process::install_copy(installed);
+    const pid_t pid = program_process::start(executable, working, working / "errors.txt",
+                                             program_process::memory_limit(rlim_t{4} << 30));
+    return program_process::wait_for_end(pid, std::chrono::seconds(30));
+}
+
+}  // namespace
+
+TEST(Main, DamagedSettingsEndInTheCrashLogAndOnStandardErrorInBoundedTimeAndMemory) {
+    std::string many_lines;
+    while (many_lines.size() < 70'000) {
+        many_lines += "Filler " + std::to_string(many_lines.size()) + ": some text\n";
+    }
+    const std::vector<std::string> damaged{
+        ",",
+        many_lines,
+        "Max User Debt: " + std::string(30'000, '7') + "\n",
+        "Launch Program Setup Wizard: true\nNote: " + std::string(5'000, 'x') + "\n",
+        std::string(60'000, '['),
+        std::string(60'000'000, 'a'),
+        std::string("\xff\xfe\0\x01 binary", 10),
+    };
+    int case_number = 0;
+    for (const std::string& settings : damaged) {
+        SCOPED_TRACE(settings.substr(0, 30));
+        const fs::path folder = "damaged " + std::to_string(++case_number);
+        const std::optional<int> status =
+            run_with_settings(settings, folder / "installed", folder / "working");
+        ASSERT_TRUE(status) << "still running after 30 s";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
+        const std::vector<fs::path> logs = crash_logs(folder / "installed" / "Data");
+        ASSERT_EQ(logs.size(), 1u);
+        const std::string report = file_text(logs.front());
+        EXPECT_NE(first_line(report).find("Data/Settings.yaml"), std::string::npos) << first_line(report);
+        const std::string errors = file_text(folder / "working" / "errors.txt");
+        EXPECT_NE(errors.find(first_line(report)), std::string::npos) << errors;
+        EXPECT_NE(errors.find("The crash log is " + fs::canonical(logs.front()).string()), std::string::npos)
+            << errors;
+    }
+}
+
+TEST(Main, WhereTheFolderBesideTheExecutableCannotBeWrittenTheLogGoesToTheWorkingData) {
+    fs::create_directories("installed");
+    std::ofstream("installed/Data") << "a file where the folder would go";
+    const std::optional<int> status =
+        run_with_settings("Admin Password: [unclosed\n", "installed", "working");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
+    const std::vector<fs::path> logs = crash_logs("working/Data");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_THAT(file_text("working/errors.txt"),
+                testing::HasSubstr("The crash log is " + fs::canonical(logs.front()).string()));
+
+    // With nowhere to write, the report still reaches standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(report_crash("std::runtime_error: the till is stuck\n", "installed/Data", "installed/Data"),
+              std::nullopt);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(errors, testing::HasSubstr("std::runtime_error: the till is stuck\n"));
+    EXPECT_THAT(errors, testing::HasSubstr("The crash log could not be written to installed/Data"));
 }
