@@ -31,8 +31,8 @@ bool storage_ready() {
 
 std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> folder_snapshot(const fs::path& folder) {
     std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> snapshot;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        snapshot[entry.path()] = {entry.file_size(), entry.last_write_time()};
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        snapshot[entry.path()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
     }
     return snapshot;
 }
