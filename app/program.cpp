@@ -28,7 +28,7 @@ bool is_setup_wizard_due() {
 
 // States of the description that have no window in this build end the program like any other failure.
 bool is_known_state(const std::string& state) {
-    for (const char* known : {"history", "users", "items"}) {
+    for (const char* known : {"users", "items"}) {
         if (state == known) {
             return true;
         }
@@ -100,6 +100,8 @@ void program() {
             window_state = window_info();
         } else if (window_state == "admin") {
             window_state = window_admin_control_panel();
+        } else if (window_state == "history") {
+            window_state = window_history();
         } else if (window_state == "test") {
             window_state = window_test();
         } else if (window_state == "stats") {

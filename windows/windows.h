@@ -25,6 +25,7 @@ std::string window_test();
 std::string window_stats();
 std::string window_event();
 std::string window_settings();
+std::string window_history();
 bool window_program_setup_wizard();
 std::string get_onboarding_1();
 std::string get_onboarding_2();

@@ -207,7 +207,7 @@ TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
                         }));
 }
 
-TEST(Program, AdminRoadThroughInfoPanelAndTestWindowEndsAtAWindowThisBuildLacks) {
+TEST(Program, AdminRoadThroughInfoPanelTestAndHistoryWindowsEndsAtAWindowThisBuildLacks) {
     prepare_set_up_computer();
     const Script script = {
         press(Qt::Key_End),    expect_title(ui::main_title("Info")),
@@ -217,13 +217,15 @@ TEST(Program, AdminRoadThroughInfoPanelAndTestWindowEndsAtAWindowThisBuildLacks)
         press(Qt::Key_9),      press(Qt::Key_9),
         press(Qt::Key_9),      expect_title(ui::main_title("Test")),
         press(Qt::Key_Escape), expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_1),  // History
+        press(Qt::Key_1),      expect_title(ui::main_title("History")),
+        press(Qt::Key_Escape), expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_4),  // Users
     };
     try {
         run_script(program, script);
-        FAIL() << "the state \"history\" has no window in this build and must fail";
+        FAIL() << "the state \"users\" has no window in this build and must fail";
     } catch (const std::logic_error& error) {
-        EXPECT_NE(std::string(error.what()).find("\"history\""), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("\"users\""), std::string::npos) << error.what();
     }
 }
 

@@ -1,0 +1,261 @@
+// History window benchmarks over 20,000 rows (the log grows that long between trims only when rows are
+// added faster than the panel is opened): opening the window, a Shift-click that highlights every row,
+// exporting every row, and deleting 1,000 highlighted rows. The window runs as it does for the
+// administrator; a wait hook plays the administrator and times each step from the input it sends to the
+// moment the window (or its popup) waits again, with every event handled and the window repainted.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTableView>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "bench/bench_folder.h"
+#include "data/data.h"
+#include "ui/window.h"
+#include "windows/history.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr int row_count = 20'000;
+constexpr int deleted_count = 1'000;
+const std::string history_title = "Tuckbook v1.9.9 - History";
+const char* const table_key = "-TABLE_HISTORY-";
+
+using Clock = std::chrono::steady_clock;
+
+// Purchases by a user, every column filled, balances above a thousand so that those fields get quoted.
+void add_rows(int count) {
+    in_transaction([count] {
+        for (int row = 0; row < count; ++row) {
+            append_history({.user = "Ann Lee (ann)",
+                            .mode = "User",
+                            .action = "Purchase",
+                            .description = "2 x \"Item " + std::to_string(row % 500) + "\" for $1.25 each",
+                            .total = 2.5,
+                            .balance_old = 1500.0 - row * 0.01,
+                            .balance_new = 1497.5 - row * 0.01,
+                            .stock_old = 1000 + row,
+                            .stock_new = 998 + row,
+                            .profit = 0.5});
+        }
+    });
+}
+
+std::function<void(ui::Window&)> next_move;
+void on_wait(ui::Window& window) {
+    next_move(window);
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void run_history() {
+    ui::set_wait_hook(&on_wait);
+    window_history();
+    ui::set_wait_hook(nullptr);
+}
+
+void click_row(ui::Window& window, int row, Qt::KeyboardModifiers modifiers) {
+    auto* view = qobject_cast<QTableView*>(window.widget(table_key));
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+void fail(benchmark::State& state, ui::Window& window, const std::string& what) {
+    state.SkipWithError((what + " in " + window.title()).c_str());
+    QTest::keyClick(window.dialog(), Qt::Key_Escape);
+}
+
+// From the call until the window first waits: the rows read, reshaped and shown, the window centred.
+void BM_HistoryOpen(benchmark::State& state) {
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        state.SetIterationTime(seconds_since(start));
+        if (window.table_row_count(table_key) != row_count) {
+            state.SkipWithError("the table does not hold every row");
+        }
+        QTest::keyClick(window.dialog(), Qt::Key_Escape);
+    };
+    for (auto _ : state) {
+        start = Clock::now();
+        run_history();
+    }
+}
+
+// A click on the first row (not timed), then a Shift-click on the last one that highlights all rows.
+void BM_HistoryHighlightAll(benchmark::State& state) {
+    bool measuring = false;
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        if (measuring) {
+            state.SetIterationTime(seconds_since(start));
+            measuring = false;
+            if (window.selected_rows(table_key).size() != static_cast<std::size_t>(row_count)) {
+                fail(state, window, "not every row is highlighted");
+                return;
+            }
+        }
+        if (window.selected_rows(table_key).size() != 1) {
+            click_row(window, 0, Qt::NoModifier);
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        measuring = true;
+        start = Clock::now();
+        click_row(window, row_count - 1, Qt::ShiftModifier);
+    };
+    run_history();
+}
+
+// From the Confirm of "Export table to a CSV file?" until "Table Exported" waits: the file made and
+// written beside the target, synced and renamed over it.
+void BM_HistoryExportAll(benchmark::State& state) {
+    const std::string path = (std::filesystem::current_path() / "history.csv").string();
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        const std::string title = window.title();
+        if (title == "Confirm Export Table") {
+            ui::push_file_dialog_answer(path);
+            start = Clock::now();
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title == "Table Exported") {
+            state.SetIterationTime(seconds_since(start));
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title != history_title) {
+            fail(state, window, "unexpected window");
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClick(window.dialog(), Qt::Key_End);
+    };
+    run_history();
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
+// The export's two parts alone, on the rows as the table shows them: making the text, writing the file.
+void BM_HistoryExportParts(benchmark::State& state) {
+    HistoryTableRows rows;
+    for (const Row& row : format_history_admin(get_data_table("History"))) {
+        std::vector<std::string>& shown = rows.emplace_back();
+        for (std::size_t column = 0; column < history_headings.size(); ++column) {
+            const Value& value = row[column];
+            shown.push_back(std::holds_alternative<std::string>(value)
+                                ? std::get<std::string>(value)
+                                : std::to_string(std::get<std::int64_t>(value)));
+        }
+    }
+    const bool write = state.range(0) != 0;
+    const std::string text = format_history_csv(rows);
+    for (auto _ : state) {
+        if (write) {
+            write_file_replacing("parts.csv", text);
+        } else {
+            benchmark::DoNotOptimize(format_history_csv(rows));
+        }
+    }
+}
+
+// The rows as the window reads them, to tell the parts of the opening apart: 0 reads the table alone,
+// 1 also reshapes the rows.
+void BM_HistoryReadRows(benchmark::State& state) {
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(get_data_table("History"));
+        } else {
+            benchmark::DoNotOptimize(format_history_admin(get_data_table("History")));
+        }
+    }
+}
+
+// Rows 0 to 999 highlighted (a click and a Shift-click, not timed); from the Confirm of "Delete the
+// current selection?" until "Selection Deleted" waits: 1,000 deletions in one transaction, the table read
+// and shown again. The deleted rows are put back between iterations, not timed.
+void BM_HistoryDelete1000(benchmark::State& state) {
+    Clock::time_point start;
+    bool done = false;
+    next_move = [&](ui::Window& window) {
+        const std::string title = window.title();
+        if (title == "Confirm Delete Selection") {
+            start = Clock::now();
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title == "Selection Deleted") {
+            state.SetIterationTime(seconds_since(start));
+            done = true;
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title != history_title) {
+            fail(state, window, "unexpected window");
+            return;
+        }
+        if (done) {
+            if (window.table_row_count(table_key) != row_count - deleted_count) {
+                state.SkipWithError("the table does not hold the rows left");
+            }
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        const std::size_t highlighted = window.selected_rows(table_key).size();
+        if (highlighted == static_cast<std::size_t>(deleted_count)) {
+            QTest::keyClick(window.dialog(), Qt::Key_Delete);
+        } else if (highlighted == 1) {
+            click_row(window, deleted_count - 1, Qt::ShiftModifier);
+        } else {
+            click_row(window, 0, Qt::NoModifier);
+        }
+    };
+    for (auto _ : state) {
+        done = false;
+        run_history();
+        state.PauseTiming();
+        add_rows(deleted_count);
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_HistoryOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryHighlightAll)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryExportAll)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryExportParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryReadRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryDelete1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const BenchFolder folder;
+    init_storage();
+    add_rows(row_count);
+    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
