@@ -220,9 +220,7 @@ std::string window_history() {
             window.bind(Qt::Key_Escape, key_go_back);
             window.bind(Qt::Key_End, key_export);
             window.bind(Qt::Key_Delete, key_delete);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }
