@@ -26,7 +26,7 @@ bool is_setup_wizard_due() {
         "The setting \"Launch Program Setup Wizard\" in Data/Settings.yaml is not true or false.");
 }
 
-// States of the description that have no window in this build end the program like any other failure.
+// States that have no window in this build end the program like any other failure.
 bool is_known_state(const std::string& state) {
     for (const char* known : {"users", "items"}) {
         if (state == known) {

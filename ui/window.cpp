@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 #include "assets/assets.h"
@@ -252,16 +253,24 @@ class InstantTooltip : public QObject {
     }
 };
 
-// A read-only drop-down opens its list when its (centred, read-only) text is clicked.
+// A read-only drop-down opens its list when its (centred, read-only) text is clicked. It opens when the
+// button comes up: a list opened on the press would take that release as a click outside it and close.
 class ComboOpener : public QObject {
   public:
     explicit ComboOpener(QComboBox* combo) : QObject(combo), combo_(combo) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            combo_->showPopup();
-            return true;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            case QEvent::MouseButtonRelease:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                    combo_->showPopup();
+                }
+                return true;
+            default:
+                return false;
         }
-        return false;
     }
 
   private:
@@ -273,13 +282,12 @@ class ComboOpener : public QObject {
 struct Window::Impl {
     WindowDialog* dialog = nullptr;
     std::map<std::string, QWidget*> widgets;
-    std::map<std::string, Kind> kinds;
     std::map<std::string, std::string> backgrounds;
     std::map<std::string, QByteArray> pictures;
     std::map<std::string, RowsModel*> models;
     std::map<std::string, RowsView*> tables;
     std::map<std::string, QWidget*> holders;  // the margin around an element, hidden with it
-    std::map<std::string, QString> display_styles;
+    std::set<const QWidget*> displays;        // display fields, whose text is shown from its start
     std::vector<QLabel*> texts;
 };
 
@@ -592,9 +600,7 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
         case Kind::display: {
             auto* line = new QLineEdit(to_qstring(element.text));
             line->setFont(font);
-            if (element.centred) {
-                line->setAlignment(Qt::AlignCenter);
-            }
+            line->setAlignment(Qt::AlignCenter);
             if (element.width_characters > 0) {
                 line->setFixedWidth(element.width_characters * character_width(font) + 12);
             }
@@ -606,7 +612,11 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             if (element.kind == Kind::display) {
                 style = display_style(element.background);
                 impl.backgrounds[element.key] = element.background;
-                impl.display_styles[element.key] = style;
+                impl.displays.insert(line);
+                line->setCursorPosition(0);
+                // A click leaves the focus where it was (the window's main input), so the next keys a
+                // scanner or a typist sends are not typed into the display.
+                line->setFocusPolicy(Qt::TabFocus);
             }
             line->setStyleSheet(style);
             if (element.events && !element.key.empty()) {
@@ -806,7 +816,6 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
     }
     if (!element.key.empty()) {
         impl.widgets[element.key] = widget;
-        impl.kinds[element.key] = element.kind;
     }
     if (element.margin > 0) {
         auto* holder = new QWidget;
@@ -966,6 +975,9 @@ void Window::set_text(const std::string& key, const std::string& content) {
     if (auto* line = qobject_cast<QLineEdit*>(element)) {
         if (line->text() != text) {
             line->setText(text);
+            if (impl_->displays.contains(line)) {
+                line->setCursorPosition(0);
+            }
         }
     } else if (auto* label = qobject_cast<QLabel*>(element)) {
         label->setText(text);

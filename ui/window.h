@@ -80,7 +80,6 @@ struct Element {
     int height_lines = 0;             // multiline texts; visible rows of a table
     bool masked = false;              // input shows every character as "●"
     bool events = false;              // an input raises its key as an event whenever the user edits it
-    bool centred = true;              // text alignment of inputs, displays and combos
     std::string background;           // display fields and boxes
     std::string foreground;           // text colour (multiline texts)
     std::vector<std::string> items;   // combo choices; table headings
@@ -310,7 +309,7 @@ std::vector<FileDialogRequest> take_file_dialog_requests();
 
 }  // namespace ui
 
-// Shared window functions, named as the program names them.
+// Shared window functions.
 void move_window_center(ui::Window& window);
 // The end of a window's first pass, once its keys are bound and its focus set: centred, waiting, "pop".
 void finish_first_pass(ui::Window& window);

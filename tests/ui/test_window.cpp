@@ -112,7 +112,9 @@ TEST(Window, CentringRoundsHalvesToEven) {
     };
     // 960 - 951.5 - 8 = 0.5 goes to 0; 960 - 950.5 - 8 = 1.5 goes to 2.
     for (const Case& c : {Case{1920, 1080, 1903, 763, 0, 118}, Case{1920, 1080, 1901, 425, 2, 288},
-                          Case{1920, 1080, 863, 359, 520, 320}}) {
+                          Case{1920, 1080, 863, 359, 520, 320},
+                          // A display smaller than the window keeps it on-screen from the top-left.
+                          Case{1280, 720, 1883, 954, 0, 0}, Case{1280, 720, 600, 800, 332, 0}}) {
         ui::set_display_dimensions_override(ui::DisplayDimensions{c.display_width, c.display_height});
         ui::Window window("Centre", ui::Size{c.width, c.height}, {});
         move_window_center(window);

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ui/popups.h"
+#include "ui/test_driver.h"
+#include "ui/window.h"
+
+using namespace ui::testing;
+
+namespace {
+
+constexpr const char* key_search = "-INPUT_SEARCH-";
+constexpr const char* key_mode = "-INPUT_MODE-";
+constexpr const char* key_choice = "-COMBO_CHOICE-";
+constexpr const char* key_done = "-BUTTON_DONE-";
+
+// A search field, a display beside it that gives the focus back to the search like the Store does, and
+// a drop-down; Done (Return) ends it.
+void run_form() {
+    ui::Window window("Mends", std::nullopt,
+                      {{ui::input({.key = key_search, .width_characters = 15, .events = true}),
+                        ui::display({.key = key_mode, .width_characters = 8, .text = "Name"}),
+                        ui::combo({.key = key_choice, .items = {"True", "False"}, .width_characters = 8})},
+                       {ui::button({.label = "Done [ENTER]", .key = key_done})}});
+    for (;;) {
+        const ui::Event event = window.read();
+        if (event == key_done) {
+            window.close();
+            return;
+        }
+        if (event == key_mode) {
+            window.set_text(key_mode, "Name");
+            window.focus(key_search);
+        }
+        if (window.first_pass()) {
+            window.bind(Qt::Key_Return, key_done);
+            window.focus(key_search);
+            window.wait_from_now_on();
+        }
+    }
+}
+
+Step mouse_click(const std::string& key) {
+    return act("a mouse click on " + key, [key](ui::Window& window) {
+        QWidget* target = window.widget(key);
+        if (auto* choice = qobject_cast<QComboBox*>(target)) {
+            target = choice->lineEdit();  // the text, not the arrow
+        }
+        // The button goes down on the element; it comes up wherever the system sends it: to a popup that
+        // opened meanwhile, since a popup takes the mouse while it is open.
+        const QPoint point = target->rect().center();
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* receiver = popup != nullptr ? popup : target;
+        QTest::mouseRelease(receiver, Qt::LeftButton, Qt::NoModifier,
+                            receiver->mapFromGlobal(target->mapToGlobal(point)));
+    });
+}
+
+Step keys_as_typed(const std::string& text) {
+    return act("type " + text + " wherever the focus is", [text](ui::Window& window) {
+        QTest::keyClicks(window.dialog()->focusWidget(), QString::fromStdString(text));
+    });
+}
+
+}  // namespace
+
+TEST(WindowMends, AClickIntoADisplayFieldLeavesTheNextKeysToTheSearch) {
+    run_script(run_form, {mouse_click(key_mode), keys_as_typed("potato"), expect_text(key_search, "potato"),
+                          expect_focus(key_search), press(Qt::Key_Return)});
+}
+
+TEST(WindowMends, AClickOnAComboTextOpensItsListAndKeepsItOpen) {
+    run_script(run_form, {mouse_click(key_choice),
+                          check("the list is open",
+                                [](ui::Window& window) {
+                                    QApplication::processEvents();
+                                    auto* choice = qobject_cast<QComboBox*>(window.widget(key_choice));
+                                    EXPECT_TRUE(choice->view()->isVisible());
+                                    choice->hidePopup();
+                                }),
+                          press(Qt::Key_Return)});
+}
+
+TEST(WindowMends, ADisplayFieldTooNarrowForItsTextShowsItsStart) {
+    ui::Window window(
+        "Narrow", std::nullopt,
+        {{ui::display({.key = key_mode, .width_characters = 4, .text = "A very long item name"})}});
+    window.read();
+    auto* line = qobject_cast<QLineEdit*>(window.widget(key_mode));
+    EXPECT_EQ(line->cursorPosition(), 0);
+    window.set_text(key_mode, "Another rather long item name");
+    EXPECT_EQ(line->cursorPosition(), 0);
+}
