@@ -67,5 +67,8 @@ std::optional<std::size_t> search_items_barcode(const Rows& data_items, const st
 
 // Part of the purchase flow (store_purchase.cpp).
 void purchase_store_item(ui::Window& window, StoreState& state);
+// The purchase's writes, in one transaction: the item's stock, the buyer's balance (not a guest's) and the
+// History row. Updates state.money and returns the purchase's total, rounded to cents.
+double write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity);
 // true when the guest confirmed the deposit and the window is to close.
 bool confirm_store_deposit(ui::Window& window, StoreState& state);

@@ -46,28 +46,10 @@ void reset_store(ui::Window& window, StoreState& state) {
 
 }  // namespace
 
-void purchase_store_item(ui::Window& window, StoreState& state) {
-    if (!state.selection) {
-        window_popup_general({.title = "Missing Selection",
-                              .text = "An item must be selected to purchase.",
-                              .button_true = "Okay"});
-        return;
-    }
-    const Row item = *state.selection;
+double write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity) {
     const std::string& name = item_text(item, item_name);
     const std::int64_t stock = item_integer(item, item_stock);
     const double price = item_amount(item, item_price);
-    if (stock <= 0) {
-        window_popup_general({.title = "Insufficient Stock",
-                              .text = "This item is currently out of stock.",
-                              .button_true = "Okay"});
-        return;
-    }
-    const std::optional<std::int64_t> chosen = window_popup_purchase(name, stock, price);
-    if (!chosen) {
-        return;
-    }
-    const std::int64_t quantity = *chosen;
     const double total = round_to_cents(price * static_cast<double>(quantity));
     const double profit = round_to_cents(item_amount(item, item_profit) * static_cast<double>(quantity));
     const std::string description =
@@ -105,6 +87,32 @@ void purchase_store_item(ui::Window& window, StoreState& state) {
         }
     });
     state.money = money_new;
+    return total;
+}
+
+void purchase_store_item(ui::Window& window, StoreState& state) {
+    if (!state.selection) {
+        window_popup_general({.title = "Missing Selection",
+                              .text = "An item must be selected to purchase.",
+                              .button_true = "Okay"});
+        return;
+    }
+    const Row item = *state.selection;
+    const std::string& name = item_text(item, item_name);
+    const std::int64_t stock = item_integer(item, item_stock);
+    const double price = item_amount(item, item_price);
+    if (stock <= 0) {
+        window_popup_general({.title = "Insufficient Stock",
+                              .text = "This item is currently out of stock.",
+                              .button_true = "Okay"});
+        return;
+    }
+    const std::optional<std::int64_t> chosen = window_popup_purchase(name, stock, price);
+    if (!chosen) {
+        return;
+    }
+    const std::int64_t quantity = *chosen;
+    const double total = write_store_purchase(state, item, quantity);
 
     reset_store(window, state);
     window_popup_general({.title = "Purchase Complete",

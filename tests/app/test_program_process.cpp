@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "app/program.h"
@@ -50,7 +51,17 @@ TEST(ProgramProcess, ASecondCopyIsRefusedWhileTheFirstRunsAndWelcomeOnceItWasKil
     const fs::path executable = program_process::install_copy("installed");
     const pid_t first = program_process::start(executable, fs::current_path(), "first.err");
     ASSERT_TRUE(program_process::wait_until(storage_ready, 60s));
-    const auto before = folder_snapshot("Data");
+    // The first copy has finished its start-up writes (the day's backup among them) once Data holds still.
+    auto before = folder_snapshot("Data");
+    ASSERT_TRUE(program_process::wait_until(
+        [&before] {
+            std::this_thread::sleep_for(300ms);
+            auto now = folder_snapshot("Data");
+            const bool still = now == before;
+            before = std::move(now);
+            return still;
+        },
+        60s));
 
     testing::internal::CaptureStderr();
     run_script(program,

@@ -1,0 +1,159 @@
+// A child process buys or pays in a loop and is killed with SIGKILL at random moments, many times over:
+// afterwards every action is whole or absent and the database is sound.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "data/data.h"
+#include "data/database.h"
+
+namespace {
+
+constexpr int kills = 30;
+
+struct KillCounts {
+    int kills = 0;
+    int inside_a_write = 0;  // a journal was left behind: the kill fell inside a transaction
+};
+
+KillCounts kill_at_random_moments(const char* mode) {
+    std::random_device seed_source;
+    const unsigned seed = seed_source();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay_microseconds(0, 20'000);
+    testing::Test::RecordProperty("seed", std::to_string(seed));
+
+    KillCounts counts;
+    for (int round = 0; round < kills; ++round) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return counts;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(ready[1], STDOUT_FILENO);
+            ::execl(CRASH_SAFETY_CHILD, CRASH_SAFETY_CHILD, mode, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        pollfd waiting{ready[0], POLLIN, 0};
+        char answer = 0;
+        const bool started = ::poll(&waiting, 1, 30'000) == 1 && ::read(ready[0], &answer, 1) == 1;
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_microseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!started || !WIFSIGNALED(status)) {
+            ADD_FAILURE() << "the child did not run until it was killed (seed " << seed << ", status "
+                          << status << ")";
+            return counts;
+        }
+        ++counts.kills;
+        std::error_code error;
+        if (std::filesystem::file_size("Data/Database.db-journal", error) > 0 && !error) {
+            ++counts.inside_a_write;
+        }
+    }
+    return counts;
+}
+
+Value query(const std::string& sql) {
+    Connection connection;
+    Statement statement = connection.prepare(sql);
+    EXPECT_TRUE(statement.step()) << sql;
+    return statement.column(0);
+}
+
+double number(const Value& value) {
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+        return static_cast<double>(*whole);
+    }
+    return std::get<double>(value);
+}
+
+// History columns after the ID, date and time.
+enum HistoryColumn : std::size_t { action = 5, total = 7, balance_old, balance_new, stock_old, stock_new };
+
+void prepare_shop(double balance) {
+    init_storage();
+    append_users("Ann", "Lee", "ann", "secret");
+    set_value_table("Users", "Username", std::string("ann"), "Balance", balance);
+    append_items();
+    set_value_table("Items", "ID", std::int64_t{1}, "Name", std::string("Cola"));
+    set_value_table("Items", "ID", std::int64_t{1}, "Price", 1.25);
+    set_value_table("Items", "ID", std::int64_t{1}, "Profit", 0.5);
+    set_value_table("Items", "ID", std::int64_t{1}, "Stock", std::int64_t{1'000'000});
+}
+
+}  // namespace
+
+TEST(CrashSafety, EveryPurchaseIsWholeHoweverOftenTheBuyerIsKilled) {
+    prepare_shop(100.0);
+    const KillCounts counts = kill_at_random_moments("buy");
+    ASSERT_EQ(counts.kills, kills);
+    RecordProperty("kills_inside_a_write", counts.inside_a_write);
+    EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";
+
+    // Opening the database rolls back what a kill left half-done.
+    EXPECT_EQ(query("PRAGMA integrity_check"), Value{std::string("ok")});
+    const Rows history = get_data_table("History");
+    EXPECT_FALSE(history.empty()) << "the child never bought anything";
+    double balance = 100.0;
+    std::int64_t stock = 1'000'000;
+    for (const Row& row : history) {
+        EXPECT_EQ(row[action], Value{std::string("Purchase")});
+        EXPECT_EQ(row[total], Value{1.25});
+        EXPECT_EQ(row[balance_old], Value{balance});
+        EXPECT_EQ(row[stock_old], Value{stock});
+        balance = round_to_cents(balance - 1.25);
+        --stock;
+        EXPECT_EQ(row[balance_new], Value{balance});
+        EXPECT_EQ(row[stock_new], Value{stock});
+    }
+    // Stock and balance agree with the History rows: nothing charged or taken without its record.
+    EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{1}, "Stock"), Value{stock});
+    EXPECT_EQ(get_value_table("Users", "Username", std::string("ann"), "Balance"), Value{balance});
+}
+
+TEST(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
+    prepare_shop(0.0);
+    const KillCounts counts = kill_at_random_moments("pay");
+    ASSERT_EQ(counts.kills, kills);
+    RecordProperty("kills_inside_a_write", counts.inside_a_write);
+    EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";
+
+    EXPECT_EQ(query("PRAGMA integrity_check"), Value{std::string("ok")});
+    const Rows history = get_data_table("History");
+    EXPECT_FALSE(history.empty()) << "the child never paid anything";
+    double balance = 0.0;
+    for (const Row& row : history) {
+        EXPECT_EQ(number(row[balance_old]), balance);
+        balance = round_to_cents(balance + 2.5);
+        EXPECT_EQ(number(row[balance_new]), balance);
+    }
+    EXPECT_EQ(get_value_table("Users", "Username", std::string("ann"), "Balance"), Value{balance});
+    // The notifications were merged in the same transactions: at most one "set to" message and one payment
+    // message wait, and a "set to" message tells a balance that was stored.
+    const Rows messages = get_notifications("ann");
+    EXPECT_EQ(messages.empty(), history.empty());
+    ASSERT_LE(messages.size(), 2u);
+    if (!messages.empty() && std::get<std::int64_t>(messages.front()[2]) == 0) {
+        const std::string& text = std::get<std::string>(messages.front()[3]);
+        bool told_a_stored_balance = false;
+        for (const Row& row : history) {
+            told_a_stored_balance |=
+                text == "Your balance has been set to " + convert_money(number(row[balance_new])) + ".";
+        }
+        EXPECT_TRUE(told_a_stored_balance) << text;
+    }
+}
