@@ -28,7 +28,7 @@ bool is_setup_wizard_due() {
 
 // States that have no window in this build end the program like any other failure.
 bool is_known_state(const std::string& state) {
-    for (const char* known : {"users", "items"}) {
+    for (const char* known : {"users"}) {
         if (state == known) {
             return true;
         }
@@ -110,6 +110,8 @@ void program() {
             window_state = window_event();
         } else if (window_state == "settings") {
             window_state = window_settings();
+        } else if (window_state == "items") {
+            window_state = window_items();
         } else if (is_known_state(window_state)) {
             throw std::logic_error("The window of the state \"" + window_state +
                                    "\" is not part of this build.");

@@ -69,6 +69,8 @@ Value get_value_table(std::string_view table, std::string_view column, const Val
                       std::string_view property);
 void set_value_table(std::string_view table, std::string_view column, const Value& identifier,
                      std::string_view property, const Value& value);
+// true when some row of the table holds exactly this value in the column (texts compare case by case).
+bool get_exists_table(std::string_view table, std::string_view column, const Value& value);
 void delete_entry_table(std::string_view table, std::string_view column, const Value& identifier);
 void append_users(const std::string& name_first, const std::string& name_last, const std::string& username,
                   const std::string& password);

@@ -26,6 +26,7 @@ std::string window_stats();
 std::string window_event();
 std::string window_settings();
 std::string window_history();
+std::string window_items();
 bool window_program_setup_wizard();
 std::string get_onboarding_1();
 std::string get_onboarding_2();

@@ -276,6 +276,21 @@ TEST(Program, TheSetupWizardTurnedOnInSettingsRunsAtTheNextStart) {
                         });
 }
 
+TEST(Program, ThePanelOpensTheItemsWindowWhichLeadsBackToThePanel) {
+    prepare_set_up_computer();
+    run_script(program, concatenated({
+                            to_admin_panel(),
+                            {
+                                press(Qt::Key_5),
+                                expect_title(ui::main_title("Items")),
+                                press(Qt::Key_Escape),
+                                expect_title(ui::main_title("Admin Control Panel")),
+                            },
+                            panel_to_welcome,
+                            exit_from_welcome,
+                        }));
+}
+
 TEST(Program, AFailureInsideAWindowLeavesProgramWithTheMixerClosed) {
     prepare_set_up_computer();
     const Script script = {

@@ -249,6 +249,17 @@ TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
     EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
 }
 
+TEST_F(DataStore, ExistenceQueriesCompareExactlyAndCheckTheColumn) {
+    execute_sql(R"sql(INSERT INTO Items ("ID", "Name", "Barcode") VALUES (3, 'Diet Cola', 'x''1'))sql");
+    EXPECT_TRUE(get_exists_table("Items", "Name", text("Diet Cola")));
+    EXPECT_FALSE(get_exists_table("Items", "Name", text("diet cola")));
+    EXPECT_FALSE(get_exists_table("Items", "Name", text("Diet Cola ")));
+    EXPECT_TRUE(get_exists_table("Items", "Barcode", text("x'1")));
+    EXPECT_TRUE(get_exists_table("Items", "ID", std::int64_t{3}));
+    EXPECT_FALSE(get_exists_table("Items", "ID", std::int64_t{4}));
+    EXPECT_THROW(get_exists_table("Items", "Name\" = \"Name", text("x")), std::invalid_argument);
+}
+
 TEST_F(DataStore, DeletingAUserTakesTheirNotificationsButNotTheirHistory) {
     insert_user("alice");
     insert_user("bob");
