@@ -549,6 +549,7 @@ const QString masked_style = QStringLiteral("QLineEdit { lineedit-password-chara
 // Builds the widgets of one element; rows become horizontal layouts inside vertical ones.
 struct WindowAccess {
     static QWidget* build(Window& window, const Element& element);
+    static void fit_display_width(Window& window);
     static void add_rows(Window& window, QVBoxLayout* layout, const Layout& rows);
 };
 
@@ -830,6 +831,32 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
     return widget;
 }
 
+// A window sized by its content never grows wider than the display: its widest texts wrap until it fits
+// with room for the frame, so a long item name cannot push a popup's buttons off the screen.
+void WindowAccess::fit_display_width(Window& window) {
+    QDialog* dialog = window.impl_->dialog;
+    const int limit = get_display_dimensions().width - 16;
+    std::vector<QLabel*> texts = window.impl_->texts;
+    std::sort(texts.begin(), texts.end(), [](const QLabel* left, const QLabel* right) {
+        return left->sizeHint().width() > right->sizeHint().width();
+    });
+    for (QLabel* text : texts) {
+        const int excess = dialog->sizeHint().width() - limit;
+        if (excess <= 0) {
+            return;
+        }
+        const int width = text->sizeHint().width() - excess;
+        if (width < 200) {
+            continue;  // a short text is not squeezed into a column
+        }
+        text->setWordWrap(true);
+        text->setFixedWidth(width);
+        text->setFixedHeight(text->heightForWidth(width));
+        dialog->layout()->invalidate();
+        dialog->adjustSize();
+    }
+}
+
 Window::Window(const std::string& title, std::optional<Size> size, const Layout& layout)
     : impl_(std::make_unique<Impl>()) {
     install_key_filter();
@@ -849,6 +876,7 @@ Window::Window(const std::string& title, std::optional<Size> size, const Layout&
     } else {
         column->setSizeConstraint(QLayout::SetFixedSize);
         dialog->adjustSize();
+        WindowAccess::fit_display_width(*this);
     }
     open_windows().push_back(this);
 }
@@ -981,6 +1009,9 @@ void Window::set_text(const std::string& key, const std::string& content) {
         }
     } else if (auto* label = qobject_cast<QLabel*>(element)) {
         label->setText(text);
+        if (label->wordWrap()) {
+            label->setFixedHeight(label->heightForWidth(label->width()));
+        }
     } else if (auto* choice = qobject_cast<QComboBox*>(element)) {
         const int index = choice->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index < 0 && !content.empty()) {

@@ -1,6 +1,4 @@
 // The one popup through which windows report outcomes and ask questions.
-#include <QDialog>
-#include <QLabel>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -24,14 +22,6 @@ std::string icon_picture(const std::string& icon) {
         }
     }
     throw std::invalid_argument("window_popup_general: no popup icon is named \"" + icon + "\"");
-}
-
-// Messages carry names that users and the administrator typed (items, accounts, notifications): they are
-// shown exactly as written, never read as markup.
-void show_texts_plain(ui::Window& window) {
-    for (QLabel* label : window.dialog()->findChildren<QLabel*>()) {
-        label->setTextFormat(Qt::PlainText);
-    }
 }
 
 }  // namespace
@@ -64,7 +54,6 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup) {
                           ui::centred(buttons),
                           ui::vertical_gap(16),
                       });
-    show_texts_plain(window);
 
     for (;;) {
         const ui::Event event = window.read();

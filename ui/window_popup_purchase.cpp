@@ -1,5 +1,4 @@
 // The customer picks how many of an item to buy; the popup itself changes nothing.
-#include <QLabel>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -46,10 +45,6 @@ std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::
                          ui::button("Confirm [ENTER]", confirm_key), ui::gap(5)}),
             ui::vertical_gap(16),
         });
-    // The item's name is the administrator's text, shown exactly as written, never read as markup.
-    if (auto* details_text = qobject_cast<QLabel*>(window.widget(details_key))) {
-        details_text->setTextFormat(Qt::PlainText);
-    }
 
     for (;;) {
         const ui::Event event = window.read();

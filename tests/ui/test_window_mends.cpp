@@ -98,3 +98,31 @@ TEST(WindowMends, ADisplayFieldTooNarrowForItsTextShowsItsStart) {
     window.set_text(key_mode, "Another rather long item name");
     EXPECT_EQ(line->cursorPosition(), 0);
 }
+
+TEST(WindowMends, APopupNeverGrowsWiderThanTheDisplay) {
+    std::string name;
+    for (int word = 0; word < 40; ++word) {
+        name += "Chocolate ";
+    }
+    name += "Bar";
+    const auto whole_on_display = [](int display_width) {
+        return check("the popup is whole on the display", [display_width](ui::Window& window) {
+            const QRect frame = window.dialog()->geometry();
+            EXPECT_LE(frame.width(), display_width - 16);
+            EXPECT_GE(frame.x(), 0);
+            EXPECT_LE(frame.x() + frame.width(), display_width);
+        });
+    };
+    for (const int display_width : {1920, 1280}) {
+        run_script(
+            [&] {
+                ui::set_display_dimensions_override(ui::DisplayDimensions{display_width, 1080});
+                window_popup_general({.title = "Item Added", .text = name, .button_true = "Okay"});
+            },
+            {whole_on_display(display_width), expect_popup("Item Added", name), press(Qt::Key_Return)});
+        run_script([&] { window_popup_purchase(name, 20, 1.5); },
+                   {press(Qt::Key_Up), whole_on_display(1920),
+                    expect_text("-TEXT_DETAILS-", "Purchase x 2 \"" + name + "\" for $3.00?"),
+                    press(Qt::Key_Escape)});
+    }
+}
