@@ -24,6 +24,7 @@ constexpr const char* key_table = "-TABLE_HISTORY-";
 constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
 constexpr const char* key_export = "-BUTTON_EXPORT_TABLE-";
 constexpr const char* key_delete = "-BUTTON_DELETE_SELECTED_ROWS-";
+constexpr int visible_rows = 30;
 
 // What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.
 struct HistoryTable {
@@ -67,7 +68,7 @@ ui::Layout history_layout() {
         {ui::gap(14), ui::table({.key = key_table,
                                  .headings = {history_headings.begin(), history_headings.end()},
                                  .column_widths = {12, 12, 49, 12, 20, 49, 12, 14, 14, 12, 12, 12},
-                                 .visible_rows = 30,
+                                 .visible_rows = visible_rows,
                                  .font_points = 3,
                                  .multiple_selection = true})},
         ui::vertical_gap(21),
@@ -78,10 +79,10 @@ ui::Layout history_layout() {
 
 // Thirty rows of the 3-point font fit the window only with rows a little tighter than other tables have.
 void fit_history_rows(ui::Window& window) {
-    auto* view = static_cast<QTableView*>(window.widget(key_table));
+    auto* view = qobject_cast<QTableView*>(window.widget(key_table));
     const int row_height = QFontMetrics(view->font()).height() + 2;
     view->verticalHeader()->setDefaultSectionSize(row_height);
-    view->setFixedHeight(view->horizontalHeader()->sizeHint().height() + 30 * row_height +
+    view->setFixedHeight(view->horizontalHeader()->sizeHint().height() + visible_rows * row_height +
                          2 * view->frameWidth());
 }
 
@@ -99,8 +100,7 @@ bool confirm(const std::string& title, const std::string& text) {
 
 // click when rows came into the highlight, scrape when rows only left it, nope when nothing changed.
 void follow_highlight(ui::Window& window, std::vector<int>& selection) {
-    std::vector<int> highlighted = window.selected_rows(key_table);
-    std::sort(highlighted.begin(), highlighted.end());
+    std::vector<int> highlighted = window.selected_rows(key_table);  // ascending, as the selection is kept
     if (highlighted == selection) {
         play_sound("nope");
         return;
