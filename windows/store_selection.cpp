@@ -64,7 +64,7 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
 }
 
 void load_store_items(ui::Window& window, StoreState& state) {
-    state.data_items = clean_items_store(get_data_table("Items"));
+    state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
     Rows shown = format_items_store(state.data_items);
     state.names_searchable.clear();
     state.names_searchable.reserve(state.data_items.size());
