@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "ui/table_search.h"
 #include "ui/window.h"
 
 inline constexpr const char* key_items_selection = "-INPUT_SELECTION-";
@@ -32,10 +33,9 @@ enum ItemColumn : std::size_t {
 };
 
 struct ItemsState {
-    Rows data_items;                                       // every item, sorted by ID
-    std::vector<std::string> names_searchable;             // per item: the name in lower case, spaces removed
-    std::vector<std::vector<std::string>> table_rows_all;  // per item: what the table shows
-    std::vector<std::size_t> data_items_filtered;          // indices into data_items, in ID order
+    Rows data_items;                            // every item, sorted by ID; the table's rows in order
+    std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
+    ui::TableSearch table{key_items_table};     // which items the table shows and highlights
 
     std::optional<Row> selection;
     std::string query;
@@ -43,18 +43,14 @@ struct ItemsState {
     std::vector<std::string> triggers;
 };
 
-// The list: read afresh, searched, and the selection kept in step with the table's highlighted row.
-void read_items(ItemsState& state);   // the list from the database, not yet shown
-void match_items(ItemsState& state);  // data_items_filtered: the items matching the query
-void show_items_rows(ui::Window& window, const ItemsState& state);  // the filtered list in the table
-void load_items(ui::Window& window, ItemsState& state);             // read afresh, query cleared, all shown
-void filter_items(ui::Window& window, ItemsState& state);           // the rows matching the query, shown
-void drop_items_table_echoes(ui::Window& window);              // the table events of the window's own changes
+// The list: read afresh, searched by name, and the selection kept in step with the highlighted row.
+void load_items(ui::Window& window, ItemsState& state);    // read afresh and shown whole, nothing highlighted
+void filter_items(ui::Window& window, ItemsState& state);  // shows the items matching the query
 void select_items_row(ui::Window& window, ItemsState& state);  // the table's event: what is highlighted now
-void highlight_items_row(ui::Window& window, ItemsState& state, int row);  // the window's own highlight
-void clear_items_selection(ui::Window& window, ItemsState& state);         // no item, without a sound
-std::string get_items_search_text(const std::string& text);                // lower case, every space removed
-int find_items_row(const ItemsState& state, std::size_t index);  // the table row of data_items[index], or -1
+void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_administrator);
+void clear_items_selection(ui::Window& window, ItemsState& state);  // no item, without a sound
+std::string get_items_search_text(const std::string& text);         // lower case, every space removed
+std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted);
 
 // The Value field: the selected item's value of the property, as the field shows it.
 std::string get_items_value_text(const Row& item, const std::string& property);

@@ -1,5 +1,6 @@
 // The Modify button of the Items window: set, replace or remove the selected item's picture.
 #include <QDir>
+#include <QFileInfo>
 #include <variant>
 
 #include "ui/play_sound.h"
@@ -12,10 +13,18 @@ void report_image(const std::string& title, const std::string& text) {
     window_popup_general({.title = title, .icon = "warning", .text = text, .button_true = "Okay"});
 }
 
+// The platform's open dialog, in the Downloads folder when there is one.
+std::string choose_picture_file() {
+    const QDir home(QDir::homePath());
+    const QString downloads = home.filePath(QStringLiteral("Downloads"));
+    return ui::get_open_file_path("Open",
+                                  ui::to_string(QFileInfo(downloads).isDir() ? downloads : home.path()),
+                                  "Image Files (*.png *.jpg)");
+}
+
 // Opens the file dialog and stores the chosen picture; a cancelled dialog does nothing.
 void change_image(ui::Window& window, const Value& id) {
-    const std::string path = ui::get_open_file_path(
-        "Select Item Image", (QDir::homePath() + "/Downloads").toStdString(), "Image Files (*.png *.jpg)");
+    const std::string path = choose_picture_file();
     if (path.empty()) {
         return;
     }

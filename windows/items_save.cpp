@@ -1,6 +1,5 @@
 // Save in the Items window: one property of the selected item, checked, confirmed and written; then the
 // list is refreshed and the outcome reported.
-#include <QLineEdit>
 #include <stdexcept>
 #include <variant>
 
@@ -11,16 +10,9 @@
 
 namespace {
 
-struct Message {
-    const char* trigger;
-    const char* title;
-    const char* icon;
-    std::string text;
-};
-
 // Every outcome of Save, in the order in which the window tests for them. `shown` is the value that the
 // "changed" messages name.
-std::vector<Message> item_messages(const std::string& shown) {
+std::vector<TriggerPopup> item_messages(const std::string& shown) {
     return {
         {"-ID_SAME-", "Invalid Input", "warning", "The id entered is already in use."},
         {"-ID_BLANK-", "Invalid Input", "warning", "The id must not be left blank."},
@@ -242,60 +234,29 @@ void check_barcode(Check& check) {
     }
 }
 
-void scroll_to_top(ui::Window& window, const ItemsState& state, int row) {
-    if (!state.data_items_filtered.empty()) {
-        window.scroll_table_to_fraction(
-            key_items_table,
-            static_cast<double>(row) / static_cast<double>(state.data_items_filtered.size()));
-    }
-}
-
-std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted) {
-    for (const std::size_t index : state.data_items_filtered) {
-        if (state.data_items[index][column] == wanted) {
-            return index;
-        }
-    }
-    return std::nullopt;
-}
-
 // The list read afresh and shown with the current query; the edited item found again (by its name after
-// an ID change, by its ID otherwise), selected and scrolled to the top of the view.
+// an ID change, by its ID otherwise), selected, highlighted and scrolled to the top of the view.
 void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
-    read_items(state);
-    match_items(state);
+    load_items(window, state);
+    filter_items(window, state);
     const std::size_t column = state.property == "ID" ? item_column_name : item_column_id;
     std::optional<std::size_t> found = find_item(state, column, edited[column]);
     if (!found && !state.query.empty()) {
         // A new name outside the search: the search is cleared, so that the item stays selected in view.
         state.query.clear();
         window.set_text(key_items_search, "");
-        match_items(state);
+        state.table.show_all(window);
         found = find_item(state, column, edited[column]);
     }
-    show_items_rows(window, state);
     if (!found) {
         clear_items_selection(window, state);
         clear_events(window);
         return;
     }
-    const int row = find_items_row(state, *found);
     state.selection = state.data_items[*found];
     window.set_text(key_items_selection, get_items_value_text(*state.selection, "Name"));
-    window.select_rows(key_items_table, {row});
-    drop_items_table_echoes(window);
-    scroll_to_top(window, state, row);
+    state.table.highlight(window, *found, true);
     clear_events(window);
-}
-
-void show_raised_triggers(std::vector<std::string>& triggers, const std::string& shown) {
-    for (const Message& message : item_messages(shown)) {
-        if (std::find(triggers.begin(), triggers.end(), message.trigger) != triggers.end()) {
-            window_popup_general(
-                {.title = message.title, .icon = message.icon, .text = message.text, .button_true = "Okay"});
-        }
-    }
-    triggers.clear();
 }
 
 }  // namespace
@@ -311,7 +272,8 @@ void save_item_property(ui::Window& window, ItemsState& state) {
     }
     const std::vector<int> highlighted = window.selected_rows(key_items_table);
     if (!highlighted.empty()) {
-        scroll_to_top(window, state, highlighted.front());
+        window.scroll_table_to_fraction(key_items_table, static_cast<double>(highlighted.front()) /
+                                                             static_cast<double>(state.table.shown().size()));
     }
     const Row item = *state.selection;
     Check check{window, state, item, {}};
@@ -333,10 +295,12 @@ void save_item_property(ui::Window& window, ItemsState& state) {
                               .text = "Click the value button to alter the item's image.",
                               .button_true = "Okay"});
     }
-    window.focus(key_items_value);
     if (check.reset) {
-        qobject_cast<QLineEdit*>(window.widget(key_items_value))->selectAll();
+        window.highlight_text(key_items_value);
+    } else {
+        window.focus(key_items_value);
     }
     refresh_items(window, state, item);
-    show_raised_triggers(state.triggers, check.shown);
+    show_trigger_popups(state.triggers, item_messages(check.shown));
+    state.triggers.clear();
 }

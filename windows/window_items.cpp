@@ -1,6 +1,5 @@
 // The Items window: the administrator's item list, searched by name, with New, Delete, Save of one property
 // and the selected item's picture.
-#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -19,21 +18,24 @@ constexpr const char* key_save = "-BUTTON_SAVE-";
 const std::vector<std::string> properties{"ID", "Name", "Price", "Profit", "Stock", "Barcode", "Image"};
 
 ui::Element captioned(const std::string& caption, int width, ui::ElementRow fields) {
-    return ui::box({width, 109}, {std::move(fields)}, caption);
+    return ui::box({.size = {width, 109}, .children = {std::move(fields)}, .caption = caption});
 }
 
 ui::Layout items_layout() {
-    ui::Element image_panel = ui::box(
-        {454, 454},
-        {{ui::box({408, 408},
-                  {{ui::image(key_items_image, ui::picture_data("preview_no_selection"), {406, 406})}}, {},
-                  ui::Frame::sunken, ui::colour_panel)}},
-        {}, ui::Frame::raised, ui::colour_panel);
-    image_panel.padding = 22;
-
-    ui::Element search = ui::input(key_items_search, 17, false, true);
-    ui::Element value = ui::input(key_items_value, 17);
-    ui::Element modify = ui::button("Modify", key_items_modify, {"Roboto", 12, true});
+    const ui::Element preview = ui::image(
+        {.key = key_items_image, .picture = ui::picture_data("preview_no_selection"), .size = {406, 406}});
+    const ui::Element image_panel = ui::box({.size = {454, 454},
+                                             .children = {{ui::box({.size = {408, 408},
+                                                                    .children = {{preview}},
+                                                                    .frame = ui::Frame::sunken,
+                                                                    .background = ui::colour_panel})}},
+                                             .frame = ui::Frame::raised,
+                                             .background = ui::colour_panel,
+                                             .padding = 22});
+    // The Value input and the Modify button share one place; only one of them shows at a time.
+    const ui::ElementRow value_place{
+        ui::input({.key = key_items_value, .width_characters = 17}),
+        ui::button({.label = "Modify", .key = key_items_modify, .font = {"Roboto", 12, true}, .fill = true})};
 
     return {
         ui::vertical_gap(20),
@@ -41,26 +43,37 @@ ui::Layout items_layout() {
         ui::centred({ui::subheading("Select an item to manage, or change image.")}),
         ui::vertical_gap(16),
         {ui::gap(14),
-         captioned("Selection:", 454, {ui::display(key_items_selection, 16, "None", ui::colour_grey28)}),
-         ui::gap(24), captioned("Search:", 454, {search}), ui::gap(24),
-         captioned("Property:", 426, {ui::combo(key_items_property, properties, "ID", 15)}), ui::gap(24),
-         captioned("Value:", 454, {value, modify})},
+         captioned("Selection:", 454,
+                   {ui::display({.key = key_items_selection, .width_characters = 16, .text = "None"})}),
+         ui::gap(24),
+         captioned("Search:", 454,
+                   {ui::input({.key = key_items_search, .width_characters = 17, .events = true})}),
+         ui::gap(24),
+         captioned(
+             "Property:", 426,
+             {ui::combo(
+                 {.key = key_items_property, .items = properties, .initial = "ID", .width_characters = 15})}),
+         ui::gap(24), captioned("Value:", 454, value_place)},
         ui::vertical_gap(23),
         {ui::gap(14), image_panel, ui::gap(24),
-         ui::box({1384, 454},
-                 {{ui::table(key_items_table, {"ID", "Name", "Price", "Profit", "Stock", "Barcode"},
-                             {9, 42, 9, 9, 9, 27}, 16, 5)}})},
+         ui::box({.size = {1384, 454},
+                  .children = {{ui::table({.key = key_items_table,
+                                           .headings = {"ID", "Name", "Price", "Profit", "Stock", "Barcode"},
+                                           .column_widths = {9, 42, 9, 9, 9, 27},
+                                           .visible_rows = 16,
+                                           .font_points = 5})}}})},
         ui::vertical_gap(21),
-        ui::centred({ui::button("Go Back [ESC]", key_go_back), ui::button("New [END]", key_new),
-                     ui::button("Delete [DEL]", key_delete), ui::button("Save [ENTER]", key_save)}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
+                     ui::button({.label = "New [END]", .key = key_new}),
+                     ui::button({.label = "Delete [DEL]", .key = key_delete}),
+                     ui::button({.label = "Save [ENTER]", .key = key_save})}),
     };
 }
 
-// The Value input and the Modify button share one place: "Image" shows the button.
 void show_value_field(ui::Window& window, const std::string& property) {
     const bool image = property == "Image";
-    window.widget(key_items_value)->setVisible(!image);
-    window.widget(key_items_modify)->setVisible(image);
+    window.set_visible(key_items_value, !image);
+    window.set_visible(key_items_modify, image);
 }
 
 void clear_search(ui::Window& window, ItemsState& state) {
@@ -132,8 +145,8 @@ void search_items(ui::Window& window, ItemsState& state) {
     state.query = query;
     const bool had_selection = state.selection.has_value();
     filter_items(window, state);
-    if (state.data_items_filtered.size() == 1) {
-        highlight_items_row(window, state, 0);
+    if (state.table.shown().size() == 1) {
+        take_highlighted_item(window, state, false);
     } else if (had_selection) {
         play_sound("scrape");
         clear_items_selection(window, state);
@@ -146,8 +159,6 @@ void search_items(ui::Window& window, ItemsState& state) {
 std::string window_items() {
     ItemsState state;
     ui::Window window(ui::main_title("Items"), ui::Size{1908, 954}, items_layout());
-    // The Modify button fills the Value box's width where the input stands.
-    window.widget(key_items_modify)->setFixedSize(454, window.widget(key_items_value)->sizeHint().height());
     show_value_field(window, state.property);
     load_items(window, state);
 
@@ -203,9 +214,7 @@ std::string window_items() {
             window.bind(Qt::Key_Delete, key_delete);
             window.bind(Qt::Key_Return, key_save);
             window.focus(key_items_search);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+            finish_first_pass(window);
         }
     }
 }

@@ -73,15 +73,6 @@ inline ui::testing::Step expect_value_highlighted(const std::string& text) {
         });
 }
 
-inline ui::testing::Step expect_shown(const std::string& key, bool shown) {
-    return ui::testing::check(
-        "expect " + key + (shown ? " shown" : " hidden"), [key, shown](ui::Window& window) {
-            if (window.widget(key)->isVisible() != shown) {
-                throw ui::testing::ScriptFailure(key + (shown ? " is hidden" : " is shown"));
-            }
-        });
-}
-
 // The open popup shows the named icon ("warning", "success", "choice").
 inline ui::testing::Step expect_icon(const std::string& icon) {
     return ui::testing::check("expect the icon " + icon, [icon](ui::Window& window) {

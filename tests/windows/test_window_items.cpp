@@ -44,8 +44,8 @@ TEST(WindowItems, OpensWithEveryItemNoSelectionAndTheIdProperty) {
                              expect_text(selection, "None"),
                              expect_colour(selection, ui::colour_grey28),
                              expect_text(property, "ID"),
-                             expect_shown(value, true),
-                             expect_shown(modify, false),
+                             expect_visible(value, true),
+                             expect_visible(modify, false),
                              expect_focus(search),
                              expect_picture(ui::picture_data("preview_no_selection"), "no selection"),
                              expect_rows(23, 0),
@@ -165,11 +165,11 @@ TEST(WindowItems, PropertyFillsTheValueAndImageShowsTheModifyButton) {
     init_items_table();
     run_script(window_items, {
                                  pick(property, "Image"),  // also without a selection
-                                 expect_shown(value, false),
-                                 expect_shown(modify, true),
+                                 expect_visible(value, false),
+                                 expect_visible(modify, true),
                                  pick(property, "Name"),
-                                 expect_shown(value, true),
-                                 expect_shown(modify, false),
+                                 expect_visible(value, true),
+                                 expect_visible(modify, false),
                                  expect_sounds({"pop", "tick", "tick"}),
                                  click_row(table, 0),
                                  expect_text(value, "Potato Chips"),
@@ -190,7 +190,7 @@ TEST(WindowItems, PropertyFillsTheValueAndImageShowsTheModifyButton) {
                                  expect_text(value, "ABC123"),
                                  pick(property, "Image"),
                                  expect_text(value, ""),
-                                 expect_shown(modify, true),
+                                 expect_visible(modify, true),
                                  press(Qt::Key_Escape),
                              });
 }

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdint>
 #include <fstream>
 
@@ -71,6 +73,11 @@ QByteArray png_claiming(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+std::string downloads_or_home() {
+    const QString downloads = QDir::home().filePath("Downloads");
+    return (QFileInfo(downloads).isDir() ? downloads : QDir::homePath()).toStdString();
+}
+
 // Selects Potato Chips (ID 1), shows the Modify button and opens the file dialog with `path`.
 Script choose_file(const std::string& path, bool has_picture) {
     Script script{click_row(table, 0), pick(property, "Image"), click(modify)};
@@ -95,20 +102,22 @@ TEST(WindowItemsPicture, AJpegIsStoredStretchedAs406By406RgbPngAndShown) {
         }
     }
     write_file("photo.png", encoded(photo, "JPEG"));  // a JPEG by its content, whatever its name says
-    run_script(window_items, then(choose_file("photo.png", false),
-                                  {
-                                      image_set,
-                                      press(Qt::Key_Return),
-                                      check("the preview shows exactly the stored bytes",
-                                            [](ui::Window& window) {
-                                                if (window.picture_of(image) != stored_picture(1)) {
-                                                    throw ScriptFailure("the preview is not the stored PNG");
-                                                }
-                                            }),
-                                      expect_text(selection, "Potato Chips"),
-                                      expect_text(property, "Image"),
-                                      press(Qt::Key_Escape),
-                                  }));
+    run_script(window_items,
+               then(choose_file("photo.png", false),
+                    {
+                        image_set,
+                        expect_file_dialog("Open", downloads_or_home(), "Image Files (*.png *.jpg)"),
+                        press(Qt::Key_Return),
+                        check("the preview shows exactly the stored bytes",
+                              [](ui::Window& window) {
+                                  if (window.picture_of(image) != stored_picture(1)) {
+                                      throw ScriptFailure("the preview is not the stored PNG");
+                                  }
+                              }),
+                        expect_text(selection, "Potato Chips"),
+                        expect_text(property, "Image"),
+                        press(Qt::Key_Escape),
+                    }));
     const QByteArray stored = stored_picture(1);
     ASSERT_TRUE(stored.startsWith("\x89PNG\r\n\x1a\n"));
     EXPECT_EQ(static_cast<int>(stored[24]), 8);  // bit depth
