@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -36,12 +38,26 @@ bool is_known_state(const std::string& state) {
     return false;
 }
 
-// The mixer stays open for the program's life and is closed however program() ends.
-struct OpenAudioMixer {
-    OpenAudioMixer() { open_audio_mixer(); }
-    ~OpenAudioMixer() { close_audio_mixer(); }
+// The mixer opens once the first window is shown, when the toolkit first has nothing else to do, and on a
+// helper thread: the window need not wait for the sound library and the device, and its "pop" waits for
+// them instead. It stays open for the program's life and is closed however program() ends.
+class OpenAudioMixer {
+  public:
+    OpenAudioMixer() {
+        await_audio_mixer();
+        start_.setSingleShot(true);
+        QObject::connect(&start_, &QTimer::timeout, [] { start_audio_mixer(); });
+        start_.start(0);
+    }
+    ~OpenAudioMixer() {
+        start_.stop();
+        close_audio_mixer();
+    }
     OpenAudioMixer(const OpenAudioMixer&) = delete;
     OpenAudioMixer& operator=(const OpenAudioMixer&) = delete;
+
+  private:
+    QTimer start_;
 };
 
 }  // namespace

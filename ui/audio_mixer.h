@@ -2,30 +2,48 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-
-struct Mix_Chunk;
+#include <string>
+#include <string_view>
 
 // Opens the audio device at 44,100 Hz, 16-bit stereo, with a 2048-sample buffer. A computer without a sound
-// device still runs the program: the mixer then plays silently through SDL's dummy driver. Any other failure
-// throws std::runtime_error with SDL's message. Opening an open mixer does nothing.
+// device still runs the program: the mixer then plays silently through SDL's dummy driver, and the sound
+// library's complaints about the missing device stay off the console. Any other failure throws
+// std::runtime_error with the reason. Opening an open mixer does nothing; a start in progress is waited for.
 void open_audio_mixer();
 
-// Stops every sound, frees every chunk and closes the device. Closing a closed mixer does nothing.
+// From now on sounds wait for the mixer instead of being dropped, until it opens or is closed: for a mixer
+// that start_audio_mixer will open a little later.
+void await_audio_mixer();
+
+// Begins opening the mixer on a helper thread and returns at once, so that the first window need not wait
+// for the sound library and the device. Sounds played meanwhile are kept and start when the mixer is open;
+// a failure is thrown by the next play_wav_sound or finish_starting_audio_mixer.
+void start_audio_mixer();
+
+// Waits until the mixer that was started (or only awaited: it is started now) has opened, and throws the
+// start's failure if it failed.
+void finish_starting_audio_mixer();
+
+// Stops every sound, frees every chunk and closes the device, after waiting for a start in progress.
+// Closing a closed mixer does nothing.
 void close_audio_mixer();
 
+// Whether the mixer is open and playing (a start still in progress counts as not yet open).
 bool is_audio_mixer_open();
 
-struct SoundChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const noexcept;
-};
+// Plays WAV bytes (which must outlive the sound) once, at a quarter of full volume, on a free channel; when
+// every channel is busy nothing plays. While the mixer starts the sound waits for it; while it is closed
+// nothing plays. Throws std::runtime_error, naming the sound, when the bytes are no sound the library can
+// load.
+void play_wav_sound(const unsigned char* wav, std::size_t size, std::string_view name);
 
-// One playable sound, made from WAV bytes; freed when the owner lets go of it.
-using SoundChunk = std::unique_ptr<Mix_Chunk, SoundChunkDeleter>;
-
-// Plays the chunk once on a free channel and keeps it until its sound has ended; when every channel is
-// busy the chunk is freed at once and nothing plays. Needs an open mixer.
-void play_sound_chunk(SoundChunk chunk);
-
-// The chunks still held for sounds that are playing, after freeing those whose sound has ended.
+// The sounds still held because they are playing, after freeing those that have ended; sounds waiting for
+// a start count too.
 std::size_t count_sound_chunks();
+
+// The mixer's channel count, once open; 0 while it is not.
+int count_mixer_channels();
+
+// The versions of SDL2 and SDL2_mixer actually loaded ("2.26.5"), loading the library if need be.
+std::string get_sdl_version();
+std::string get_sdl_mixer_version();

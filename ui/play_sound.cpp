@@ -1,8 +1,5 @@
 #include "ui/play_sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -27,16 +24,7 @@ void play_sound(std::string_view sound) {
     if (played_sounds.size() > played_sounds_kept) {
         played_sounds.pop_front();
     }
-    if (!is_audio_mixer_open()) {
-        return;
-    }
-    // A fresh chunk at every call: nothing is cached, and each chunk lives only while its sound plays.
-    SoundChunk chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data, static_cast<int>(wav->size)), 1));
-    if (!chunk) {
-        throw std::runtime_error("Cannot load the sound \"" + std::string(sound) + "\": " + Mix_GetError());
-    }
-    Mix_VolumeChunk(chunk.get(), MIX_MAX_VOLUME / 4);
-    play_sound_chunk(std::move(chunk));
+    play_wav_sound(wav->data, wav->size, sound);
 }
 
 namespace ui {

@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <sodium.h>
 #include <sqlite3.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "build_info.h"
+#include "ui/audio_mixer.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -65,23 +64,16 @@ struct Credit {
     std::string version;
 };
 
-std::string version_text(const SDL_version& version) {
-    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-           std::to_string(version.patch);
-}
-
 // What the program links and what builds it. A library that can tell its version is asked, so the credits
 // name the one actually loaded, which may be newer than the headers the build saw.
 std::vector<Credit> credits() {
-    SDL_version sdl{};
-    SDL_GetVersion(&sdl);
     return {
         {"Qt", qVersion()},
         {"SQLite", sqlite3_libversion()},
         {"yaml-cpp", TUCKBOOK_VERSION_YAML_CPP},
         {"libsodium", sodium_version_string()},
-        {"SDL2", version_text(sdl)},
-        {"SDL2_mixer", version_text(*Mix_Linked_Version())},
+        {"SDL2", get_sdl_version()},
+        {"SDL2_mixer", get_sdl_mixer_version()},
         {"Boost", TUCKBOOK_VERSION_BOOST},
         {"CMake", TUCKBOOK_VERSION_CMAKE},
         {TUCKBOOK_COMPILER_NAME, TUCKBOOK_VERSION_COMPILER},

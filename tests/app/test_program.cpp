@@ -78,6 +78,7 @@ TEST(Program, FirstStartCreatesStorageAndLeavingTheWizardWritesNothingSoItRunsAg
                   if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) != 0) {
                       throw ScriptFailure("tooltips wait before they appear");
                   }
+                  finish_starting_audio_mixer();
                   if (!is_audio_mixer_open()) {
                       throw ScriptFailure("the audio mixer is not open");
                   }

@@ -1,7 +1,7 @@
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -64,7 +64,8 @@ TEST_F(PlaySound, MoreSoundsThanChannelsAreDroppedAndEveryChunkIsFreed) {
     open_audio_mixer();
     open_audio_mixer();  // opening twice changes nothing
     ASSERT_TRUE(is_audio_mixer_open());
-    const auto channels = static_cast<std::size_t>(Mix_AllocateChannels(-1));
+    const auto channels = static_cast<std::size_t>(count_mixer_channels());
+    ASSERT_GT(channels, 0U);
 
     // A second round reuses the channels whose chunks the first one freed.
     for (int round = 0; round < 2; ++round) {
@@ -109,6 +110,51 @@ TEST_F(PlaySound, WithoutASoundDeviceTheMixerPlaysSilently) {
         setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
     } else {
         unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Sounds played while the mixer is awaited or starting beside the first window are not lost: they play once
+// it is open. Closing before that leaves it closed, the sounds dropped.
+TEST_F(PlaySound, SoundsPlayedBeforeTheMixerIsOpenPlayOnceItIs) {
+    for (void (*begin)() : {&await_audio_mixer, &start_audio_mixer}) {
+        begin();
+        start_audio_mixer();  // starting again while awaited or starting changes nothing
+        play_sound("harp_1");
+        play_sound("harp_2");
+        EXPECT_EQ(count_sound_chunks(), 2U);  // waiting or already playing, but kept either way
+        finish_starting_audio_mixer();
+        EXPECT_TRUE(is_audio_mixer_open());
+        EXPECT_EQ(count_sound_chunks(), 2U);  // both long enough to be playing still
+        await_audio_mixer();                  // awaiting or starting an open mixer does nothing
+        start_audio_mixer();
+        finish_starting_audio_mixer();
+        EXPECT_EQ(count_sound_chunks(), 2U);
+        close_audio_mixer();
+        EXPECT_EQ(count_sound_chunks(), 0U);
+
+        begin();
+        play_sound("pop");
+        close_audio_mixer();
+        EXPECT_FALSE(is_audio_mixer_open());
+        EXPECT_EQ(count_sound_chunks(), 0U);
+        play_sound("pop");  // closed: recorded, not played
+        EXPECT_EQ(count_sound_chunks(), 0U);
+        finish_starting_audio_mixer();  // nothing awaited: nothing opens
+        EXPECT_FALSE(is_audio_mixer_open());
+    }
+}
+
+// The sound library must not take the signals that end the program: a SIGTERM at log-out still ends it.
+TEST_F(PlaySound, OpeningTheMixerLeavesTheEndingSignalsAlone) {
+    open_audio_mixer();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
     }
 }
 
