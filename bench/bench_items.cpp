@@ -1,0 +1,281 @@
+// Items window benchmarks over 10,000 items, 2,000 of them with a stored picture: opening the Items window
+// and the Store, one search keystroke, the refresh after a Save, and the import of a 4,000 x 3,000 JPEG.
+// The windows run as they do for the administrator; a wait hook plays the user and times each step from the
+// key it sends to the moment the window waits again, with every event handled.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "bench/bench_folder.h"
+#include "data/data.h"
+#include "data/database.h"
+#include "ui/window.h"
+#include "windows/items.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr int item_count = 10'000;
+constexpr int pictured_every = 5;  // 2,000 pictures
+const std::string items_title = "Tuckbook v1.9.9 - Items";
+
+using Clock = std::chrono::steady_clock;
+
+std::string item_digits(int item) {
+    std::string digits = std::to_string(item);
+    return std::string(5 - digits.size(), '0') + digits;
+}
+
+// A photograph-like picture: smooth shapes with grain, so that neither PNG nor JPEG finds it trivial.
+QImage photo_like(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const double u = static_cast<double>(x) / width;
+            const double v = static_cast<double>(y) / height;
+            const int grain = static_cast<int>(noise.bounded(24)) - 12;
+            const auto channel = [grain](double value) {
+                return std::clamp(static_cast<int>(value) + grain, 0, 255);
+            };
+            line[x] = qRgb(channel(128 + 100 * std::sin(6 * u + 2 * v)),
+                           channel(128 + 100 * std::cos(5 * v - 3 * u)), channel(255 * u * v));
+        }
+    }
+    return picture;
+}
+
+QByteArray encoded(const QImage& picture, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format, quality);
+    return bytes;
+}
+
+void fill_database() {
+    init_storage();
+    append_users("Ann", "Lee", "ann", "secret");
+    set_value_table("Users", "Username", Value{std::string("ann")}, "Ask Log Out", Value{std::int64_t{0}});
+    const QByteArray picture = encoded(photo_like(406, 406), "PNG");
+    const auto* begin = reinterpret_cast<const std::byte*>(picture.constData());
+    const Blob blob(begin, begin + picture.size());
+    Connection connection;
+    Transaction transaction(connection);
+    Statement insert = connection.prepare(
+        "INSERT INTO Items (\"ID\", \"Name\", \"Price\", \"Profit\", \"Stock\", \"Barcode\", \"Image\") "
+        "VALUES (?1, ?2, 1.25, 0.25, 1000, ?3, ?4)");
+    for (int item = 1; item <= item_count; ++item) {
+        insert.bind(1, Value{std::int64_t{item}});
+        insert.bind(2, Value{"Item " + item_digits(item)});
+        insert.bind(3, Value{"BC" + item_digits(item)});
+        insert.bind(4, item % pictured_every == 0 ? Value{blob} : Value{});
+        insert.step();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+std::function<void(ui::Window&)> next_move;
+void on_wait(ui::Window& window) {
+    next_move(window);
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Function>
+void run_window(Function&& window_function) {
+    ui::set_wait_hook(&on_wait);
+    window_function();
+    ui::set_wait_hook(nullptr);
+}
+
+// From the call of the window function until it first waits for the user: built, filled, shown.
+template <typename Function>
+void measure_opening(benchmark::State& state, Function&& window_function) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        bool measured = false;
+        next_move = [&](ui::Window& window) {
+            if (!measured) {
+                state.SetIterationTime(seconds_since(start));
+                measured = true;
+            }
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+        };
+        run_window(window_function);
+    }
+}
+
+void BM_ItemsOpen(benchmark::State& state) {
+    measure_opening(state, window_items);
+}
+
+void BM_StoreOpen(benchmark::State& state) {
+    measure_opening(state, [] { window_store("ann", "user"); });
+}
+
+// Each iteration is one keystroke in the search field: `key` typed after `typed_first` (when measure_key),
+// or Backspace taking it away again; the other keystroke of the pair runs between iterations, untimed.
+void measure_keystroke(benchmark::State& state, const std::string& typed_first, char key, bool measure_key) {
+    bool started = false;
+    bool measuring = false;
+    bool key_typed = false;
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        auto* line = qobject_cast<QLineEdit*>(window.widget(key_items_search));
+        if (!started) {
+            QTest::keyClicks(line, QString::fromStdString(typed_first));
+            started = true;
+            return;
+        }
+        if (measuring) {
+            state.SetIterationTime(seconds_since(start));
+            measuring = false;
+        }
+        if (key_typed != measure_key) {
+            if (!state.KeepRunning()) {
+                QTest::keyClick(line, Qt::Key_Escape);
+                return;
+            }
+            measuring = true;
+            start = Clock::now();
+        }
+        key_typed = !key_typed;
+        if (key_typed) {
+            QTest::keyClick(line, key);
+        } else {
+            QTest::keyClick(line, Qt::Key_Backspace);
+        }
+    };
+    run_window(window_items);
+}
+
+// "item0421" lists ten items; the last digit leaves one, which is selected and its picture read and shown.
+void BM_ItemsKeystrokeSelectsPicturedItem(benchmark::State& state) {
+    measure_keystroke(state, "item0421", '5', true);
+}
+
+// The heaviest keystroke: Backspace after a letter no name holds brings all 10,000 items back.
+void BM_ItemsKeystrokeWholeList(benchmark::State& state) {
+    measure_keystroke(state, "", 'x', false);
+}
+
+// A Save of the stock, from the Confirm of its question until the result's popup is on screen: the write,
+// the list read afresh and shown with the edited item highlighted at the top, and the popup.
+void BM_ItemsSaveRefresh(benchmark::State& state) {
+    static std::int64_t stock = 0;  // the stored stock changes at every Save, across runs too
+    Clock::time_point start;
+    bool selected = false;
+    next_move = [&](ui::Window& window) {
+        const std::string title = window.title();
+        if (title == "Confirm Item Property") {
+            start = Clock::now();
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title == "Item Property Set") {
+            state.SetIterationTime(seconds_since(start));
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title != items_title) {
+            std::string seen = title;
+            for (const std::string& text : window.all_texts()) {
+                seen += " / " + text;
+            }
+            state.SkipWithError(("unexpected window: " + seen).c_str());
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        if (!selected) {
+            window.set_text(key_items_property, "Stock");
+            window.push_event(key_items_property);
+            window.select_rows(key_items_table, {4999});  // ID 5000, with a picture
+            selected = true;
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        auto* value = qobject_cast<QLineEdit*>(window.widget(key_items_value));
+        value->setText(QString::number(2000 + ++stock));
+        QTest::keyClick(value, Qt::Key_Return);
+    };
+    run_window(window_items);
+}
+
+// The picture import alone, from the file's path to the PNG data stored for the item.
+void BM_PictureImportJpeg4000x3000(benchmark::State& state) {
+    static const bool written = [] {
+        QFile file("photo.jpg");
+        file.open(QIODevice::WriteOnly);
+        file.write(encoded(photo_like(4000, 3000), "JPEG", 90));
+        return true;
+    }();
+    benchmark::DoNotOptimize(written);
+    for (auto _ : state) {
+        const std::optional<QByteArray> picture = read_item_picture("photo.jpg");
+        if (!picture) {
+            state.SkipWithError("the photo was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(picture->data());
+    }
+}
+
+// The list read as both windows read it, against the whole table with its pictures.
+void BM_ReadItemListWithoutPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(clean_items(get_data_items()));
+    }
+}
+void BM_ReadItemListWithPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(clean_items(get_data_table("Items")));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ItemsOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsKeystrokeSelectsPicturedItem)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsSaveRefresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureImportJpeg4000x3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadItemListWithoutPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadItemListWithPictures)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const BenchFolder folder;
+    fill_database();
+    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
