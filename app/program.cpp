@@ -28,16 +28,6 @@ bool is_setup_wizard_due() {
         "The setting \"Launch Program Setup Wizard\" in Data/Settings.yaml is not true or false.");
 }
 
-// States that have no window in this build end the program like any other failure.
-bool is_known_state(const std::string& state) {
-    for (const char* known : {"users"}) {
-        if (state == known) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The mixer opens once the first window is shown, when the toolkit first has nothing else to do, and on a
 // helper thread: the window need not wait for the sound library and the device, and its "pop" waits for
 // them instead. It stays open for the program's life and is closed however program() ends.
@@ -118,6 +108,11 @@ void program() {
             window_state = window_admin_control_panel();
         } else if (window_state == "history") {
             window_state = window_history();
+        } else if (window_state == "users") {
+            WindowResult result = window_users();
+            window_state = std::move(result.state);
+            username = std::move(result.username);
+            mode = std::move(result.mode);
         } else if (window_state == "test") {
             window_state = window_test();
         } else if (window_state == "stats") {
@@ -128,9 +123,6 @@ void program() {
             window_state = window_settings();
         } else if (window_state == "items") {
             window_state = window_items();
-        } else if (is_known_state(window_state)) {
-            throw std::logic_error("The window of the state \"" + window_state +
-                                   "\" is not part of this build.");
         } else {
             throw std::logic_error("Unknown window state \"" + window_state + "\".");
         }

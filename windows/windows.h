@@ -21,6 +21,7 @@ void window_donate();
 std::string get_info();
 std::string get_year();
 std::string window_admin_control_panel();
+WindowResult window_users();
 std::string window_test();
 std::string window_stats();
 std::string window_event();

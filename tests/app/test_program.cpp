@@ -1,6 +1,7 @@
 // program() driven end to end: the start-up, the setup wizard gate and the window state loop.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
@@ -208,26 +209,36 @@ TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
                         }));
 }
 
-TEST(Program, AdminRoadThroughInfoPanelTestAndHistoryWindowsEndsAtAWindowThisBuildLacks) {
+TEST(Program, AdminRoadThroughInfoPanelTestHistoryAndUsersWindowsAndBackToWelcome) {
     prepare_set_up_computer();
     const Script script = {
-        press(Qt::Key_End),    expect_title(ui::main_title("Info")),
-        press(Qt::Key_End),    press(Qt::Key_End),
-        press(Qt::Key_End),    type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
-        press(Qt::Key_Return), expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_9),      press(Qt::Key_9),
-        press(Qt::Key_9),      expect_title(ui::main_title("Test")),
-        press(Qt::Key_Escape), expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_1),      expect_title(ui::main_title("History")),
-        press(Qt::Key_Escape), expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_4),  // Users
+        press(Qt::Key_End),
+        expect_title(ui::main_title("Info")),
+        press(Qt::Key_End),
+        press(Qt::Key_End),
+        press(Qt::Key_End),
+        type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+        press(Qt::Key_Return),
+        expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_9),
+        press(Qt::Key_9),
+        press(Qt::Key_9),
+        expect_title(ui::main_title("Test")),
+        press(Qt::Key_Escape),
+        expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_1),
+        expect_title(ui::main_title("History")),
+        press(Qt::Key_Escape),
+        expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_4),
+        expect_title(ui::main_title("Users")),
+        press(Qt::Key_Escape),
+        expect_title(ui::main_title("Admin Control Panel")),
+        press(Qt::Key_Escape),
+        expect_popup("Confirm Exit", "Are you sure you want to exit to the welcome window?"),
+        press(Qt::Key_Return),
     };
-    try {
-        run_script(program, script);
-        FAIL() << "the state \"users\" has no window in this build and must fail";
-    } catch (const std::logic_error& error) {
-        EXPECT_NE(std::string(error.what()).find("\"users\""), std::string::npos) << error.what();
-    }
+    run_script(program, then(script, exit_from_welcome));
 }
 
 namespace {
@@ -290,6 +301,66 @@ TEST(Program, ThePanelOpensTheItemsWindowWhichLeadsBackToThePanel) {
                             panel_to_welcome,
                             exit_from_welcome,
                         }));
+}
+
+TEST(Program, AdminRecordsAPaymentBuysAsTheUserAndComesBackToTheUsersWindow) {
+    prepare_set_up_computer();
+    init_storage();
+    append_users("Ann", "Lee", "ann", "secret");
+    set_value_table("Users", "Username", Value{std::string("ann")}, "Balance", Value{-4.0});
+    append_items();  // ID 1, "New Item 1"
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{1.25});
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Stock", Value{std::int64_t{5}});
+
+    const Step users_window = expect_title(ui::main_title("Users"));
+    const Step ann_owes_nothing_after_paying_and_buying =
+        check("the table shows Ann's balance after the payment and the purchase", [](ui::Window& window) {
+            if (window.text_of("-INPUT_SELECTION-") != "None") {
+                throw ScriptFailure("the Users window opened with a selection");
+            }
+            const auto* view = qobject_cast<QAbstractItemView*>(window.widget("-TABLE_USERS-"));
+            const std::string balance = view->model()->index(0, 6).data().toString().toStdString();
+            if (balance != "$4.75") {
+                throw ScriptFailure("Ann's balance shows as " + balance);
+            }
+        });
+    run_script(program,
+               concatenated({
+                   to_admin_panel(),
+                   {
+                       press(Qt::Key_4),
+                       users_window,
+                       type("-INPUT_SEARCH-", "ann"),
+                       pick("-COMBO_PROPERTY-", "Payment"),
+                       type("-INPUT_VALUE-", "10"),
+                       press(Qt::Key_Return),
+                       expect_popup("Confirm Payment", "Add $10.00 to the selected user's balance?"),
+                       press(Qt::Key_Return),
+                       expect_popup("Payment Accepted", "$10.00 was added to the selected user's balance."),
+                       press(Qt::Key_Return),
+                       press(Qt::Key_End),  // Log In
+                       expect_title(ui::main_title("Store")),
+                       expect_greeting("Welcome, Ann Lee! (Admin)"),
+                       expect_text("-INPUT_MONEY-", "$6.00"),
+                       type("-INPUT_SEARCH-", "new"),
+                       press(Qt::Key_Return),
+                       expect_popup("Confirm Purchase", "Purchase x 1 \"New Item 1\" for $1.25?"),
+                       press(Qt::Key_Return),
+                       press(Qt::Key_Return),  // Purchase Complete
+                       press(Qt::Key_Escape),  // leaving an admin's Store asks nothing
+                       users_window,
+                       ann_owes_nothing_after_paying_and_buying,
+                       press(Qt::Key_Escape),
+                       expect_title(ui::main_title("Admin Control Panel")),
+                   },
+                   panel_to_welcome,
+                   exit_from_welcome,
+               }));
+    // The payment message waits for Ann's own next log-in.
+    const Rows notifications = get_notifications("ann");
+    ASSERT_EQ(notifications.size(), 1U);
+    EXPECT_EQ(notifications[0][3], Value{std::string("$10.00 has been added to your balance.")});
+    EXPECT_EQ(get_data_table("History").size(), 2U);
 }
 
 TEST(Program, AFailureInsideAWindowLeavesProgramWithTheMixerClosed) {

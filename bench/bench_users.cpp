@@ -1,0 +1,225 @@
+// Users window benchmarks over 10,000 users: opening the window until it waits for the administrator, one
+// search keystroke (narrowing to one user, widening again, and the whole list coming back), and a Save
+// from the confirmation until its popup is on screen with the list read again. A wait hook plays the
+// administrator and times each step from the key it sends to the moment the window waits again, with
+// every event handled and the window repainted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "bench/bench_folder.h"
+#include "data/data.h"
+#include "data/database.h"
+#include "ui/window.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr int user_count = 10'000;
+const std::string users_title = "Tuckbook v1.9.9 - Users";
+
+using Clock = std::chrono::steady_clock;
+
+std::string user_digits(int user) {
+    std::string digits = std::to_string(user);
+    return std::string(5 - digits.size(), '0') + digits;
+}
+
+// User n is "User" with the last name of its five digits and the username "user" and the same digits.
+void fill_database() {
+    init_storage();
+    Connection connection;
+    Transaction transaction(connection);
+    Statement insert = connection.prepare(
+        "INSERT INTO Users (\"First Name\", \"Last Name\", \"Username\", \"Password\", \"Balance\") "
+        "VALUES ('User', ?1, ?2, 'unused', ?3)");
+    for (int user = 1; user <= user_count; ++user) {
+        insert.bind(1, Value{user_digits(user)});
+        insert.bind(2, Value{"user" + user_digits(user)});
+        insert.bind(3, Value{static_cast<double>(user % 200) - 100.0});
+        insert.step();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+// The administrator's next move, called whenever the open window waits.
+std::function<void(ui::Window&)> next_move;
+void on_wait(ui::Window& window) {
+    next_move(window);
+}
+
+QLineEdit* line_of(ui::Window& window, const std::string& key) {
+    return qobject_cast<QLineEdit*>(window.widget(key));
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void run_users() {
+    ui::set_wait_hook(&on_wait);
+    window_users();
+    ui::set_wait_hook(nullptr);
+}
+
+// From the call until the first pass is done and the window waits: the list read, cleaned, formatted and
+// shown, the window laid out and centred.
+void BM_UsersOpen(benchmark::State& state) {
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        state.SetIterationTime(seconds_since(start));
+        QTest::keyClick(window.dialog(), Qt::Key_Escape);
+    };
+    for (auto _ : state) {
+        start = Clock::now();
+        run_users();
+    }
+}
+
+// Each iteration is one keystroke: `key` typed after `typed_first` (when `measure_key`), or Backspace
+// taking it away again (otherwise); the other keystroke of the pair runs between iterations, untimed.
+void measure_keystroke(benchmark::State& state, const std::string& typed_first, char key, bool measure_key,
+                       const std::string& selection_after_key, const std::string& selection_after_backspace) {
+    bool typed_first_done = false;
+    bool measuring = false;
+    bool key_typed = false;
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        QLineEdit* line = line_of(window, "-INPUT_SEARCH-");
+        if (!typed_first_done) {
+            QTest::keyClicks(line, QString::fromStdString(typed_first));
+            typed_first_done = true;
+            return;
+        }
+        if (measuring) {
+            state.SetIterationTime(seconds_since(start));
+            measuring = false;
+        }
+        const std::string shown = window.text_of("-INPUT_SELECTION-");
+        if (shown != (key_typed ? selection_after_key : selection_after_backspace)) {
+            state.SkipWithError(("unexpected selection: " + shown).c_str());
+        }
+        const bool next_is_measured = (key_typed != measure_key);
+        if (next_is_measured) {
+            if (!state.KeepRunning()) {
+                QTest::keyClick(line, Qt::Key_Escape);
+                return;
+            }
+            measuring = true;
+            start = Clock::now();
+        }
+        key_typed = !key_typed;
+        if (key_typed) {
+            QTest::keyClick(line, key);
+        } else {
+            QTest::keyClick(line, Qt::Key_Backspace);
+        }
+    };
+    run_users();
+}
+
+// "0421" lists ten users; the next digit leaves one, who is selected.
+void BM_UsersKeystrokeNarrowing(benchmark::State& state) {
+    measure_keystroke(state, "0421", '7', true, " User 04217 (user04217) ", "None");
+}
+
+// Backspace after that digit: from the one selected user back to ten, the selection dropped.
+void BM_UsersKeystrokeWidening(benchmark::State& state) {
+    measure_keystroke(state, "0421", '7', false, " User 04217 (user04217) ", "None");
+}
+
+// The heaviest keystroke: Backspace after a letter no name holds shows all 10,000 users again.
+void BM_UsersKeystrokeWholeList(benchmark::State& state) {
+    measure_keystroke(state, "", 'x', false, "None", "None");
+}
+
+// A balance set, from the confirmation's Return until "User Property Set" is on screen: the balance and the
+// notification written in one transaction, then all 10,000 users read again, the same user selected,
+// highlighted and scrolled to the top. The whole list is shown, so the refresh does the most it can.
+void BM_UsersSaveRefresh(benchmark::State& state) {
+    bool selected = false;
+    static int amount = 0;  // counts on across the runs that Google Benchmark makes: each Save changes it
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        const std::string title = window.title();
+        if (title == "Confirm User Property") {
+            start = Clock::now();
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title == "User Property Set") {
+            state.SetIterationTime(seconds_since(start));
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title != users_title) {
+            state.SkipWithError(("unexpected window: " + title + " " +
+                                 (window.all_texts().empty() ? "" : window.all_texts().back()))
+                                    .c_str());
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (!selected) {
+            // The user in the middle of the list, with the Balance property; the search stays empty.
+            auto* table = window.widget("-TABLE_USERS-");
+            window.select_rows("-TABLE_USERS-", {user_count / 2});
+            table->setFocus();
+            selected = true;
+            return;
+        }
+        if (window.text_of("-COMBO_PROPERTY-") != "Balance") {
+            auto* choice = qobject_cast<QComboBox*>(window.widget("-COMBO_PROPERTY-"));
+            choice->setCurrentIndex(choice->findText("Balance"));
+            emit choice->activated(choice->currentIndex());
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        QLineEdit* value = line_of(window, "-INPUT_VALUE-");
+        value->setText(QString::number(++amount));
+        QTest::keyClick(value, Qt::Key_Return);
+    };
+    run_users();
+}
+
+// The list as the window reads it (no window), to tell the parts of the opening and the refresh apart.
+void BM_UsersReadList(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(format_users_admin(clean_users(get_data_table("Users"))));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_UsersOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersKeystrokeNarrowing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersKeystrokeWidening)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersSaveRefresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersReadList)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    const BenchFolder folder;
+    fill_database();
+    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The Users window's working state and the helpers that act on it: the user list and its search, the
+// selection kept in step with the table's highlighted row, the Value field, and Save.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "ui/table_search.h"
+#include "ui/window.h"
+
+inline constexpr const char* key_users_selection = "-INPUT_SELECTION-";
+inline constexpr const char* key_users_search = "-INPUT_SEARCH-";
+inline constexpr const char* key_users_property = "-COMBO_PROPERTY-";
+inline constexpr const char* key_users_value = "-INPUT_VALUE-";
+inline constexpr const char* key_users_value_combo = "-COMBO_VALUE-";
+inline constexpr const char* key_users_table = "-TABLE_USERS-";
+
+// Positions in a user row (clean_users).
+enum UserColumn : std::size_t {
+    user_first_name = 0,
+    user_last_name,
+    user_username,
+    user_locked,
+    user_ask_log_out,
+    user_search_mode,
+    user_balance
+};
+
+// What the search looks in: lower case, and the names without spaces.
+struct UserNames {
+    std::string first_name, last_name, username;
+};
+
+struct UsersState {
+    Rows data_users;                          // every user, sorted by name (clean_users)
+    std::vector<UserNames> names_searchable;  // per user
+    ui::TableSearch table{key_users_table};   // shows the users that match the query
+
+    std::optional<Row> selection;
+    std::string query;
+    std::string property = "First Name";
+    std::optional<std::string> value;  // the locked status last shown in or chosen from the Value combo
+    std::vector<std::string> triggers;
+};
+
+// The search text as the query: lower case, every space removed.
+std::string get_users_query(const std::string& search_text);
+
+std::string get_users_selection_label(const Row& user);  // " Ann Lee (ann) "
+
+// Reads every user afresh and shows all of them, none highlighted (the table is not scrolled).
+void load_users(ui::Window& window, UsersState& state);
+// Whether the user at this index of the list matches the query: first name, last name and username,
+// each on its own.
+bool match_users_row(const UsersState& state, std::size_t index);
+
+// What the table's event does: looks at the highlighted row as it stands now.
+void select_users_row_changed(ui::Window& window, UsersState& state);
+// The search text changed: a new query narrows or widens the list, selecting a single match.
+void search_users(ui::Window& window, UsersState& state);
+// Clears the selection and everything shown for it, without a sound.
+void clear_users_selection(ui::Window& window, UsersState& state);
+
+// The Value field for the current property: the input or the combo, filled from the selection.
+void show_users_value_element(ui::Window& window, const UsersState& state);
+void fill_users_value(ui::Window& window, UsersState& state);
+void empty_users_value(ui::Window& window, UsersState& state);
+
+// Save: one property of the selected user, or a payment; checks, confirms, writes, refreshes, reports.
+void save_users(ui::Window& window, UsersState& state);
