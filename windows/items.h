@@ -46,6 +46,7 @@ struct ItemsState {
 // The list: read afresh, searched by name, and the selection kept in step with the highlighted row.
 void load_items(ui::Window& window, ItemsState& state);    // read afresh and shown whole, nothing highlighted
 void filter_items(ui::Window& window, ItemsState& state);  // shows the items matching the query
+bool item_matches(const ItemsState& state, std::size_t row);   // the item's name holds the query
 void select_items_row(ui::Window& window, ItemsState& state);  // the table's event: what is highlighted now
 void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_administrator);
 void clear_items_selection(ui::Window& window, ItemsState& state);  // no item, without a sound

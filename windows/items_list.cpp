@@ -63,10 +63,12 @@ void load_items(ui::Window& window, ItemsState& state) {
     state.table.set_rows(window, cells);
 }
 
+bool item_matches(const ItemsState& state, std::size_t row) {
+    return state.names_searchable[row].find(state.query) != std::string::npos;
+}
+
 void filter_items(ui::Window& window, ItemsState& state) {
-    state.table.filter(window, [&state](std::size_t row) {
-        return state.names_searchable[row].find(state.query) != std::string::npos;
-    });
+    state.table.filter(window, [&state](std::size_t row) { return item_matches(state, row); });
 }
 
 std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted) {

@@ -5,6 +5,7 @@
 
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/table_save.h"
 #include "ui/text_rules.h"
 #include "windows/items.h"
 
@@ -238,25 +239,20 @@ void check_barcode(Check& check) {
 // an ID change, by its ID otherwise), selected, highlighted and scrolled to the top of the view.
 void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
     load_items(window, state);
-    filter_items(window, state);
     const std::size_t column = state.property == "ID" ? item_column_name : item_column_id;
-    std::optional<std::size_t> found = find_item(state, column, edited[column]);
-    if (!found && !state.query.empty()) {
-        // A new name outside the search: the search is cleared, so that the item stays selected in view.
-        state.query.clear();
-        window.set_text(key_items_search, "");
-        state.table.show_all(window);
-        found = find_item(state, column, edited[column]);
-    }
+    const std::optional<std::size_t> found = find_item(state, column, edited[column]);
     if (!found) {
+        filter_items(window, state);
         clear_items_selection(window, state);
         clear_events(window);
         return;
     }
+    if (ui::show_saved_row(window, state.table, key_items_search, *found,
+                           [&state](std::size_t row) { return item_matches(state, row); })) {
+        state.query.clear();  // a new name outside the search: the item stays selected in view
+    }
     state.selection = state.data_items[*found];
     window.set_text(key_items_selection, get_items_value_text(*state.selection, "Name"));
-    state.table.highlight(window, *found, true);
-    clear_events(window);
 }
 
 }  // namespace
@@ -270,11 +266,7 @@ void save_item_property(ui::Window& window, ItemsState& state) {
                               .button_true = "Okay"});
         return;
     }
-    const std::vector<int> highlighted = window.selected_rows(key_items_table);
-    if (!highlighted.empty()) {
-        window.scroll_table_to_fraction(key_items_table, static_cast<double>(highlighted.front()) /
-                                                             static_cast<double>(state.table.shown().size()));
-    }
+    ui::scroll_highlight_to_top(window, state.table);
     const Row item = *state.selection;
     Check check{window, state, item, {}};
     if (state.property == "ID") {
@@ -295,11 +287,7 @@ void save_item_property(ui::Window& window, ItemsState& state) {
                               .text = "Click the value button to alter the item's image.",
                               .button_true = "Okay"});
     }
-    if (check.reset) {
-        window.highlight_text(key_items_value);
-    } else {
-        window.focus(key_items_value);
-    }
+    ui::focus_saved_value(window, key_items_value, check.reset);
     refresh_items(window, state, item);
     show_trigger_popups(state.triggers, item_messages(check.shown));
     state.triggers.clear();

@@ -49,6 +49,17 @@ TEST(WindowItems, OpensWithEveryItemNoSelectionAndTheIdProperty) {
                              expect_focus(search),
                              expect_picture(ui::picture_data("preview_no_selection"), "no selection"),
                              expect_rows(23, 0),
+                             check("sixteen whole rows show inside the 454-pixel box",
+                                   [](ui::Window& window) {
+                                       auto* view = qobject_cast<QTableView*>(window.widget(table));
+                                       if (view->height() > 454 ||
+                                           view->viewport()->height() < 16 * view->rowHeight(0)) {
+                                           throw ScriptFailure("the table is " +
+                                                               std::to_string(view->height()) +
+                                                               " pixels high with rows of " +
+                                                               std::to_string(view->rowHeight(0)));
+                                       }
+                                   }),
                              expect_cells(0, {"1", "Potato Chips", "$1.25", "$0.25", "10", "-"}),
                              expect_cells(2, {"4", "Chocolate", "$2.00", "$0.00", "0", "CH-4"}),
                              type(selection, "x"),  // a display field: the typing is undone
