@@ -13,7 +13,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/program.h"
 #include "data/data.h"
@@ -209,38 +211,6 @@ TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
                         }));
 }
 
-TEST(Program, AdminRoadThroughInfoPanelTestHistoryAndUsersWindowsAndBackToWelcome) {
-    prepare_set_up_computer();
-    const Script script = {
-        press(Qt::Key_End),
-        expect_title(ui::main_title("Info")),
-        press(Qt::Key_End),
-        press(Qt::Key_End),
-        press(Qt::Key_End),
-        type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
-        press(Qt::Key_Return),
-        expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_9),
-        press(Qt::Key_9),
-        press(Qt::Key_9),
-        expect_title(ui::main_title("Test")),
-        press(Qt::Key_Escape),
-        expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_1),
-        expect_title(ui::main_title("History")),
-        press(Qt::Key_Escape),
-        expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_4),
-        expect_title(ui::main_title("Users")),
-        press(Qt::Key_Escape),
-        expect_title(ui::main_title("Admin Control Panel")),
-        press(Qt::Key_Escape),
-        expect_popup("Confirm Exit", "Are you sure you want to exit to the welcome window?"),
-        press(Qt::Key_Return),
-    };
-    run_script(program, then(script, exit_from_welcome));
-}
-
 namespace {
 
 // From the Welcome window through Info's hidden key and the admin password to the panel.
@@ -260,6 +230,37 @@ const Script panel_to_welcome = {
 };
 
 }  // namespace
+
+// Every admin state runs its window, and each goes back to a fresh panel by Escape and by its close button.
+TEST(Program, ThePanelLeadsToTheTestWindowAndEachOfTheSixAdminWindowsAndBack) {
+    prepare_set_up_computer();
+    const Step back_at_panel = expect_title(ui::main_title("Admin Control Panel"));
+    Script walk = then(to_admin_panel(), {
+                                             press(Qt::Key_9),
+                                             press(Qt::Key_9),
+                                             press(Qt::Key_9),
+                                             expect_title(ui::main_title("Test")),
+                                             press(Qt::Key_Escape),
+                                             back_at_panel,
+                                         });
+    const std::vector<std::pair<Qt::Key, std::string>> windows{
+        {Qt::Key_1, "History"}, {Qt::Key_2, "Stats"}, {Qt::Key_3, "Event"},
+        {Qt::Key_4, "Users"},   {Qt::Key_5, "Items"}, {Qt::Key_6, "Settings"},
+    };
+    for (const auto& [key, name] : windows) {
+        walk = then(walk, {
+                              press(key),
+                              expect_title(ui::main_title(name)),
+                              press(Qt::Key_Escape),
+                              back_at_panel,
+                              press(key),
+                              expect_title(ui::main_title(name)),
+                              close_window(),
+                              back_at_panel,
+                          });
+    }
+    run_script(program, concatenated({walk, panel_to_welcome, exit_from_welcome}));
+}
 
 TEST(Program, TheSetupWizardTurnedOnInSettingsRunsAtTheNextStart) {
     prepare_set_up_computer();
