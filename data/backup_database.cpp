@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -118,7 +122,12 @@ void delete_old_backups() {
 }  // namespace
 
 void backup_database(std::chrono::system_clock::time_point now) {
-    fs::create_directories(backups_folder);
+    // The copies hold what Database.db holds: only their owner may read them. An existing folder keeps
+    // its permissions.
+    if (::mkdir(backups_folder, 0700) != 0 && errno != EEXIST) {
+        throw fs::filesystem_error("Data/Backups could not be created", backups_folder,
+                                   std::error_code(errno, std::generic_category()));
+    }
     const fs::path backup = fs::path(backups_folder) / backup_name(now);
     if (fs::exists(backup)) {
         return;  // today's copy is made
@@ -128,6 +137,12 @@ void backup_database(std::chrono::system_clock::time_point now) {
     const fs::path partial = backup.string() + ".partial";
     fs::remove(partial);
     try {
+        // Created before SQLite opens it, which would make it readable by everyone.
+        const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor < 0) {
+            fail(partial, std::error_code(errno, std::generic_category()).message());
+        }
+        ::close(descriptor);
         copy_database(partial);
     } catch (...) {
         std::error_code ignored;

@@ -30,6 +30,21 @@ bool storage_ready() {
     }
 }
 
+// The day's backup is the last write of a start: once it stands under its own name, Data holds still.
+bool start_up_written() {
+    if (!storage_ready() || !fs::is_directory("Data/Backups")) {
+        return false;
+    }
+    bool backup_made = false;
+    for (const auto& entry : fs::directory_iterator("Data/Backups")) {
+        if (entry.path().extension() != ".db") {
+            return false;  // a copy still being made
+        }
+        backup_made = true;
+    }
+    return backup_made;
+}
+
 std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> folder_snapshot(const fs::path& folder) {
     std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> snapshot;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -50,18 +65,8 @@ const Script leave_wizard = {
 TEST(ProgramProcess, ASecondCopyIsRefusedWhileTheFirstRunsAndWelcomeOnceItWasKilled) {
     const fs::path executable = program_process::install_copy("installed");
     const pid_t first = program_process::start(executable, fs::current_path(), "first.err");
-    ASSERT_TRUE(program_process::wait_until(storage_ready, 60s));
-    // The first copy has finished its start-up writes (the day's backup among them) once Data holds still.
-    auto before = folder_snapshot("Data");
-    ASSERT_TRUE(program_process::wait_until(
-        [&before] {
-            std::this_thread::sleep_for(300ms);
-            auto now = folder_snapshot("Data");
-            const bool still = now == before;
-            before = std::move(now);
-            return still;
-        },
-        60s));
+    ASSERT_TRUE(program_process::wait_until(start_up_written, 60s));
+    const auto before = folder_snapshot("Data");
 
     testing::internal::CaptureStderr();
     run_script(program,

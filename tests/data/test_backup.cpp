@@ -57,6 +57,10 @@ TEST_F(DatabaseBackup, OneCopyADayHoldingTheDataOfItsFirstStart) {
     backup_database(noon(2026, 3, 1) + std::chrono::hours(8));  // a later start that day keeps the first copy
     EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-03-01.db"});
     EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-03-01.db", "ada"), 5.0);
+    // The copies hold every balance: only their owner may read them.
+    EXPECT_EQ(fs::status("Data/Backups").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status("Data/Backups/Database 2026-03-01.db").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     backup_database(noon(2026, 3, 2));
     EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-03-02.db", "ada"), 7.5);
