@@ -6,21 +6,9 @@
 #include "ui/play_sound.h"
 #include "windows/items.h"
 #include "windows/store.h"
+#include "windows/table_cells.h"
 
 namespace {
-
-std::string cell_text(const Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    if (const auto* amount = std::get_if<double>(&value)) {
-        return convert_money(*amount);
-    }
-    return get_marker_empty();
-}
 
 // The picture is read afresh at each selection; the list itself holds no pictures.
 void show_selected_picture(ui::Window& window, const Row& item) {
@@ -41,26 +29,12 @@ std::string get_items_search_text(const std::string& text) {
 
 void load_items(ui::Window& window, ItemsState& state) {
     state.data_items = clean_items(get_data_items());
-    Rows shown = format_items_admin(state.data_items);
     state.names_searchable.clear();
     state.names_searchable.reserve(state.data_items.size());
     for (const Row& item : state.data_items) {
-        state.names_searchable.push_back(get_items_search_text(cell_text(item[item_column_name])));
+        state.names_searchable.push_back(get_items_search_text(get_cell_text(item[item_column_name])));
     }
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(shown.size());
-    for (Row& row : shown) {
-        std::vector<std::string>& line = cells.emplace_back();
-        line.reserve(row.size());
-        for (Value& value : row) {
-            if (auto* text = std::get_if<std::string>(&value)) {
-                line.push_back(std::move(*text));
-            } else {
-                line.push_back(cell_text(value));
-            }
-        }
-    }
-    state.table.set_rows(window, cells);
+    state.table.set_rows(window, get_table_cells(format_items_admin(state.data_items)));
 }
 
 bool item_matches(const ItemsState& state, std::size_t row) {
@@ -94,7 +68,7 @@ void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_admini
     } else {
         play_sound("click");
         state.selection = item;
-        window.set_text(key_items_selection, cell_text(item[item_column_name]));
+        window.set_text(key_items_selection, get_cell_text(item[item_column_name]));
         window.set_background(key_items_selection, ui::colour_green);
         show_selected_picture(window, item);
     }
@@ -136,19 +110,19 @@ void clear_items_selection(ui::Window& window, ItemsState& state) {
 
 std::string get_items_value_text(const Row& item, const std::string& property) {
     if (property == "ID") {
-        return cell_text(item[item_column_id]);
+        return get_cell_text(item[item_column_id]);
     }
     if (property == "Name") {
-        return cell_text(item[item_column_name]);
+        return get_cell_text(item[item_column_name]);
     }
     if (property == "Price") {
-        return cell_text(item[item_column_price]);
+        return get_cell_text(item[item_column_price]);
     }
     if (property == "Profit") {
-        return cell_text(item[item_column_profit]);
+        return get_cell_text(item[item_column_profit]);
     }
     if (property == "Stock") {
-        return cell_text(item[item_column_stock]);
+        return get_cell_text(item[item_column_stock]);
     }
     if (property == "Barcode") {
         const auto* barcode = std::get_if<std::string>(&item[item_column_barcode]);

@@ -5,21 +5,9 @@
 
 #include "ui/play_sound.h"
 #include "windows/store.h"
+#include "windows/table_cells.h"
 
 namespace {
-
-std::string cell_text(const Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    if (const auto* amount = std::get_if<double>(&value)) {
-        return convert_money(*amount);
-    }
-    return get_marker_empty();
-}
 
 void show_no_selection(ui::Window& window, StoreState& state) {
     play_sound("scrape");
@@ -65,28 +53,14 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
 
 void load_store_items(ui::Window& window, StoreState& state) {
     state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
-    Rows shown = format_items_store(state.data_items);
     state.names_searchable.clear();
     state.names_searchable.reserve(state.data_items.size());
     for (const Row& item : state.data_items) {
         const auto* name = std::get_if<std::string>(&item[item_name]);
         state.names_searchable.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
     }
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(shown.size());
-    for (Row& row : shown) {
-        std::vector<std::string>& line = cells.emplace_back();
-        line.reserve(4);
-        for (std::size_t column = 0; column < 4 && column < row.size(); ++column) {
-            if (auto* text = std::get_if<std::string>(&row[column])) {
-                line.push_back(std::move(*text));
-            } else {
-                line.push_back(cell_text(row[column]));
-            }
-        }
-    }
     // A fresh list: the table is refilled even when it holds as many rows as before.
-    state.table.set_rows(window, cells);
+    state.table.set_rows(window, get_table_cells(format_items_store(state.data_items), 4));
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {
@@ -119,7 +93,7 @@ std::string get_store_selection_text(const StoreState& state) {
     if (!state.selection) {
         return "None";
     }
-    return " " + cell_text((*state.selection)[item_name]) + " ";
+    return " " + get_cell_text((*state.selection)[item_name]) + " ";
 }
 
 void select_store_item(ui::Window& window, StoreState& state) {

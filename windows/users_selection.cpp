@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "ui/play_sound.h"
+#include "windows/table_cells.h"
 #include "windows/users.h"
 
 namespace {
@@ -14,19 +15,6 @@ std::string without_spaces(const std::string& text) {
     result.reserve(text.size());
     std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != ' '; });
     return result;
-}
-
-std::string cell_text(const Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    if (const auto* amount = std::get_if<double>(&value)) {
-        return convert_money(*amount);
-    }
-    return get_marker_empty();
 }
 
 // First name and last name without spaces, and the username, each lowered and matched on its own: a
@@ -82,26 +70,12 @@ std::string get_users_selection_label(const Row& user) {
 
 void load_users(ui::Window& window, UsersState& state) {
     state.data_users = clean_users(get_data_table("Users"));
-    Rows shown = format_users_admin(state.data_users);
     state.names_searchable.clear();
     state.names_searchable.reserve(state.data_users.size());
     for (const Row& user : state.data_users) {
         state.names_searchable.push_back(searchable_names(user));
     }
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(shown.size());
-    for (Row& row : shown) {
-        std::vector<std::string>& line = cells.emplace_back();
-        line.reserve(row.size());
-        for (Value& value : row) {
-            if (auto* text = std::get_if<std::string>(&value)) {
-                line.push_back(std::move(*text));
-            } else {
-                line.push_back(cell_text(value));
-            }
-        }
-    }
-    state.table.set_rows(window, cells);
+    state.table.set_rows(window, get_table_cells(format_users_admin(state.data_users)));
 }
 
 void select_users_row_changed(ui::Window& window, UsersState& state) {
