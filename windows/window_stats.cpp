@@ -147,7 +147,6 @@ std::string window_stats() {
                 continue;
             }
             window.set_text(key_total_money, convert_money(amount));
-            window.focus(key_total_money);
             window.highlight_text(key_total_money);
             if (total_money == amount) {
                 window_popup_general({.title = "No Change",
