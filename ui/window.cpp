@@ -373,7 +373,7 @@ Element subheading(const std::string& content) {
     return text(content, {"Roboto", 12, true});
 }
 
-Element text(const std::string& content, Font font, const std::string& key) {
+Element plain_text(const std::string& content, Font font, const std::string& key) {
     Element element;
     element.kind = Kind::text;
     element.text = content;
@@ -528,7 +528,9 @@ Element box(const BoxOptions& options) {
 }
 
 Element text(const TextOptions& options) {
-    return text(options.text, options.font, options.key);
+    Element element = plain_text(options.text, options.font, options.key);
+    element.size.width = options.width;
+    return element;
 }
 
 Element image(const ImageOptions& options) {
@@ -593,6 +595,10 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             label->setFont(font);
             label->setAlignment(Qt::AlignCenter);
             label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            if (element.size.width > 0) {  // a column of labels, their fields lined up beside them
+                label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                label->setFixedWidth(element.size.width);
+            }
             impl.texts.push_back(label);
             widget = label;
             break;
@@ -756,7 +762,8 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
             const double width =
                 metrics.horizontalAdvance(QString(element.width_characters, QLatin1Char('0'))) +
                 area->cursorWidth();
-            const double height = element.height_lines * std::ceil(metrics.lineSpacing());
+            // The text area counts its last line as whole only with a pixel to spare below it.
+            const double height = element.height_lines * std::ceil(metrics.lineSpacing()) + 1;
             area->setFixedSize(
                 static_cast<int>(std::ceil(width + margins)) + area->verticalScrollBar()->sizeHint().width(),
                 static_cast<int>(std::ceil(height + margins)));
@@ -1019,7 +1026,10 @@ void Window::set_text(const std::string& key, const std::string& content) {
         }
         choice->setCurrentIndex(index);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(element)) {
+        // A new text is read from its first line, wherever the previous one was scrolled to.
         area->setPlainText(text);
+        area->moveCursor(QTextCursor::Start);
+        area->verticalScrollBar()->setValue(0);
     } else if (auto* push = qobject_cast<QPushButton*>(element)) {
         push->setText(text);
     } else {

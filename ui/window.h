@@ -7,6 +7,7 @@
 #include <QString>
 #include <Qt>
 #include <cstddef>
+#include <concepts>
 #include <deque>
 #include <map>
 #include <memory>
@@ -148,6 +149,7 @@ struct TextOptions {
     std::string text{};
     Font font{};
     std::string key{};
+    int width = 0;  // pixels, the text at its left; 0: as wide as the text, centred
 };
 struct ImageOptions {
     std::string key{};
@@ -162,7 +164,13 @@ Element gap(int width, int height = 1);
 Element stretch();
 Element heading(const std::string& text);     // Roboto 19 bold
 Element subheading(const std::string& text);  // Roboto 12 bold
-Element text(const std::string& text, Font font = {}, const std::string& key = {});
+Element plain_text(const std::string& text, Font font, const std::string& key);
+// A template only so that ui::text({.text = ...}) picks the builder by name below.
+template <typename Text>
+    requires std::convertible_to<const Text&, std::string>
+Element text(const Text& content, Font font = {}, const std::string& key = {}) {
+    return plain_text(content, std::move(font), key);
+}
 Element input(const std::string& key, int width_characters, bool masked = false, bool events = false);
 Element display(const std::string& key, int width_characters, const std::string& text,
                 const std::string& background);

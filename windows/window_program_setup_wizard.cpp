@@ -1,7 +1,5 @@
 // The first window of a new installation: four pages of text, left backwards from page 1 (ending the
 // program) or forwards from page 4 (completing the setup).
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -34,10 +32,6 @@ void show_page(ui::Window& window, int step) {
     window.set_text(text_key, page.text());
     window.set_text(exit_key, page.left_label);
     window.set_text(next_key, page.right_label);
-    // Each page is read from its first line, wherever the previous one was scrolled to.
-    auto* area = static_cast<QPlainTextEdit*>(window.widget(text_key));
-    area->moveCursor(QTextCursor::Start);
-    area->verticalScrollBar()->setValue(0);
 }
 
 }  // namespace

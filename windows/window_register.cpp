@@ -1,5 +1,4 @@
 // New user accounts, each stored only once the administrator has typed the admin password.
-#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <string>
@@ -49,8 +48,11 @@ const std::vector<TriggerPopup> messages{
      "Your password and password confirmation must match."},
 };
 
-ui::ElementRow field_row(int indent, const std::string& label, int gap, const std::string& key, bool masked) {
-    return {ui::gap(indent), ui::text(label), ui::gap(gap),
+// The fields stand in one column whatever the labels' widths in the fonts at hand.
+constexpr int field_column = 480;
+
+ui::ElementRow field_row(int indent, const std::string& label, const std::string& key, bool masked) {
+    return {ui::gap(indent), ui::text({.text = label, .width = field_column - indent}),
             ui::box(field_box, {{ui::input(key, 14, masked)}})};
 }
 
@@ -148,15 +150,15 @@ std::string window_register() {
             ui::centred({ui::heading("REGISTER")}),
             ui::centred({ui::subheading("Create a new user account.")}),
             ui::vertical_gap(31),
-            field_row(9, "First Name:", 214, first_name_key, false),
+            field_row(9, "First Name:", first_name_key, false),
             ui::vertical_gap(24),
-            field_row(9, "Last Name:", 217, last_name_key, false),
+            field_row(9, "Last Name:", last_name_key, false),
             ui::vertical_gap(24),
-            field_row(10, "Username:", 231, username_key, false),
+            field_row(10, "Username:", username_key, false),
             ui::vertical_gap(24),
-            field_row(8, "Password:", 236, password_key, true),
+            field_row(8, "Password:", password_key, true),
             ui::vertical_gap(24),
-            field_row(10, "Confirm Password:", 42, confirm_password_key, true),
+            field_row(10, "Confirm Password:", confirm_password_key, true),
             ui::vertical_gap(21),
             ui::centred({ui::button("Go Back [ESC]", go_back_key), ui::button("Submit [ENTER]", submit_key)}),
         });

@@ -1,5 +1,4 @@
 // The program's home: users log in, guests enter, visitors go on to register or to the Info window.
-#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -26,6 +25,8 @@ const char* const guest_log_in_key = "-BUTTON_GUEST_LOG_IN-";
 const char* const register_key = "-BUTTON_REGISTER-";
 const char* const info_key = "-BUTTON_INFO-";
 constexpr ui::Size input_box{1575, 65};
+// The fields stand in one column whatever the labels' widths in the fonts at hand.
+constexpr int field_column = 291;
 
 void show_warning(const std::string& title, const std::string& text) {
     window_popup_general({.title = title, .text = text, .button_true = "Okay"});
@@ -80,10 +81,10 @@ WindowResult window_welcome() {
             ui::vertical_gap(19),
             ui::centred({ui::image("", "banner_tuckbook")}),
             ui::vertical_gap(24),
-            {ui::gap(10), ui::text("Username:"), ui::gap(42),
+            {ui::gap(10), ui::text({.text = "Username:", .width = field_column - 10}),
              ui::box(input_box, {{ui::input(username_key, 57)}})},
             ui::vertical_gap(24),
-            {ui::gap(8), ui::text("Password:"), ui::gap(47),
+            {ui::gap(8), ui::text({.text = "Password:", .width = field_column - 8}),
              ui::box(input_box, {{ui::input(password_key, 57, true)}})},
             ui::vertical_gap(21),
             ui::centred({ui::button("User Log In [ENTER]", user_log_in_key),

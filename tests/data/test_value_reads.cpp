@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/turkish_locale.h"
 #include "data/data.h"
 
 namespace {
@@ -94,10 +95,9 @@ TEST(LowerText, EveryLetterByOneRuleWhateverTheLocale) {
         EXPECT_EQ(lower_text(c.text), c.lowered) << c.text;
     }
     // A Turkish locale lower-cases "I" to "ı"; the program's rule does not follow the locale.
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr) {
-        EXPECT_EQ(lower_text("ADMIN"), "admin");
-        EXPECT_EQ(lower_text("İĞ"), "iğ");
-    }
-    std::setlocale(LC_ALL, saved.c_str());
+    const tests::LocaleGuard guard;
+    ASSERT_TRUE(tests::use_turkish_locale());
+    EXPECT_EQ(lower_text("ADMIN"), "admin");
+    EXPECT_EQ(lower_text("İĞ"), "iğ");
+    EXPECT_EQ(lower_text("Iİ"), "ii");
 }

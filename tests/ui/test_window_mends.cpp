@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ui/popups.h"
@@ -125,4 +127,22 @@ TEST(WindowMends, APopupNeverGrowsWiderThanTheDisplay) {
                     expect_text("-TEXT_DETAILS-", "Purchase x 2 \"" + name + "\" for $3.00?"),
                     press(Qt::Key_Escape)});
     }
+}
+
+TEST(WindowMends, AMultilineTextOfItsFullHeightShowsNoScrollBar) {
+    std::string ten_lines;
+    for (int line = 1; line <= 10; ++line) {
+        ten_lines += std::string(66, static_cast<char>('a' + line)) + (line < 10 ? "\n" : "");
+    }
+    ui::Window window(
+        "Page", std::nullopt,
+        {{ui::multiline(
+            {.key = "-TEXT_PAGE-", .text = ten_lines, .width_characters = 66, .height_lines = 10})}});
+    window.read();
+    auto* area = qobject_cast<QPlainTextEdit*>(window.widget("-TEXT_PAGE-"));
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    window.set_text("-TEXT_PAGE-", ten_lines + "\nan eleventh line");
+    QApplication::processEvents();
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);  // a longer text still scrolls
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QWidget>
 #include <clocale>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "common/turkish_locale.h"
 #include "data/data.h"
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
@@ -156,13 +159,8 @@ TEST_F(WindowRegister, ReservedAndTakenUsernamesAreUnavailable) {
 
 TEST_F(WindowRegister, ReservedUsernamesAreRefusedWhateverTheLocale) {
     // Under tr_TR, std::tolower leaves 'I' as it is, so a locale-bound lower case would let "ADMIN" in.
-    struct LocaleGuard {
-        std::string previous = std::setlocale(LC_ALL, nullptr);
-        ~LocaleGuard() { std::setlocale(LC_ALL, previous.c_str()); }
-    } guard;
-    if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) {
-        GTEST_SKIP() << "the tr_TR.UTF-8 locale is not installed";
-    }
+    const tests::LocaleGuard guard;
+    ASSERT_TRUE(tests::use_turkish_locale()) << "no tr_TR.UTF-8 locale, and localedef could not make one";
     run_script(
         window_register,
         then(fill_and_submit({.username = "ADMIN"}),
@@ -309,4 +307,20 @@ TEST_F(WindowRegister, GoingBack) {
              expect_popup("Confirm Go Back", "Are you sure you want to go back? This form will be lost."),
              click("-BUTTON_TRUE-")}),
         "welcome");
+}
+
+TEST_F(WindowRegister, TheFieldsStandInOneColumn) {
+    run_script(
+        window_register,
+        then({check(
+                 "every field's left edge at one x",
+                 [](ui::Window& window) {
+                     const auto left = [&window](const std::string& key) {
+                         return window.widget(key)->mapTo(window.dialog(), QPoint()).x();
+                     };
+                     for (const std::string& key : {last_name_key, username_key, password_key, confirm_key}) {
+                         EXPECT_EQ(left(key), left(first_name_key)) << key;
+                     }
+                 })},
+             {press(Qt::Key_Escape)}));  // an empty form leaves without asking
 }

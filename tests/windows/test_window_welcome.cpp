@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QWidget>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,4 +211,16 @@ TEST_F(WindowWelcome, CancellingTheExitKeepsTheWindowWithEmptyInputs) {
                                expect_title("Tuckbook v1.9.9 - Welcome")},
                               then(emptied, log_in("alice", "secret")))),
               alice_in);
+}
+
+TEST_F(WindowWelcome, TheFieldsStandInOneColumn) {
+    run_script(window_welcome,
+               then({check("both fields' left edges at one x",
+                           [](ui::Window& window) {
+                               const auto left = [&window](const std::string& key) {
+                                   return window.widget(key)->mapTo(window.dialog(), QPoint()).x();
+                               };
+                               EXPECT_EQ(left(password_key), left(username_key));
+                           })},
+                    exit_program));
 }
