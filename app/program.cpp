@@ -1,7 +1,7 @@
 #include "app/program.h"
 
+#include <QAbstractEventDispatcher>
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -28,26 +28,24 @@ bool is_setup_wizard_due() {
         "The setting \"Launch Program Setup Wizard\" in Data/Settings.yaml is not true or false.");
 }
 
-// The mixer opens once the first window is shown, when the toolkit first has nothing else to do, and on a
-// helper thread: the window need not wait for the sound library and the device, and its "pop" waits for
-// them instead. It stays open for the program's life and is closed however program() ends.
+// The mixer opens once the first window is shown and waits for the user, the first time the toolkit is
+// about to sleep, and on a helper thread: the window need not wait for the sound library and the device,
+// and its "pop" waits for them instead. It stays open for the program's life and is closed however
+// program() ends.
 class OpenAudioMixer {
   public:
     OpenAudioMixer() {
         await_audio_mixer();
-        start_.setSingleShot(true);
-        QObject::connect(&start_, &QTimer::timeout, [] { start_audio_mixer(); });
-        start_.start(0);
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &owner_,
+            [] { start_audio_mixer(); }, Qt::SingleShotConnection);
     }
-    ~OpenAudioMixer() {
-        start_.stop();
-        close_audio_mixer();
-    }
+    ~OpenAudioMixer() { close_audio_mixer(); }
     OpenAudioMixer(const OpenAudioMixer&) = delete;
     OpenAudioMixer& operator=(const OpenAudioMixer&) = delete;
 
   private:
-    QTimer start_;
+    QObject owner_;  // ends the connection with this object, whether or not it has fired
 };
 
 }  // namespace

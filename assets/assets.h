@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace assets {
@@ -19,6 +20,19 @@ extern const EmbeddedAsset banner_tuckbook, icon_tuckbook, icon_warning, icon_su
 
 extern const EmbeddedAsset tick, pop, scrape, click, nope, chaching, harp_1, harp_2, harp_3, pickaxe_1,
     pickaxe_2, pickaxe_3;
+
+// The pixels of a picture drawn at every start, decoded at build time: premultiplied ARGB32 in this
+// machine's byte order, rows without padding, aligned for the toolkit to draw them in place.
+struct PreparedPixels {
+    int width;
+    int height;
+    const unsigned char* pixels;
+};
+extern const EmbeddedAsset banner_tuckbook_pixels, icon_tuckbook_pixels;
+
+// The prepared pixels of the embedded picture whose bytes start at `picture`, or nothing when that picture
+// has none and must be decoded.
+std::optional<PreparedPixels> find_prepared_pixels(const unsigned char* picture);
 
 // The picture named like its constant ("icon_warning"), or nullptr when there is none of that name.
 const EmbeddedAsset* find_picture(std::string_view name);

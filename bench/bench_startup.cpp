@@ -6,6 +6,7 @@
 //   against a bare QDialog shown the same way; and the Welcome window opened and closed in a loop.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,41 +96,50 @@ BENCHMARK(BM_BareDialogOpenClose)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 extern "C" char** environ;
 
-// Starts one of the start-up programs built beside this benchmark and waits for it to end.
-void run_child(const char* program) {
+// Starts one of the start-up programs built beside this benchmark, waits for it to end, and returns the
+// processor time it used: on a busy machine a steadier figure than the time it took.
+double run_child(const char* program) {
     char* arguments[] = {const_cast<char*>(program), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0) {
         throw std::runtime_error(std::string("cannot start ") + program);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(std::string("the start-up program failed: ") + program);
     }
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void time_child(benchmark::State& state, const char* program) {
+    double processor_seconds = 0;
+    for (auto _ : state) {
+        processor_seconds += run_child(program);
+    }
+    state.counters["processor_ms"] =
+        benchmark::Counter(processor_seconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // Whole processes, from exec to the first window shown: the program against two floors that are separate
 // minimal programs, linking only Qt Widgets (and the font's bytes), so that the cost of the program's own
 // libraries is counted and not hidden in the floor.
 void BM_ProcessStartupToWelcome(benchmark::State& state) {
-    for (auto _ : state) {
-        run_child(TUCKBOOK_STARTUP_PROGRAM);
-    }
+    time_child(state, TUCKBOOK_STARTUP_PROGRAM);
 }
 BENCHMARK(BM_ProcessStartupToWelcome)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ProcessLabelInRoboto(benchmark::State& state) {
-    for (auto _ : state) {
-        run_child(TUCKBOOK_STARTUP_FLOOR_LABEL);
-    }
+    time_child(state, TUCKBOOK_STARTUP_FLOOR_LABEL);
 }
 BENCHMARK(BM_ProcessLabelInRoboto)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ProcessBareDialog(benchmark::State& state) {
-    for (auto _ : state) {
-        run_child(TUCKBOOK_STARTUP_FLOOR_BARE);
-    }
+    time_child(state, TUCKBOOK_STARTUP_FLOOR_BARE);
 }
 BENCHMARK(BM_ProcessBareDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -31,6 +31,7 @@
 #include <stdexcept>
 
 #include "assets/assets.h"
+#include "ui/embedded_pictures.h"
 
 namespace ui {
 
@@ -322,7 +323,7 @@ QPixmap decoded_picture(const QByteArray& picture) {
         return QPixmap::fromImage(QImage::fromData(picture));
     }
     if (found->second.isNull()) {
-        found->second = QPixmap::fromImage(QImage::fromData(picture));
+        found->second = QPixmap::fromImage(decode_embedded_picture(picture));
     }
     return found->second;
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "assets/assets.h"
+#include "ui/embedded_pictures.h"
 
 namespace {
 
@@ -228,6 +230,31 @@ TEST(EmbeddedFonts, AreThePublishedFilesAndRegisterTheirFamilies) {
         EXPECT_EQ(QFontDatabase::applicationFontFamilies(identifier), QStringList{font.family});
     }
     EXPECT_TRUE(QFontDatabase::styles("Roboto").contains("Bold"));
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels prepared at build time are exactly what decoding the picture gives, so the windows look the
+// same whichever is drawn.
+TEST(EmbeddedPictures, PreparedPixelsAreThePictureDecoded) {
+    for (const assets::EmbeddedAsset* picture : {&assets::banner_tuckbook, &assets::icon_tuckbook}) {
+        const std::optional<assets::PreparedPixels> prepared = assets::find_prepared_pixels(picture->data);
+        ASSERT_TRUE(prepared.has_value());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(prepared->pixels) % 4, 0U);  // drawable in place
+        const QImage expected = decode(*picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage shown = ui::decode_embedded_picture(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(picture->data), static_cast<qsizetype>(picture->size)));
+        EXPECT_EQ(shown.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, expected);
+    }
+    // A picture without prepared pixels is decoded from its PNG.
+    EXPECT_FALSE(assets::find_prepared_pixels(assets::icon_warning.data).has_value());
+    const QImage decoded = ui::decode_embedded_picture(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(assets::icon_warning.data),
+                                static_cast<qsizetype>(assets::icon_warning.size)));
+    EXPECT_EQ(decoded, decode(assets::icon_warning));
 }
 
 }  // namespace
