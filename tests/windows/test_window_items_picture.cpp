@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <cstdint>
 #include <fstream>
 
@@ -141,6 +142,35 @@ TEST(WindowItemsPicture, APngWithAlphaKeepsItsColoursWithoutTheAlpha) {
     EXPECT_FALSE(picture.hasAlphaChannel());
     EXPECT_EQ(picture.size(), QSize(406, 406));
     EXPECT_EQ(picture.pixel(200, 200), qRgb(200, 30, 90));  // not blended with black or white
+}
+
+TEST(WindowItemsPicture, EveryKindOfPngAndJpegBecomesThe406By406RgbForm) {
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(90, 160, 30));
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(photo));
+    }
+    const std::vector<std::pair<std::string, QByteArray>> files{
+        {"progressive.jpg", progressive},
+        {"grey.jpg", encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG")},
+        {"indexed.png", encoded(photo.convertToFormat(QImage::Format_Indexed8), "PNG")},
+        {"deep.png", encoded(photo.convertToFormat(QImage::Format_RGBA64), "PNG")},
+        {"grey.png", encoded(photo.convertToFormat(QImage::Format_Grayscale16), "PNG")},
+    };
+    for (const auto& [path, content] : files) {
+        SCOPED_TRACE(path);
+        write_file(path, content);
+        const std::optional<QByteArray> stored = read_item_picture(path);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(static_cast<int>((*stored)[24]), 8);  // bit depth
+        EXPECT_EQ(static_cast<int>((*stored)[25]), 2);  // colour type: RGB, no alpha
+        EXPECT_EQ(QImage::fromData(*stored, "PNG").size(), QSize(406, 406));
+    }
 }
 
 TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureStays) {
