@@ -185,6 +185,14 @@ TEST(WindowUsers, PropertyChoicesShowTheInputOrTheComboFilledForTheSelection) {
                                  pick(property, "Payment"),
                                  expect_text(value, ""),
                                  expect_focus(search),
+                                 pick(property, "Locked"),
+                                 expect_text(value_combo, "False"),
+                                 expect_sounds({"click", "tick", "tick", "tick"}),
+                                 type(search, "zzz"),  // the selection goes, and the status with it
+                                 expect_sounds({"scrape"}),
+                                 expect_text(value_combo, ""),
+                                 pick(value_combo, "False"),  // nothing remembered: any status is new
+                                 expect_sounds({"tick"}),
                                  press(Qt::Key_Escape),
                              });
 }
