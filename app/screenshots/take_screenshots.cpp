@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
              {grab("info"), press(Qt::Key_Return), grab("donate"), press(Qt::Key_Return), press(Qt::Key_End),
               press(Qt::Key_End), press(Qt::Key_End), grab("popup_admin_password")});
         take(window_admin_control_panel, {grab("admin_control_panel")});
+        take(window_users, {grab("users"), click_row("-TABLE_USERS-", 0), pick("-COMBO_PROPERTY-", "Locked"),
+                            grab("users_selected_locked")});
         take(window_test, {grab("test")});
         close_audio_mixer();
     } catch (const std::exception& error) {
