@@ -223,6 +223,34 @@ void BM_ItemsSaveRefresh(benchmark::State& state) {
     run_window(window_items);
 }
 
+// A refused Save (the stock it already has), from Return until the refusal's popup is on screen: no write,
+// so what is left is the list read afresh and shown again, and the popup.
+void BM_ItemsSaveRefusedRefresh(benchmark::State& state) {
+    Clock::time_point start;
+    bool selected = false;
+    next_move = [&](ui::Window& window) {
+        if (window.title() == "Invalid Input") {
+            state.SetIterationTime(seconds_since(start));
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (!selected) {
+            window.set_text(key_items_property, "Stock");
+            window.push_event(key_items_property);
+            window.select_rows(key_items_table, {4999});
+            selected = true;
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        start = Clock::now();
+        QTest::keyClick(window.widget(key_items_value), Qt::Key_Return);  // the stock as shown: refused
+    };
+    run_window(window_items);
+}
+
 // The picture import alone, from the file's path to the PNG data stored for the item.
 void BM_PictureImportJpeg4000x3000(benchmark::State& state) {
     static const bool written = [] {
@@ -261,6 +289,7 @@ BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeSelectsPicturedItem)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsSaveRefresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsSaveRefusedRefresh)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureImportJpeg4000x3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadItemListWithoutPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadItemListWithPictures)->Unit(benchmark::kMillisecond);
