@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
+#include "ui/popups.h"
 #include "ui/test_driver.h"
 #include "ui/text_rules.h"
 #include "ui/window.h"
@@ -162,4 +166,46 @@ TEST(Window, TheFirstReadHandsOutNoEventAndTextsAreNeverMarkup) {
     EXPECT_EQ(window.read(), ui::no_event);
     EXPECT_EQ(window.read_without_waiting(), "-BUTTON_EARLY-");
     EXPECT_EQ(qobject_cast<QLabel*>(window.widget("-TEXT_NAME-"))->textFormat(), Qt::PlainText);
+}
+
+TEST(Window, KeysPressedWhileAWindowHandlesAnEventAreNotHandledAgain) {
+    int saves = 0;
+    // Two more Returns arrive while the save is under way; with_popup, a popup then asks for its Okay.
+    const auto run = [&saves](bool with_popup) {
+        ui::Window window("Keys", ui::Size{300, 100}, {{ui::input("-INPUT_NAME-", 10)}});
+        bool pressed_meanwhile = false;  // only once, so a fault shows as extra saves rather than a hang
+        for (;;) {
+            const ui::Event event = window.read();
+            if (event == "-BUTTON_BACK-") {
+                window.close();
+                return;
+            }
+            if (event == "-BUTTON_SAVE-") {
+                ++saves;
+                if (!std::exchange(pressed_meanwhile, true)) {
+                    for (int key = 0; key < 2; ++key) {
+                        QCoreApplication::postEvent(
+                            window.dialog()->focusWidget(),
+                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                    }
+                }
+                if (with_popup) {
+                    window_popup_general({.title = "Saved", .text = "Saved.", .button_true = "Okay"});
+                }
+                clear_events(window);
+            }
+            if (window.first_pass()) {
+                window.bind(Qt::Key_Return, "-BUTTON_SAVE-");
+                window.bind(Qt::Key_Escape, "-BUTTON_BACK-");
+                window.focus("-INPUT_NAME-");
+                window.wait_from_now_on();
+            }
+        }
+    };
+    run_script([&] { run(false); }, {press(Qt::Key_Return), press(Qt::Key_Escape)});
+    EXPECT_EQ(saves, 1);
+    // Keys meant for the window beneath never reach it while the popup is open.
+    run_script([&] { run(true); }, {press(Qt::Key_Return), expect_popup("Saved", "Saved."),
+                                    press(Qt::Key_Return), expect_title("Keys"), press(Qt::Key_Escape)});
+    EXPECT_EQ(saves, 2);
 }
