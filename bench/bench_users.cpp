@@ -193,6 +193,39 @@ void BM_UsersSaveRefresh(benchmark::State& state) {
     run_users();
 }
 
+// A refused Save, from Return until "Invalid Input" is on screen: nothing written, so this is the refresh
+// (all 10,000 users read again and the same user highlighted at the top) and the popup alone.
+void BM_UsersSaveRefused(benchmark::State& state) {
+    bool selected = false;
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        const std::string title = window.title();
+        if (title == "Invalid Input") {
+            state.SetIterationTime(seconds_since(start));
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+            return;
+        }
+        if (title != users_title) {
+            state.SkipWithError(("unexpected window: " + title).c_str());
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        if (!selected) {
+            window.select_rows("-TABLE_USERS-", {user_count / 2});
+            selected = true;
+            return;
+        }
+        if (!state.KeepRunning()) {
+            QTest::keyClick(window.dialog(), Qt::Key_Escape);
+            return;
+        }
+        // The first name as it stands: "The first name entered is already in use."
+        start = Clock::now();
+        QTest::keyClick(line_of(window, "-INPUT_VALUE-"), Qt::Key_Return);
+    };
+    run_users();
+}
+
 // The list as the window reads it (no window), to tell the parts of the opening and the refresh apart.
 void BM_UsersReadList(benchmark::State& state) {
     for (auto _ : state) {
@@ -207,6 +240,7 @@ BENCHMARK(BM_UsersKeystrokeNarrowing)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_UsersKeystrokeWidening)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersSaveRefresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersSaveRefused)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersReadList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
