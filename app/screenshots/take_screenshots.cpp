@@ -155,6 +155,9 @@ int main(int argc, char** argv) {
         take(window_admin_control_panel, {grab("admin_control_panel")});
         take(window_users, {grab("users"), click_row("-TABLE_USERS-", 0), pick("-COMBO_PROPERTY-", "Locked"),
                             grab("users_selected_locked")});
+        take(window_items,
+             {grab("items"), click_row("-TABLE_ITEMS-", 0), pick("-COMBO_PROPERTY-", "Image"),
+              grab("items_selected_image"), click("-BUTTON_IMAGE-"), grab("popup_change_image")});
         take(window_test, {grab("test")});
         close_audio_mixer();
     } catch (const std::exception& error) {
