@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -22,6 +24,7 @@
 #include "bench/bench_folder.h"
 #include "data/data.h"
 #include "ui/audio_mixer.h"
+#include "ui/embedded_pictures.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -93,6 +96,29 @@ void BM_BareDialogOpenClose(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareDialogOpenClose)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The banner as the Welcome window gets it at every start: from the pixels prepared at build time, against
+// decoding its PNG.
+QByteArray banner_bytes() {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(assets::banner_tuckbook.data),
+                                   static_cast<qsizetype>(assets::banner_tuckbook.size));
+}
+
+void BM_BannerFromPreparedPixels(benchmark::State& state) {
+    for (auto _ : state) {
+        const QPixmap banner = QPixmap::fromImage(ui::decode_embedded_picture(banner_bytes()));
+        benchmark::DoNotOptimize(banner.cacheKey());
+    }
+}
+BENCHMARK(BM_BannerFromPreparedPixels)->Unit(benchmark::kMillisecond);
+
+void BM_BannerDecodedFromPng(benchmark::State& state) {
+    for (auto _ : state) {
+        const QPixmap banner = QPixmap::fromImage(QImage::fromData(banner_bytes()));
+        benchmark::DoNotOptimize(banner.cacheKey());
+    }
+}
+BENCHMARK(BM_BannerDecodedFromPng)->Unit(benchmark::kMillisecond);
 
 extern "C" char** environ;
 

@@ -148,6 +148,23 @@ TEST_F(PlaySound, SoundsPlayedBeforeTheMixerIsOpenPlayOnceItIs) {
     }
 }
 
+// Opening the real default device: on a computer without a sound card the sound library's complaints stay
+// off the console (where there is a card, there is nothing to complain about).
+TEST_F(PlaySound, OpeningTheDefaultDevicePrintsNothing) {
+    const char* original = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> saved = original ? std::optional<std::string>(original) : std::nullopt;
+    unsetenv("SDL_AUDIODRIVER");
+    testing::internal::CaptureStderr();
+    open_audio_mixer();
+    play_sound("tick");
+    close_audio_mixer();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (saved) {
+        setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    }
+    EXPECT_EQ(printed, "");
+}
+
 // The sound library must not take the signals that end the program: a SIGTERM at log-out still ends it.
 TEST_F(PlaySound, OpeningTheMixerLeavesTheEndingSignalsAlone) {
     open_audio_mixer();
