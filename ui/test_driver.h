@@ -14,9 +14,7 @@
 
 namespace ui::testing {
 
-struct ScriptFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using ScriptFailure = ui::ScriptFailure;
 
 struct Step {
     std::string description;

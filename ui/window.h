@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -285,6 +286,12 @@ class Window {
 
 // The window that takes input now (the newest open one), or nullptr.
 Window* top_window();
+
+// What the test seam throws when a script cannot go on (a file dialog it gave no answer, a check that
+// failed): the test driver's failure.
+struct ScriptFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Called whenever a waiting read is about to block on an empty queue; the test driver sets it.
 using WaitHook = void (*)(Window& window);
