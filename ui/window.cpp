@@ -287,6 +287,7 @@ struct Window::Impl {
     std::map<std::string, QByteArray> pictures;
     std::map<std::string, RowsModel*> models;
     std::map<std::string, RowsView*> tables;
+    std::map<std::string, int> row_heights;   // set again once the window is built: joining it resets them
     std::map<std::string, QWidget*> holders;  // the margin around an element, hidden with it
     std::set<const QWidget*> displays;        // display fields, whose text is shown from its start
     std::vector<QLabel*> texts;
@@ -514,8 +515,11 @@ Element combo(const ComboOptions& options) {
 }
 
 Element table(const TableOptions& options) {
-    return table(options.key, options.headings, options.column_widths, options.visible_rows,
-                 options.font_points, options.multiple_selection);
+    Element element = table(options.key, options.headings, options.column_widths, options.visible_rows,
+                            options.font_points, options.multiple_selection);
+    element.row_padding = options.row_padding;
+    element.size.height = options.height_pixels;
+    return element;
 }
 
 Element multiline(const MultilineOptions& options) {
@@ -730,11 +734,16 @@ QWidget* WindowAccess::build(Window& window, const Element& element) {
                 view->setColumnWidth(static_cast<int>(column), column_width);
                 width += column_width;
             }
-            const int row_height = QFontMetrics(font).height() + 6;
-            view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-            view->verticalHeader()->setDefaultSectionSize(row_height);
             const int header_height = view->horizontalHeader()->sizeHint().height();
             const int frame = 2 * view->frameWidth();
+            // A table given its height shares it among its visible rows; otherwise each row is as high as
+            // its font's line plus the padding.
+            const int row_height = element.size.height > 0 && element.height_lines > 0
+                                       ? (element.size.height - header_height - frame) / element.height_lines
+                                       : QFontMetrics(font).height() + element.row_padding;
+            view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+            view->verticalHeader()->setDefaultSectionSize(row_height);
+            impl.row_heights[element.key] = row_height;
             view->setFixedSize(width + view->verticalScrollBar()->sizeHint().width() + frame,
                                header_height + element.height_lines * row_height + frame);
             const std::string key = element.key;
@@ -878,6 +887,9 @@ Window::Window(const std::string& title, std::optional<Size> size, const Layout&
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
     WindowAccess::add_rows(*this, column, layout);
+    for (const auto& [key, row_height] : impl_->row_heights) {
+        impl_->tables.at(key)->verticalHeader()->setDefaultSectionSize(row_height);
+    }
     column->addStretch(1);
     if (size) {
         dialog->setFixedSize(size->width, size->height);

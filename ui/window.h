@@ -6,8 +6,8 @@
 #include <QFont>
 #include <QString>
 #include <Qt>
-#include <cstddef>
 #include <concepts>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -80,6 +80,7 @@ struct Element {
     Size size;                        // pixels: a gap, a box, an image; zero means "size to content"
     int width_characters = 0;         // inputs, displays, combos, multiline texts, buttons (0 = natural)
     int height_lines = 0;             // multiline texts; visible rows of a table
+    int row_padding = 6;              // tables: pixels a row adds to its font's line height
     bool masked = false;              // input shows every character as "●"
     bool events = false;              // an input raises its key as an event whenever the user edits it
     std::string background;           // display fields and boxes
@@ -131,6 +132,8 @@ struct TableOptions {
     int visible_rows = 0;
     double font_points = 8;
     bool multiple_selection = false;  // Ctrl- and Shift-clicks highlight more than one row
+    int row_padding = 6;              // pixels a row adds to its font's line height
+    int height_pixels = 0;            // the whole table's height, shared by its rows; 0: rows give it
 };
 struct MultilineOptions {
     std::string key{};
@@ -168,8 +171,8 @@ Element subheading(const std::string& text);  // Roboto 12 bold
 Element plain_text(const std::string& text, Font font, const std::string& key);
 // A template only so that ui::text({.text = ...}) picks the builder by name below.
 template <typename Text>
-    requires std::convertible_to<const Text&, std::string>
-Element text(const Text& content, Font font = {}, const std::string& key = {}) {
+requires std::convertible_to<const Text&, std::string> Element text(const Text& content, Font font = {},
+                                                                    const std::string& key = {}) {
     return plain_text(content, std::move(font), key);
 }
 Element input(const std::string& key, int width_characters, bool masked = false, bool events = false);

@@ -2,9 +2,6 @@
 // CSV file and the highlighted rows deleted.
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QTableView>
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -70,20 +67,14 @@ ui::Layout history_layout() {
                                  .column_widths = {12, 12, 49, 12, 20, 49, 12, 14, 14, 12, 12, 12},
                                  .visible_rows = visible_rows,
                                  .font_points = 3,
-                                 .multiple_selection = true})},
+                                 .multiple_selection = true,
+                                 // Thirty rows of the 3-point font fit the window with rows a little
+                                 // tighter than other tables have.
+                                 .row_padding = 2})},
         ui::vertical_gap(21),
         ui::centred({ui::button("Go Back [ESC]", key_go_back), ui::button("Export Table [END]", key_export),
                      ui::button("Delete Selected Rows [DEL]", key_delete)}),
     };
-}
-
-// Thirty rows of the 3-point font fit the window only with rows a little tighter than other tables have.
-void fit_history_rows(ui::Window& window) {
-    auto* view = qobject_cast<QTableView*>(window.widget(key_table));
-    const int row_height = QFontMetrics(view->font()).height() + 2;
-    view->verticalHeader()->setDefaultSectionSize(row_height);
-    view->setFixedHeight(view->horizontalHeader()->sizeHint().height() + visible_rows * row_height +
-                         2 * view->frameWidth());
 }
 
 void show_warning(const std::string& title, const std::string& text) {
@@ -190,7 +181,6 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
 
 std::string window_history() {
     ui::Window window(ui::main_title("History"), ui::Size{1905, 945}, history_layout());
-    fit_history_rows(window);
     HistoryTable table = load_history_table();
     window.set_table_rows(key_table, table.table_rows);
     std::vector<int> selection;

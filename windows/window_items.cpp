@@ -1,7 +1,5 @@
 // The Items window: the administrator's item list, searched by name, with New, Delete, Save of one property
 // and the selected item's picture.
-#include <QHeaderView>
-#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -66,24 +64,14 @@ ui::Layout items_layout() {
                                            .headings = {"ID", "Name", "Price", "Profit", "Stock", "Barcode"},
                                            .column_widths = {9, 42, 9, 9, 9, 27},
                                            .visible_rows = visible_rows,
-                                           .font_points = 5})}}})},
+                                           .font_points = 5,
+                                           .height_pixels = table_box_height})}}})},
         ui::vertical_gap(21),
         ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
                      ui::button({.label = "New [END]", .key = key_new}),
                      ui::button({.label = "Delete [DEL]", .key = key_delete}),
                      ui::button({.label = "Save [ENTER]", .key = key_save})}),
     };
-}
-
-// Sixteen rows of the 5-point font fit the 454-pixel box only with rows a little tighter than other tables
-// have.
-void fit_item_rows(ui::Window& window) {
-    auto* view = qobject_cast<QTableView*>(window.widget(key_items_table));
-    const int frame = 2 * view->frameWidth();
-    const int header = view->horizontalHeader()->sizeHint().height();
-    const int row_height = (table_box_height - header - frame) / visible_rows;
-    view->verticalHeader()->setDefaultSectionSize(row_height);
-    view->setFixedHeight(header + visible_rows * row_height + frame);
 }
 
 void show_value_field(ui::Window& window, const std::string& property) {
@@ -175,7 +163,6 @@ void search_items(ui::Window& window, ItemsState& state) {
 std::string window_items() {
     ItemsState state;
     ui::Window window(ui::main_title("Items"), ui::Size{1908, 954}, items_layout());
-    fit_item_rows(window);
     show_value_field(window, state.property);
     load_items(window, state);
 

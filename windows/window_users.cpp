@@ -46,7 +46,10 @@ ui::Layout users_layout() {
                                               "Search Mode", "Balance"},
                                  .column_widths = {20, 20, 19, 16, 16, 16, 16},
                                  .visible_rows = 13,
-                                 .font_points = 6})},
+                                 .font_points = 6,
+                                 // Thirteen rows of the 6-point font leave the buttons room with rows a
+                                 // little tighter than other tables have.
+                                 .row_padding = 4})},
         ui::vertical_gap(21),
         ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
                      ui::button({.label = "Log In [END]", .key = key_log_in}),

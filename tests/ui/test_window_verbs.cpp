@@ -264,3 +264,24 @@ TEST(Driver, FileDialogsAreRecordedAndAnUnusedAnswerFailsTheScript) {
         ScriptFailure);
     EXPECT_EQ(paths, std::vector<std::string>{"/home/a.png"});
 }
+
+TEST(WindowVerbs, ATablesRowsTakeTheirPaddingOrShareTheHeightGiven) {
+    const auto table_of = [](int row_padding, int height_pixels) {
+        return ui::table({.key = key_table,
+                          .headings = {"ID", "Name"},
+                          .column_widths = {4, 10},
+                          .visible_rows = 10,
+                          .font_points = 5,
+                          .row_padding = row_padding,
+                          .height_pixels = height_pixels});
+    };
+    ui::Window loose("Rows", std::nullopt, {{table_of(6, 0)}});
+    ui::Window tight("Rows", std::nullopt, {{table_of(2, 0)}});
+    ui::Window given("Rows", std::nullopt, {{table_of(6, 300)}});
+    const int loose_height = loose.widget(key_table)->height();
+    EXPECT_EQ(loose_height - tight.widget(key_table)->height(), 10 * 4);  // four pixels less on each row
+    const int given_height = given.widget(key_table)->height();
+    EXPECT_LE(given_height, 300);
+    EXPECT_GT(given_height, 300 - 10);  // what is left over is less than one row
+    EXPECT_NE(given_height, loose_height);
+}
