@@ -223,6 +223,12 @@ class AudioMixer {
         } catch (...) {
             failure = std::current_exception();
         }
+        // SDL keeps per-thread data (its error text) that only its own threads free when they end. Where the
+        // library could not even be loaded there is none, and that failure is already kept above.
+        try {
+            sdl().tls_cleanup();
+        } catch (const std::runtime_error&) {
+        }
         const std::lock_guard lock(mutex_);
         try {
             if (!failure) {

@@ -36,6 +36,7 @@ SdlMixerLibrary load() {
     find(library, "SDL_ResetHint", functions.reset_hint);
     find(library, "SDL_RWFromConstMem", functions.rw_from_const_mem);
     find(library, "SDL_GetVersion", functions.get_version);
+    find(library, "SDL_TLSCleanup", functions.tls_cleanup);
     find(library, "Mix_Linked_Version", functions.mixer_version);
     find(library, "Mix_OpenAudio", functions.open_audio);
     find(library, "Mix_CloseAudio", functions.close_audio);

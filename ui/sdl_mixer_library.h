@@ -16,6 +16,7 @@ struct SdlMixerLibrary {
     decltype(&SDL_ResetHint) reset_hint;
     decltype(&SDL_RWFromConstMem) rw_from_const_mem;
     decltype(&SDL_GetVersion) get_version;
+    decltype(&SDL_TLSCleanup) tls_cleanup;
     decltype(&Mix_Linked_Version) mixer_version;
     decltype(&Mix_OpenAudio) open_audio;
     decltype(&Mix_CloseAudio) close_audio;
