@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -68,6 +70,52 @@ bool is_underflow(std::string_view number) {
     const long long magnitude =
         integer_digits - 1 - first_significant + (exponent_negative ? -exponent : exponent);
     return magnitude < 0;
+}
+
+// Digits with a comma before every group of three from the right: 1234567 -> 1,234,567.
+void append_grouped(std::string& text, std::string_view whole) {
+    for (std::size_t index = 0; index < whole.size(); ++index) {
+        if (index > 0 && (whole.size() - index) % 3 == 0) {
+            text.push_back(',');
+        }
+        text.push_back(whole[index]);
+    }
+}
+
+// Every list shows thousands of amounts, and to_chars with two decimals is a large part of the time a
+// table takes to fill. Below this bound an amount is turned into whole cents exactly instead: the 64-bit
+// mantissa of long double holds a double's 53 bits times 100 (5 significant bits) without rounding.
+static_assert(std::numeric_limits<long double>::digits >= 64, "long double must hold a double times 100");
+constexpr double largest_exact_amount = 1e15;
+
+// The amount (not negative, below largest_exact_amount) in cents, rounded from its exact binary value, an
+// exact half to even: the same digits as to_chars gives with two decimals.
+std::uint64_t whole_cents(double magnitude) {
+    const long double cents = static_cast<long double>(magnitude) * 100.0L;  // exact
+    auto whole = static_cast<std::uint64_t>(cents);
+    const long double fraction = cents - static_cast<long double>(whole);  // exact
+    if (fraction > 0.5L || (fraction == 0.5L && whole % 2 == 1)) {
+        ++whole;
+    }
+    return whole;
+}
+
+std::string money_text(bool negative, std::uint64_t cents) {
+    std::array<char, 24> digits;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), cents / 100);
+    const std::string_view whole(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
+    std::string text;
+    text.reserve(whole.size() + whole.size() / 3 + 5);
+    if (negative) {
+        text.push_back('-');
+    }
+    text.push_back('$');
+    append_grouped(text, whole);
+    const auto fraction = static_cast<char>(cents % 100);
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + fraction / 10));
+    text.push_back(static_cast<char>('0' + fraction % 10));
+    return text;
 }
 
 }  // namespace
@@ -151,21 +199,20 @@ std::string convert_money(double value) {
     }
     // The sign is decided before rounding, so -0.001 shows as -$0.00 while negative zero shows as $0.00.
     const bool negative = value < 0.0;
+    const double magnitude = std::fabs(value);
+    if (magnitude < largest_exact_amount) {
+        return money_text(negative, whole_cents(magnitude));
+    }
     NumberBuffer buffer;
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                       std::chars_format::fixed, 2);
+    const auto written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, 2);
     const std::string_view digits(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
     const std::size_t point = digits.find('.');
     const std::string_view whole = digits.substr(0, point);
 
     std::string text = negative ? "-$" : "$";
     text.reserve(text.size() + digits.size() + whole.size() / 3);
-    for (std::size_t index = 0; index < whole.size(); ++index) {
-        if (index > 0 && (whole.size() - index) % 3 == 0) {
-            text.push_back(',');
-        }
-        text.push_back(whole[index]);
-    }
+    append_grouped(text, whole);
     text.append(digits.substr(point));
     return text;
 }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "data/data.h"
 
@@ -56,7 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"$0.00", 0.004, Direction::format_only}, MoneyCase{"$0.00", -0.0, Direction::format_only},
         MoneyCase{"$2.67", 2.675, Direction::format_only}, MoneyCase{"$0.12", 0.125, Direction::format_only},
         MoneyCase{"$1,000.00", 999.995, Direction::format_only},
-        MoneyCase{"$100,000,000,000,000,000,000.00", 1e20, Direction::format_only}));
+        MoneyCase{"$100,000,000,000,000,000,000.00", 1e20, Direction::format_only},
+        // An exact half goes to the even cent; the largest amounts and both sides of 1e15.
+        MoneyCase{"$0.38", 0.375, Direction::format_only}, MoneyCase{"$0.62", 0.625, Direction::format_only},
+        MoneyCase{"-$0.12", -0.125, Direction::format_only},
+        MoneyCase{"-$1,234,567.50", -1234567.5, Direction::format_only},
+        MoneyCase{"-$1,000.00", -999.999, Direction::format_only},
+        MoneyCase{"$999,999,999,999,999.88", 999999999999999.875, Direction::format_only},
+        MoneyCase{"$1,000,000,000,000,000.00", 1e15, Direction::format_only},
+        MoneyCase{"-$1,000,000,000,000,000.12", -1000000000000000.125, Direction::format_only},
+        MoneyCase{"$0.00", 5e-324, Direction::format_only}));
 
 TEST(MoneyText, AnythingButAnAmountIsRefused) {
     for (const char* text : {"abc",      "",
@@ -88,6 +104,38 @@ TEST(MoneyText, FormattingThenParsingGivesTheValueRoundedToCents) {
         }
     }
     EXPECT_EQ(convert_money(convert_money(0.125)), 0.12);
+}
+
+// The money text must show the amount's exact binary value rounded to cents, an exact half to even, for
+// every amount: compared digit for digit with printf, near every cent boundary and over all magnitudes.
+TEST(MoneyText, DigitsAreTheExactValueRoundedToCents) {
+    const auto expected = [](double value) {
+        std::array<char, 400> digits{};
+        std::snprintf(digits.data(), digits.size(), "%.2f", std::fabs(value));
+        std::string text = value < 0.0 ? "-" : "";
+        return text + digits.data();
+    };
+    const auto shown = [](double value) {
+        std::string text = convert_money(value);
+        std::erase_if(text, [](char character) { return character == '$' || character == ','; });
+        return text;
+    };
+    std::mt19937_64 random(20260101);
+    std::uniform_int_distribution<std::int64_t> half_cents(-400'000'000'000'000'000, 400'000'000'000'000'000);
+    for (int draw = 0; draw < 200'000; ++draw) {
+        // Half cents and their neighbours: the amounts whose rounding is closest to a tie.
+        const double half = static_cast<double>(half_cents(random) >> (draw % 60)) / 200.0;
+        for (const double value : {half, std::nextafter(half, 0.0), std::nextafter(half, 2e18)}) {
+            ASSERT_EQ(shown(value), expected(value)) << std::hexfloat << value;
+        }
+        // Any finite double at all.
+        const std::uint64_t bits = random();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) {
+            ASSERT_EQ(shown(value), expected(value)) << std::hexfloat << value;
+        }
+    }
 }
 
 TEST(MoneyText, TheEmptyMarkerIsADash) {
