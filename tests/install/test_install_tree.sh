@@ -33,6 +33,11 @@ for program in bin/tuckbook libexec/tuckbook/tuckbook; do
   [ -x "$prefix/$program" ] || fail "$program is not executable"
 done
 
+# The sound library and its codecs are loaded once the first window is up, never at exec.
+if readelf -d "$prefix/libexec/tuckbook/tuckbook" | grep -q 'NEEDED.*SDL'; then
+  fail "the program links SDL, which would load its codec libraries before the first window"
+fi
+
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 expect_equal "menu entry's command" "Exec=tuckbook" "$(grep '^Exec=' "$prefix/share/applications/$app_id.desktop")"
 expect_equal "menu entry's icon" "Icon=$app_id" "$(grep '^Icon=' "$prefix/share/applications/$app_id.desktop")"
