@@ -24,8 +24,7 @@ std::string answered_or_failed(const std::string& title, const std::string& star
                                const std::string& file_types) {
     requests().push_back({title, start_folder, file_types});
     if (answers().empty()) {
-        throw ui::ScriptFailure("a file dialog \"" + title +
-                                         "\" opened, but the script gave no answer");
+        throw ui::ScriptFailure("a file dialog \"" + title + "\" opened, but the script gave no answer");
     }
     std::string path = answers().front();
     answers().pop_front();

@@ -1,0 +1,118 @@
+// The table model and view: plain texts, centred, kept for the window's life and shown by row indices.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QMouseEvent>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The table model: plain texts, centred. The cells are converted once, when they are set; showing some
+// of them is a list of indices, so narrowing a long list converts no text again. A reset replaces every
+// row at once, so even a long list shows without building an item per cell.
+class RowsModel : public QAbstractTableModel {
+  public:
+    explicit RowsModel(QStringList headings, QObject* parent)
+        : QAbstractTableModel(parent), headings_(headings) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid()) {
+            return 0;
+        }
+        return static_cast<int>(shown_ ? shown_->size() : cells_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            const auto& row = cells_[cell_row(index.row())];
+            const auto column = static_cast<std::size_t>(index.column());
+            return column < row.size() ? row[column] : QString();
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        }
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings_.size()) {
+            return headings_[section];
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        }
+        return {};
+    }
+    void set_rows(std::vector<std::vector<QString>> rows) {
+        beginResetModel();
+        cells_ = std::move(rows);
+        shown_.reset();
+        endResetModel();
+    }
+    void show_rows(std::optional<std::vector<std::size_t>> indices) {
+        beginResetModel();
+        shown_ = std::move(indices);
+        endResetModel();
+    }
+    bool shows(const std::optional<std::vector<std::size_t>>& indices) const { return shown_ == indices; }
+    std::size_t cell_count() const { return cells_.size(); }
+    std::vector<std::string> row_texts(int row) const {
+        std::vector<std::string> texts;
+        for (const QString& cell : cells_[cell_row(row)]) {
+            texts.push_back(cell.toStdString());
+        }
+        return texts;
+    }
+
+  private:
+    std::size_t cell_row(int row) const {
+        const auto shown = static_cast<std::size_t>(row);
+        return shown_ ? (*shown_)[shown] : shown;
+    }
+
+    QStringList headings_;
+    std::vector<std::vector<QString>> cells_;
+    std::optional<std::vector<std::size_t>> shown_;  // indices into cells_; none: every row
+};
+
+// A table that reports a click which changes no highlight (the row chosen again). Ctrl- and Shift-clicks
+// and a click on a row of a larger highlight may change it only when the button is released, so the
+// click is judged then.
+class RowsView : public QTableView {
+  public:
+    std::function<void()> on_unchanged_click;
+    bool highlight_changed = false;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        highlight_changed = false;
+        pressed_on_row_ = indexAt(event->position().toPoint()).isValid();
+        QTableView::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        highlight_changed = false;
+        pressed_on_row_ = indexAt(event->position().toPoint()).isValid();
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QTableView::mouseReleaseEvent(event);
+        if (pressed_on_row_ && !highlight_changed && on_unchanged_click) {
+            on_unchanged_click();
+        }
+        pressed_on_row_ = false;
+    }
+
+  private:
+    bool pressed_on_row_ = false;
+};
+
+}  // namespace ui

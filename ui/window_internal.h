@@ -1,0 +1,100 @@
+// What the framework's own files share: a window's hidden state, the dialog behind it and the building
+// of its elements. Only ui/ includes this; windows use ui/window.h.
+#pragma once
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/window.h"
+
+class QTableView;
+
+namespace ui {
+
+class RowsModel;
+class RowsView;
+
+// The dialog behind every window: its close button and Escape never close it by themselves.
+class WindowDialog : public QDialog {
+  public:
+    explicit WindowDialog(Window& owner) : owner_(owner) {}
+    bool closing = false;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (closing) {
+            QDialog::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        owner_.push_event(close_attempted);
+    }
+    void reject() override {}  // unbound Escape does nothing
+    void keyPressEvent(QKeyEvent* event) override {
+        // Unbound Return must not press a default button, and unbound Escape must not close.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+  private:
+    Window& owner_;
+};
+
+struct Window::Impl {
+    WindowDialog* dialog = nullptr;
+    std::map<std::string, QWidget*> widgets;
+    std::map<std::string, std::string> backgrounds;
+    std::map<std::string, QByteArray> pictures;
+    std::map<std::string, RowsModel*> models;
+    std::map<std::string, RowsView*> tables;
+    std::map<std::string, int> row_heights;   // set again once the window is built: joining it resets them
+    std::map<std::string, QWidget*> holders;  // the margin around an element, hidden with it
+    std::set<const QWidget*> displays;        // display fields, whose text is shown from its start
+    std::vector<QLabel*> texts;
+};
+
+// Builds the widgets of elements; rows become horizontal layouts inside vertical ones.
+struct WindowAccess {
+    static void add_rows(Window& window, QVBoxLayout* layout, const Layout& rows);
+    static QWidget* build(Window& window, const Element& element);
+    static void fit_display_width(Window& window);
+    static QWidget* build_text(Window& window, Window::Impl& impl, const Element& element, const QFont& font);
+    static QWidget* build_line(Window& window, Window::Impl& impl, const Element& element, const QFont& font);
+    static QWidget* build_button(Window& window, Window::Impl& impl, const Element& element,
+                                 const QFont& font);
+    static QWidget* build_picture(Window& window, Window::Impl& impl, const Element& element,
+                                  const QFont& font);
+    static QWidget* build_combo(Window& window, Window::Impl& impl, const Element& element,
+                                const QFont& font);
+    static QWidget* build_table(Window& window, Window::Impl& impl, const Element& element,
+                                const QFont& font);
+    static QWidget* build_multiline(Window& window, Window::Impl& impl, const Element& element,
+                                    const QFont& font);
+    static QWidget* build_box(Window& window, Window::Impl& impl, const Element& element, const QFont& font);
+};
+
+std::vector<Window*>& open_windows();  // oldest first; the last takes input
+void install_key_filter();
+void raise_and_activate(QDialog* dialog);
+QColor qt_colour(const std::string& name);
+int character_width(const QFont& font);  // the advance of "0"
+QString display_style(const std::string& background);
+QPixmap decoded_picture(const QByteArray& picture);
+QTableView* table_view(const Window& window, const std::string& key);  // throws for another element
+
+}  // namespace ui
