@@ -229,7 +229,7 @@ void BM_UsersSaveRefused(benchmark::State& state) {
 // The list as the window reads it (no window), to tell the parts of the opening and the refresh apart.
 void BM_UsersReadList(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(format_users_admin(clean_users(get_data_table("Users"))));
+        benchmark::DoNotOptimize(format_users_admin(clean_users(get_data_users())));
     }
 }
 

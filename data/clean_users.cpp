@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "data/data.h"
@@ -12,30 +13,44 @@ std::string lower_case(const Value& value) {
     return name == nullptr ? std::string{} : lower_text(*name);
 }
 
+struct SortKey {
+    std::string first, last, username;
+    bool operator<(const SortKey& other) const {
+        return std::tie(first, last, username) < std::tie(other.first, other.last, other.username);
+    }
+};
+
 }  // namespace
+
+Rows clean_users(const Rows& rows) {
+    return clean_users(Rows(rows));
+}
 
 // Users rows: First Name, Last Name, Username, Password, Locked, Ask Log Out, Search Mode, Balance
 // -> the same without Password, sorted by the lower-cased names and then the lower-cased username.
-Rows clean_users(const Rows& rows) {
+// With 10,000 users this runs at every Save: the keys are sorted by their positions, and every value is
+// moved once, straight to its place.
+Rows clean_users(Rows&& rows) {
     check_row_width(rows, 8, "clean_users");
-    struct Keyed {
-        std::string first, last, username;
-        Row row;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows.size());
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
     for (const Row& row : rows) {
-        keyed.push_back({lower_case(row[0]), lower_case(row[1]), lower_case(row[2]),
-                         Row{row[0], row[1], row[2], row[4], row[5], row[6], row[7]}});
+        keys.push_back({lower_case(row[0]), lower_case(row[1]), lower_case(row[2])});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& left, const Keyed& right) {
-        return std::tie(left.first, left.last, left.username) <
-               std::tie(right.first, right.last, right.username);
-    });
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::uint32_t position = 0; position < order.size(); ++position) {
+        order[position] = position;
+    }
+    const auto by_key = [&keys](std::uint32_t left, std::uint32_t right) { return keys[left] < keys[right]; };
+    if (!std::is_sorted(order.begin(), order.end(), by_key)) {
+        std::stable_sort(order.begin(), order.end(), by_key);
+    }
     Rows cleaned;
-    cleaned.reserve(keyed.size());
-    for (Keyed& entry : keyed) {
-        cleaned.push_back(std::move(entry.row));
+    cleaned.reserve(rows.size());
+    for (const std::uint32_t position : order) {
+        Row& row = rows[position];
+        cleaned.push_back(Row{std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[4]),
+                              std::move(row[5]), std::move(row[6]), std::move(row[7])});
     }
     return cleaned;
 }

@@ -65,6 +65,9 @@ Rows get_data_table(std::string_view table);
 // Every row of Items as get_data_table gives it, but with none in place of each picture: what the item
 // lists read. A picture is read by itself (get_value_table) when it is shown.
 Rows get_data_items();
+// Every row of Users as get_data_table gives it, but with none in place of each password hash: what the
+// Users window reads. A hash is read only to check a password.
+Rows get_data_users();
 Value get_value_table(std::string_view table, std::string_view column, const Value& identifier,
                       std::string_view property);
 void set_value_table(std::string_view table, std::string_view column, const Value& identifier,
@@ -112,8 +115,10 @@ double convert_money(std::string_view text);  // throws std::invalid_argument wh
 std::string convert_money(double value);
 std::string get_marker_empty();
 Rows clean_items(const Rows& rows);
+Rows clean_items(Rows&& rows);  // reshapes the rows it is given in place
 Rows clean_items_store(const Rows& rows);
 Rows clean_users(const Rows& rows);
+Rows clean_users(Rows&& rows);  // moves the values of the rows it is given
 Rows format_items_admin(const Rows& rows);
 Rows format_items_store(const Rows& rows);
 Rows format_users_admin(const Rows& rows);

@@ -69,7 +69,7 @@ std::string get_users_selection_label(const Row& user) {
 }
 
 void load_users(ui::Window& window, UsersState& state) {
-    state.data_users = clean_users(get_data_table("Users"));
+    state.data_users = clean_users(get_data_users());
     state.names_searchable.clear();
     state.names_searchable.reserve(state.data_users.size());
     for (const Row& user : state.data_users) {

@@ -249,6 +249,21 @@ TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
     EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
 }
 
+TEST_F(DataStore, TheUserListIsReadWithoutPasswordHashes) {
+    insert_user("zed", -2.5, "Zed", "Old");
+    insert_user("amy", 4.0, "Amy", "Lee");
+    set_value_table("Users", "Username", text("amy"), "Locked", std::int64_t{1});
+
+    Rows expected = get_data_table("Users");
+    ASSERT_EQ(expected.size(), 2u);
+    for (Row& user : expected) {
+        EXPECT_EQ(user[3], text("plain"));
+        user[3] = none;
+    }
+    EXPECT_EQ(get_data_users(), expected);  // stored order, every other value as stored
+    EXPECT_EQ(clean_users(get_data_users()), clean_users(get_data_table("Users")));
+}
+
 TEST_F(DataStore, ExistenceQueriesCompareExactlyAndCheckTheColumn) {
     execute_sql(R"sql(INSERT INTO Items ("ID", "Name", "Barcode") VALUES (3, 'Diet Cola', 'x''1'))sql");
     EXPECT_TRUE(get_exists_table("Items", "Name", text("Diet Cola")));
