@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,19 @@ class RowsModel : public QAbstractTableModel {
         cells_ = std::move(rows);
         shown_.reset();
         endResetModel();
+    }
+    // One row's new cells, redrawn where it is shown; nothing else of the table changes.
+    void set_row(std::size_t index, std::vector<QString> cells) {
+        cells_.at(index) = std::move(cells);
+        int position = static_cast<int>(index);
+        if (shown_) {
+            const auto found = std::lower_bound(shown_->begin(), shown_->end(), index);
+            if (found == shown_->end() || *found != index) {
+                return;
+            }
+            position = static_cast<int>(found - shown_->begin());
+        }
+        emit dataChanged(this->index(position, 0), this->index(position, columnCount() - 1));
     }
     void show_rows(std::optional<std::vector<std::size_t>> indices) {
         beginResetModel();

@@ -262,6 +262,8 @@ class Window {
     // highlight the window or the user makes, raise the table's key; so does a click that changes nothing.
     void set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
     void show_table_rows(const std::string& key, const std::vector<std::size_t>& indices);  // ascending
+    // One row's cells, by its index among all the rows; the highlight and what is shown stay.
+    void set_table_row(const std::string& key, std::size_t index, const std::vector<std::string>& cells);
     void show_all_table_rows(const std::string& key);
     std::vector<std::vector<std::string>> table_rows(const std::string& key) const;  // as shown
     std::vector<int> selected_rows(const std::string& key) const;                    // ascending

@@ -49,6 +49,20 @@ void Window::set_table_rows(const std::string& key, const std::vector<std::vecto
     reset_table(*this, key, view, [&] { model->set_rows(std::move(texts)); });
 }
 
+void Window::set_table_row(const std::string& key, std::size_t index, const std::vector<std::string>& cells) {
+    table_view(*this, key);
+    RowsModel* model = impl_->models.at(key);
+    if (index >= model->cell_count()) {
+        throw std::out_of_range("the table " + key + " has no row " + std::to_string(index));
+    }
+    std::vector<QString> texts;
+    texts.reserve(cells.size());
+    for (const std::string& cell : cells) {
+        texts.push_back(to_qstring(cell));
+    }
+    model->set_row(index, std::move(texts));
+}
+
 void Window::show_table_rows(const std::string& key, const std::vector<std::size_t>& indices) {
     QTableView* view = table_view(*this, key);
     RowsModel* model = impl_->models.at(key);

@@ -41,6 +41,8 @@ struct StoreState {
 
 // Reads every item afresh and shows all of them (the table is not scrolled).
 void load_store_items(ui::Window& window, StoreState& state);
+// Reads one item's stock afresh after a purchase of it, the one value a purchase changes in the list.
+void refresh_store_item(ui::Window& window, StoreState& state, const Value& id);
 
 // Shows the picture unless it is already shown: decoding a 406 x 406 picture is most of a keystroke.
 void show_store_picture(ui::Window& window, const QByteArray& picture);

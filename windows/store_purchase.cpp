@@ -30,7 +30,8 @@ void show_money(ui::Window& window, const StoreState& state) {
     window.set_background(key_store_money, get_store_money_colour(state));
 }
 
-// After a purchase the window starts over: everything listed, nothing selected, an empty search.
+// After a purchase the window starts over: everything listed, nothing selected, an empty search. Only the
+// bought item's stock is read again: nothing else a full reload would read has changed.
 void reset_store(ui::Window& window, StoreState& state) {
     window.set_text(key_store_selection, "None");
     window.set_background(key_store_selection, ui::colour_grey28);
@@ -39,8 +40,11 @@ void reset_store(ui::Window& window, StoreState& state) {
     window.focus(key_store_search);
     show_money(window, state);
     show_store_picture(window, ui::picture_data("preview_no_selection"));
-    window.clear_selection(key_store_table);
-    load_store_items(window, state);
+    state.table.clear_highlight(window);
+    if (state.selection) {
+        refresh_store_item(window, state, (*state.selection)[item_id]);
+    }
+    state.table.show_all(window);
     window.scroll_table_to_fraction(key_store_table, 0);
 }
 

@@ -1,5 +1,6 @@
 // The Store's item list, its colours and the selection of an item.
 #include <QByteArray>
+#include <algorithm>
 #include <cstdint>
 #include <variant>
 
@@ -61,6 +62,19 @@ void load_store_items(ui::Window& window, StoreState& state) {
     }
     // A fresh list: the table is refilled even when it holds as many rows as before.
     state.table.set_rows(window, get_table_cells(format_items_store(state.data_items), 4));
+}
+
+void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) {
+    const auto found =
+        std::lower_bound(state.data_items.begin(), state.data_items.end(), id,
+                         [](const Row& item, const Value& wanted) { return item[item_id] < wanted; });
+    if (found == state.data_items.end() || (*found)[item_id] != id) {
+        load_store_items(window, state);  // not in the list as it was read: read it all again
+        return;
+    }
+    (*found)[item_stock] = get_value_table("Items", "ID", id, "Stock");
+    const std::size_t index = static_cast<std::size_t>(found - state.data_items.begin());
+    window.set_table_row(key_store_table, index, get_table_cells(format_items_store({*found}), 4).front());
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {
