@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int item_count = 10'000;
+constexpr int large_item_count = 100'000;  // a keystroke must stay within a frame at this scale too
 constexpr std::int64_t bought_item = 4217;
 const Value username{std::string("ann")};
 
@@ -33,10 +34,10 @@ using Clock = std::chrono::steady_clock;
 // Item n is "Item n" (zero-padded to five digits) with the barcode "BC" and the same digits.
 std::string item_digits(int item) {
     std::string digits = std::to_string(item);
-    return std::string(5 - digits.size(), '0') + digits;
+    return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
-void fill_database() {
+void fill_database(int count = item_count) {
     init_storage();
     append_users("Ann", "Lee", "ann", "secret");
     set_value_table("Users", "Username", username, "Ask Log Out", Value{std::int64_t{0}});
@@ -46,7 +47,7 @@ void fill_database() {
     Statement insert = connection.prepare(
         "INSERT INTO Items (\"ID\", \"Name\", \"Price\", \"Profit\", \"Stock\", \"Barcode\") "
         "VALUES (?1, ?2, 1.25, 0.25, 1000000, ?3)");
-    for (int item = 1; item <= item_count; ++item) {
+    for (int item = 1; item <= count; ++item) {
         insert.bind(1, Value{std::int64_t{item}});
         insert.bind(2, Value{"Item " + item_digits(item)});
         insert.bind(3, Value{"BC" + item_digits(item)});
@@ -118,6 +119,46 @@ void measure_keystroke(benchmark::State& state, const std::string& search_mode,
         }
     };
     run_store(search_mode);
+}
+
+// The large list lives in a folder of its own, beside the 10,000 items' Data.
+const std::filesystem::path& large_folder() {
+    static const std::filesystem::path folder = std::filesystem::current_path() / "large";
+    return folder;
+}
+
+// Runs a benchmark body in the folder of the 100,000 items, and goes back afterwards.
+template <typename Body>
+void in_large_store(Body body) {
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(large_folder());
+    body();
+    std::filesystem::current_path(back);
+}
+
+// From the call until the Store first waits for the customer: the list read and shown, the window drawn.
+void BM_StoreOpen(benchmark::State& state) {
+    Clock::time_point start;
+    next_move = [&](ui::Window& window) {
+        state.SetIterationTime(seconds_since(start));
+        QTest::keyClick(search_field(window), Qt::Key_Escape);
+    };
+    set_value_table("Users", "Username", username, "Search Mode", Value{std::string("Name")});
+    ui::set_wait_hook(&on_wait);
+    for (auto _ : state) {
+        start = Clock::now();
+        window_store("ann", "user");
+    }
+    ui::set_wait_hook(nullptr);
+}
+
+// The two Name-mode keystrokes at 100,000 items: one that narrows the list to one item (selected), and
+// the Backspace that brings back the whole list.
+void BM_StoreKeystrokeNameLarge(benchmark::State& state) {
+    in_large_store([&] { measure_keystroke(state, "Name", "item0421", '7', true, " Item 04217 ", "None"); });
+}
+void BM_StoreKeystrokeNameWholeListLarge(benchmark::State& state) {
+    in_large_store([&] { measure_keystroke(state, "Name", "", 'x', false, "None", "None"); });
 }
 
 // Name mode: "item0421" lists ten items; the seventh character leaves one, which is selected.
@@ -200,9 +241,12 @@ void BM_StoreReadItems(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeNameWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeBarcode)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreKeystrokeNameLarge)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreKeystrokeNameWholeListLarge)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StorePurchase)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StorePurchaseWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreReadItems)->Unit(benchmark::kMillisecond);
@@ -214,6 +258,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     const BenchFolder folder;
+    std::filesystem::create_directory(large_folder());
+    in_large_store([] { fill_database(large_item_count); });
     fill_database();
     ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
 
