@@ -31,9 +31,7 @@ const Destination destinations[] = {
 
 // Every panel button is 12 characters wide with 5 pixels of space on every side.
 ui::Element panel_button(const char* label, const char* key) {
-    ui::Element element = ui::button(label, key);
-    element.width_characters = 12;
-    return ui::with_margin(element, 5);
+    return ui::with_margin(ui::button({.label = label, .key = key, .width_characters = 12}), 5);
 }
 
 }  // namespace

@@ -42,17 +42,20 @@ std::string next_search_mode(const std::string& search) {
 }
 
 ui::Element captioned(const std::string& caption, int width, ui::Element field) {
-    return ui::box({width, 109}, {ui::centred({std::move(field)})}, caption);
+    return ui::box({.size = {width, 109}, .children = {ui::centred({std::move(field)})}, .caption = caption});
 }
 
 ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
-    ui::Element image_panel = ui::box(
-        {454, 454},
-        {{ui::box({408, 408},
-                  {{ui::image(key_store_image, ui::picture_data("preview_no_selection"), {406, 406})}}, {},
-                  ui::Frame::sunken, ui::colour_panel)}},
-        {}, ui::Frame::raised, ui::colour_panel);
-    image_panel.padding = 22;
+    const ui::Element picture = ui::image(
+        {.key = key_store_image, .picture = ui::picture_data("preview_no_selection"), .size = {406, 406}});
+    const ui::Element image_panel = ui::box({.size = {454, 454},
+                                             .children = {{ui::box({.size = {408, 408},
+                                                                    .children = {{picture}},
+                                                                    .frame = ui::Frame::sunken,
+                                                                    .background = ui::colour_panel})}},
+                                             .frame = ui::Frame::raised,
+                                             .background = ui::colour_panel,
+                                             .padding = 22});
 
     ui::ElementRow buttons{ui::button("Log Out [ESC]", key_log_out)};
     if (state.mode == "user") {
@@ -67,17 +70,30 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
         ui::centred({ui::subheading(greeting)}),
         ui::vertical_gap(16),
         {ui::gap(14),
-         captioned("Selection:", 454, ui::display(key_store_selection, 16, "None", ui::colour_grey28)),
+         captioned("Selection:", 454,
+                   ui::display({.key = key_store_selection, .width_characters = 16, .text = "None"})),
          ui::gap(24),
          captioned("Mode:", 454,
-                   ui::display(key_store_mode, 16, state.search, get_store_mode_colour(state.search))),
-         ui::gap(24), captioned("Search:", 401, ui::input(key_store_search, 15, false, true)), ui::gap(24),
-         captioned(
-             state.mode == "guest" ? "Due:" : "Balance:", 454,
-             ui::display(key_store_money, 16, convert_money(state.money), get_store_money_colour(state)))},
+                   ui::display({.key = key_store_mode,
+                                .width_characters = 16,
+                                .text = state.search,
+                                .background = get_store_mode_colour(state.search)})),
+         ui::gap(24),
+         captioned("Search:", 401,
+                   ui::input({.key = key_store_search, .width_characters = 15, .events = true})),
+         ui::gap(24),
+         captioned(state.mode == "guest" ? "Due:" : "Balance:", 454,
+                   ui::display({.key = key_store_money,
+                                .width_characters = 16,
+                                .text = convert_money(state.money),
+                                .background = get_store_money_colour(state)}))},
         ui::vertical_gap(23),
         {ui::gap(14), image_panel, ui::gap(24),
-         ui::table(key_store_table, {"ID", "Name", "Price", "Stock"}, {9, 40, 9, 9}, 9, 8)},
+         ui::table({.key = key_store_table,
+                    .headings = {"ID", "Name", "Price", "Stock"},
+                    .column_widths = {9, 40, 9, 9},
+                    .visible_rows = 9,
+                    .font_points = 8})},
         ui::vertical_gap(21),
         ui::centred(std::move(buttons)),
     };
@@ -107,6 +123,71 @@ bool confirm_log_out() {
                                  .button_true = "Confirm"}) == true;
 }
 
+// Log Out, Escape or the close button: where the window leaves to, or nothing when it stays.
+std::optional<WindowResult> leave_store(ui::Window& window, StoreState& state) {
+    play_sound("tick");
+    if (state.mode == "admin") {
+        window.close();
+        return WindowResult{"users", std::nullopt, "user"};
+    }
+    if (state.mode == "guest") {
+        const bool leave = state.money > 0 ? confirm_store_deposit(window, state) : confirm_log_out();
+        if (!leave) {
+            return std::nullopt;
+        }
+        window.close();
+        return WindowResult{"welcome", std::nullopt, "user"};
+    }
+    if (state.ask_log_out && !confirm_log_out()) {
+        return std::nullopt;
+    }
+    window.close();
+    store_search_mode(state);
+    return WindowResult{"welcome", std::nullopt, "user"};
+}
+
+// Mode: the next search mode, everything listed, nothing selected, an empty search.
+void change_store_mode(ui::Window& window, StoreState& state) {
+    play_sound("tick");
+    const bool had_selection = state.selection.has_value() || !window.selected_rows(key_store_table).empty();
+    state.search = next_search_mode(state.search);
+    window.set_text(key_store_mode, state.search);
+    window.set_background(key_store_mode, get_store_mode_colour(state.search));
+    state.selection.reset();
+    window.set_text(key_store_selection, "None");
+    window.set_background(key_store_selection, ui::colour_grey28);
+    state.query.clear();
+    window.set_text(key_store_search, "");
+    window.focus(key_store_search);
+    state.table.show_all(window);
+    window.scroll_table_to_fraction(key_store_table, 0);
+    if (had_selection) {
+        clear_store_selection(window, state);
+    }
+}
+
+// Display fields: whatever is typed there, the window's own value comes back at once.
+void restore_store_displays(ui::Window& window, const StoreState& state) {
+    window.set_text(key_store_selection, get_store_selection_text(state));
+    window.set_text(key_store_mode, state.search);
+    window.set_text(key_store_money, convert_money(state.money));
+    window.focus(key_store_search);
+}
+
+void finish_store_first_pass(ui::Window& window, const StoreState& state) {
+    window.bind(Qt::Key_Escape, key_log_out);
+    if (state.mode == "user") {
+        window.bind(Qt::Key_End, key_profile);
+    }
+    window.bind(Qt::Key_Tab, key_mode);
+    window.bind(Qt::Key_Return, key_purchase);
+    window.focus(key_store_search);
+    finish_first_pass(window);
+    if (state.mode == "user") {
+        show_store_notifications(*state.username);
+    }
+}
+
 }  // namespace
 
 WindowResult window_store(const std::optional<std::string>& username, const std::string& mode) {
@@ -132,23 +213,8 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
     for (;;) {
         const ui::Event event = window.read();
         if (event == key_log_out || event == ui::close_attempted) {
-            play_sound("tick");
-            if (mode == "admin") {
-                window.close();
-                return {"users", std::nullopt, "user"};
-            }
-            if (mode == "guest") {
-                const bool leave = state.money > 0 ? confirm_store_deposit(window, state) : confirm_log_out();
-                if (leave) {
-                    window.close();
-                    return {"welcome", std::nullopt, "user"};
-                }
-                continue;
-            }
-            if (!state.ask_log_out || confirm_log_out()) {
-                window.close();
-                store_search_mode(state);
-                return {"welcome", std::nullopt, "user"};
+            if (const std::optional<WindowResult> result = leave_store(window, state)) {
+                return *result;
             }
             continue;
         }
@@ -159,23 +225,7 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
             return {"profile", username, mode};
         }
         if (event == key_mode) {
-            play_sound("tick");
-            const bool had_selection =
-                state.selection.has_value() || !window.selected_rows(key_store_table).empty();
-            state.search = next_search_mode(state.search);
-            window.set_text(key_store_mode, state.search);
-            window.set_background(key_store_mode, get_store_mode_colour(state.search));
-            state.selection.reset();
-            window.set_text(key_store_selection, "None");
-            window.set_background(key_store_selection, ui::colour_grey28);
-            state.query.clear();
-            window.set_text(key_store_search, "");
-            window.focus(key_store_search);
-            state.table.show_all(window);
-            window.scroll_table_to_fraction(key_store_table, 0);
-            if (had_selection) {
-                clear_store_selection(window, state);
-            }
+            change_store_mode(window, state);
             continue;
         }
         if (event == key_purchase) {
@@ -196,25 +246,11 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
             continue;
         }
         if (event == key_store_selection || event == key_store_mode || event == key_store_money) {
-            // Display fields: whatever is typed there, the window's own value comes back at once.
-            window.set_text(key_store_selection, get_store_selection_text(state));
-            window.set_text(key_store_mode, state.search);
-            window.set_text(key_store_money, convert_money(state.money));
-            window.focus(key_store_search);
+            restore_store_displays(window, state);
             continue;
         }
         if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_log_out);
-            if (mode == "user") {
-                window.bind(Qt::Key_End, key_profile);
-            }
-            window.bind(Qt::Key_Tab, key_mode);
-            window.bind(Qt::Key_Return, key_purchase);
-            window.focus(key_store_search);
-            finish_first_pass(window);
-            if (mode == "user") {
-                show_store_notifications(*username);
-            }
+            finish_store_first_pass(window, state);
         }
     }
 }

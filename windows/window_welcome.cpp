@@ -72,6 +72,68 @@ Number user_value(const std::string& username, std::string_view property) {
                              "\" in Data/Database.db has the wrong type.");
 }
 
+// User Log In: the user's Store, or nothing when the form or the account refuses.
+std::optional<WindowResult> log_in_user(ui::Window& window) {
+    play_sound("tick");
+    std::vector<std::string> triggers;
+    const std::string username = window.text_of(username_key);
+    const std::string password = window.text_of(password_key);
+    // A password of spaces is a password; only an empty one is missing.
+    if (password.empty()) {
+        window.set_text(password_key, "");
+        window.focus(password_key);
+        append_triggers(triggers, "-PASSWORD_BLANK-");
+    }
+    if (ui::is_blank(username)) {
+        window.set_text(username_key, "");
+        window.focus(username_key);
+        append_triggers(triggers, "-USERNAME_BLANK-");
+    }
+    if (!triggers.empty()) {
+        show_trigger_popups(
+            triggers,
+            {{"-USERNAME_BLANK-", "Incomplete Form", "warning", "Your username must not be left blank."},
+             {"-PASSWORD_BLANK-", "Incomplete Form", "warning", "Your password must not be left blank."}});
+        return std::nullopt;
+    }
+    empty_inputs(window);
+    // Exactly as typed: neither trimmed nor case-folded.
+    if (!authenticate_user(username, password)) {
+        show_warning("Invalid Input", "The credentials entered are invalid.");
+        return std::nullopt;
+    }
+    // Debt is refused first, so a locked user in debt learns to pay the tab.
+    if (shown_amount(user_value<double>(username, "Balance")) < -shown_amount(max_user_debt())) {
+        show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
+        return std::nullopt;
+    }
+    if (user_value<std::int64_t>(username, "Locked") == 1) {
+        show_warning("Account Locked", "The admin has locked your account.");
+        return std::nullopt;
+    }
+    window.close();
+    return WindowResult{"store", username, "user"};
+}
+
+// Guest Log In: the guest's Store once the agreement is accepted.
+std::optional<WindowResult> log_in_guest(ui::Window& window) {
+    play_sound("tick");
+    empty_inputs(window);
+    if (!guest_mode_enabled()) {
+        show_warning("Guest Mode Disabled", "Guest mode is currently disabled.");
+        return std::nullopt;
+    }
+    if (window_popup_general({.title = "Guest Mode Agreement",
+                              .icon = "choice",
+                              .text = "I agree to pay in full, immediately after buying.",
+                              .button_false = "Decline",
+                              .button_true = "Agree"}) != true) {
+        return std::nullopt;
+    }
+    window.close();
+    return WindowResult{"store", std::nullopt, "guest"};
+}
+
 }  // namespace
 
 WindowResult window_welcome() {
@@ -91,8 +153,6 @@ WindowResult window_welcome() {
                          ui::button("Guest Log In [PGDN]", guest_log_in_key),
                          ui::button("Register [PGUP]", register_key), ui::button("Info [END]", info_key)}),
         });
-    std::vector<std::string> triggers;
-
     for (;;) {
         const ui::Event event = window.read();
         if (event == ui::close_attempted) {
@@ -108,63 +168,13 @@ WindowResult window_welcome() {
             }
         }
         if (event == user_log_in_key) {
-            play_sound("tick");
-            const std::string username = window.text_of(username_key);
-            const std::string password = window.text_of(password_key);
-            // A password of spaces is a password; only an empty one is missing.
-            if (password.empty()) {
-                window.set_text(password_key, "");
-                window.focus(password_key);
-                append_triggers(triggers, "-PASSWORD_BLANK-");
-            }
-            if (ui::is_blank(username)) {
-                window.set_text(username_key, "");
-                window.focus(username_key);
-                append_triggers(triggers, "-USERNAME_BLANK-");
-            }
-            if (triggers.empty()) {
-                empty_inputs(window);
-                // Exactly as typed: neither trimmed nor case-folded.
-                if (authenticate_user(username, password)) {
-                    // Debt is refused first, so a locked user in debt learns to pay the tab.
-                    if (shown_amount(user_value<double>(username, "Balance")) <
-                        -shown_amount(max_user_debt())) {
-                        show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
-                    } else if (user_value<std::int64_t>(username, "Locked") == 1) {
-                        show_warning("Account Locked", "The admin has locked your account.");
-                    } else {
-                        window.close();
-                        return {"store", username, "user"};
-                    }
-                } else {
-                    show_warning("Invalid Input", "The credentials entered are invalid.");
-                }
-            } else {
-                for (const auto& [trigger, text] : {
-                         std::pair{"-USERNAME_BLANK-", "Your username must not be left blank."},
-                         std::pair{"-PASSWORD_BLANK-", "Your password must not be left blank."},
-                     }) {
-                    if (std::find(triggers.begin(), triggers.end(), trigger) != triggers.end()) {
-                        show_warning("Incomplete Form", text);
-                    }
-                }
-                triggers.clear();
+            if (const std::optional<WindowResult> result = log_in_user(window)) {
+                return *result;
             }
         }
         if (event == guest_log_in_key) {
-            play_sound("tick");
-            empty_inputs(window);
-            if (guest_mode_enabled()) {
-                if (window_popup_general({.title = "Guest Mode Agreement",
-                                          .icon = "choice",
-                                          .text = "I agree to pay in full, immediately after buying.",
-                                          .button_false = "Decline",
-                                          .button_true = "Agree"}) == true) {
-                    window.close();
-                    return {"store", std::nullopt, "guest"};
-                }
-            } else {
-                show_warning("Guest Mode Disabled", "Guest mode is currently disabled.");
+            if (const std::optional<WindowResult> result = log_in_guest(window)) {
+                return *result;
             }
         }
         if (event == register_key) {
