@@ -68,6 +68,8 @@ Rows get_data_items();
 // Every row of Users as get_data_table gives it, but with none in place of each password hash: what the
 // Users window reads. A hash is read only to check a password.
 Rows get_data_users();
+// One user's row as get_data_users gives it, or none when no user has this username.
+std::optional<Row> get_data_user(const std::string& username);
 Value get_value_table(std::string_view table, std::string_view column, const Value& identifier,
                       std::string_view property);
 void set_value_table(std::string_view table, std::string_view column, const Value& identifier,

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/table_save.h"
 #include "ui/text_rules.h"
+#include "windows/table_cells.h"
 #include "windows/users.h"
 
 namespace {
@@ -183,23 +185,52 @@ void save_payment(ui::Window& window, UsersState& state, SaveOutcome& outcome) {
     window.set_text(key_users_value, "");
 }
 
+std::optional<std::size_t> find_user(const UsersState& state, const Value& username) {
+    const auto found = std::find_if(state.data_users.begin(), state.data_users.end(),
+                                    [&username](const Row& user) { return user[user_username] == username; });
+    if (found == state.data_users.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - state.data_users.begin());
+}
+
+// Only a new name can move a user in the sorted list, and while the window is open this program is the
+// only one writing (it holds the Data folder): after any other Save only the user's own row is read again,
+// which with 10,000 users is most of the refresh saved. The list is read whole whenever the stored row's
+// names are not the ones shown. Returns the user's place in the list, if the user is still there.
+std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& state,
+                                                const Value& username) {
+    const std::optional<std::size_t> row = find_user(state, username);
+    if (row && state.property != "First Name" && state.property != "Last Name") {
+        if (std::optional<Row> stored = get_data_user(value_text(username))) {
+            Row user = std::move(clean_users(Rows{std::move(*stored)}).front());
+            Row& shown = state.data_users[*row];
+            if (user[user_first_name] == shown[user_first_name] &&
+                user[user_last_name] == shown[user_last_name]) {
+                shown = std::move(user);
+                state.table.set_rows(window, get_table_cells(format_users_admin(state.data_users)));
+                return row;
+            }
+        }
+    }
+    load_users(window, state);
+    return find_user(state, username);
+}
+
 // Reads the list again and selects the same user, highlighted at the top of the view. A name change can
 // take the user out of the search's matches: the search is cleared then, so that the user stays
 // selected and in sight.
 void refresh_users(ui::Window& window, UsersState& state) {
     const Value username = (*state.selection)[user_username];
-    load_users(window, state);
-    const auto found = std::find_if(state.data_users.begin(), state.data_users.end(),
-                                    [&username](const Row& user) { return user[user_username] == username; });
-    if (found == state.data_users.end()) {
+    const std::optional<std::size_t> row = reread_selected_user(window, state, username);
+    if (!row) {
         clear_users_selection(window, state);  // gone from the database itself
         clear_events(window);
         return;
     }
-    state.selection = *found;
+    state.selection = state.data_users[*row];
     window.set_text(key_users_selection, get_users_selection_label(*state.selection));
-    const auto row = static_cast<std::size_t>(found - state.data_users.begin());
-    if (ui::show_saved_row(window, state.table, key_users_search, row,
+    if (ui::show_saved_row(window, state.table, key_users_search, *row,
                            [&state](std::size_t index) { return match_users_row(state, index); })) {
         state.query.clear();
     }

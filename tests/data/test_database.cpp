@@ -262,6 +262,9 @@ TEST_F(DataStore, TheUserListIsReadWithoutPasswordHashes) {
     }
     EXPECT_EQ(get_data_users(), expected);  // stored order, every other value as stored
     EXPECT_EQ(clean_users(get_data_users()), clean_users(get_data_table("Users")));
+    EXPECT_EQ(get_data_user("amy"), expected[1]);
+    EXPECT_EQ(get_data_user("Amy"), std::nullopt);  // usernames are exact
+    EXPECT_EQ(get_data_user("x' OR '1'='1"), std::nullopt);
 }
 
 TEST_F(DataStore, ExistenceQueriesCompareExactlyAndCheckTheColumn) {

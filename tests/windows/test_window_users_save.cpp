@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "users_fixture.h"
+#include "windows/table_cells.h"
 
 using namespace ui::testing;
 using namespace users_fixture;
@@ -332,6 +333,49 @@ TEST(WindowUsersSave, TheRefreshKeepsTheUserSelectedHighlightedAndAtTheTopOfTheV
                                  expect_focus(value),
                                  press(Qt::Key_Escape),
                              });
+}
+
+// After a Save only the saved user's row is read again unless a name changed: the table must still show
+// exactly what opening the window afresh would show, other users' rows and the sort order included.
+TEST(WindowUsersSave, EveryRefreshShowsWhatAFreshReadShows) {
+    add_users({{"Ann", "Lee", "ann", -4.0}, {"bob", "jones", "bob", 2.5}, {"Cy", "Ames", "cy"}});
+    const auto as_read_afresh = [](const char* description) {
+        return check(description, [](ui::Window& window) {
+            EXPECT_EQ(window.table_rows(table),
+                      get_table_cells(format_users_admin(clean_users(get_data_table("Users")))));
+        });
+    };
+    run_script(window_users, {
+                                 click_row(table, 0),
+                                 pick(property, "Balance"),
+                                 retype(value, "-1234.5"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a balance set"),
+                                 pick(property, "Payment"),
+                                 retype(value, "0.25"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a payment"),
+                                 pick(property, "Locked"),
+                                 pick(value_combo, "True"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a locked status"),
+                                 pick(property, "First Name"),
+                                 retype(value, "Zed"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a name that moves the user"),
+                                 expect_text(selection, " Zed Lee (ann) "),
+                                 press(Qt::Key_Escape),
+                             });
+    EXPECT_EQ(user_value("ann", "Balance"), Value{-1234.25});
+    EXPECT_EQ(user_value("ann", "Locked"), Value{std::int64_t{1}});
 }
 
 TEST(WindowUsersSave, ANameThatLeavesTheSearchClearsItSoTheUserStaysSelected) {
