@@ -195,9 +195,10 @@ std::optional<std::size_t> find_user(const UsersState& state, const Value& usern
 }
 
 // Only a new name can move a user in the sorted list, and while the window is open this program is the
-// only one writing (it holds the Data folder): after any other Save only the user's own row is read again,
-// which with 10,000 users is most of the refresh saved. The list is read whole whenever the stored row's
-// names are not the ones shown. Returns the user's place in the list, if the user is still there.
+// only one writing (it holds the Data folder): after any other Save only the user's own row is read again
+// and redrawn, which with 10,000 users is most of the refresh saved. The list is read whole whenever the
+// stored row's names are not the ones shown. Returns the user's place in the list, if the user is still
+// there.
 std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& state,
                                                 const Value& username) {
     const std::optional<std::size_t> row = find_user(state, username);
@@ -208,7 +209,8 @@ std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& 
             if (user[user_first_name] == shown[user_first_name] &&
                 user[user_last_name] == shown[user_last_name]) {
                 shown = std::move(user);
-                state.table.set_rows(window, get_table_cells(format_users_admin(state.data_users)));
+                window.set_table_row(key_users_table, *row,
+                                     get_table_cells(format_users_admin({shown})).front());
                 return row;
             }
         }
