@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 
 #include "data/data.h"
@@ -48,12 +49,117 @@ class OpenAudioMixer {
     QObject owner_;  // ends the connection with this object, whether or not it has fired
 };
 
+// The states of the window loop and the modes a Store is opened in. Windows name them by text; the loop
+// turns each text into one of these at its edge, so a state or mode the loop does not know fails at once.
+enum class WindowState {
+    welcome,
+    store,
+    profile,
+    register_user,
+    info,
+    admin,
+    history,
+    users,
+    test,
+    stats,
+    event,
+    settings,
+    items,
+    exit
+};
+enum class Mode { user, guest, admin };
+
+struct Session {
+    WindowState state;
+    std::optional<std::string> username;
+    Mode mode;
+};
+
+constexpr std::pair<const char*, WindowState> state_names[] = {
+    {"welcome", WindowState::welcome}, {"store", WindowState::store},
+    {"profile", WindowState::profile}, {"register", WindowState::register_user},
+    {"info", WindowState::info},       {"admin", WindowState::admin},
+    {"history", WindowState::history}, {"users", WindowState::users},
+    {"test", WindowState::test},       {"stats", WindowState::stats},
+    {"event", WindowState::event},     {"settings", WindowState::settings},
+    {"items", WindowState::items},     {"exit", WindowState::exit},
+};
+constexpr std::pair<const char*, Mode> mode_names[] = {
+    {"user", Mode::user}, {"guest", Mode::guest}, {"admin", Mode::admin}};
+
+WindowState parse_window_state(const std::string& text) {
+    for (const auto& [name, state] : state_names) {
+        if (text == name) {
+            return state;
+        }
+    }
+    throw std::logic_error("Unknown window state \"" + text + "\".");
+}
+
+Mode parse_mode(const std::string& text) {
+    for (const auto& [name, mode] : mode_names) {
+        if (text == name) {
+            return mode;
+        }
+    }
+    throw std::logic_error("Unknown mode \"" + text + "\".");
+}
+
+std::string mode_text(Mode mode) {
+    for (const auto& [name, known] : mode_names) {
+        if (known == mode) {
+            return name;
+        }
+    }
+    throw std::logic_error("A mode without a name.");
+}
+
+// A window that says only where to go next keeps the user and the mode.
+Session next(const Session& session, const std::string& state) {
+    return {parse_window_state(state), session.username, session.mode};
+}
+Session next(const WindowResult& result) {
+    return {parse_window_state(result.state), result.username, parse_mode(result.mode)};
+}
+
+using WindowFunction = Session (*)(const Session& session);
+
+// Which window each state opens.
+constexpr std::pair<WindowState, WindowFunction> windows[] = {
+    {WindowState::welcome, [](const Session&) { return next(window_welcome()); }},
+    {WindowState::store,
+     [](const Session& session) { return next(window_store(session.username, mode_text(session.mode))); }},
+    {WindowState::profile,
+     [](const Session& session) {
+         if (!session.username) {
+             throw std::logic_error("The Profile window was asked for without a logged-in user.");
+         }
+         return next(session, window_profile(*session.username));
+     }},
+    {WindowState::register_user, [](const Session& session) { return next(session, window_register()); }},
+    {WindowState::info, [](const Session& session) { return next(session, window_info()); }},
+    {WindowState::admin, [](const Session& session) { return next(session, window_admin_control_panel()); }},
+    {WindowState::history, [](const Session& session) { return next(session, window_history()); }},
+    {WindowState::users, [](const Session&) { return next(window_users()); }},
+    {WindowState::test, [](const Session& session) { return next(session, window_test()); }},
+    {WindowState::stats, [](const Session& session) { return next(session, window_stats()); }},
+    {WindowState::event, [](const Session& session) { return next(session, window_event()); }},
+    {WindowState::settings, [](const Session& session) { return next(session, window_settings()); }},
+    {WindowState::items, [](const Session& session) { return next(session, window_items()); }},
+};
+
+Session run_window(const Session& session) {
+    for (const auto& [state, window] : windows) {
+        if (state == session.state) {
+            return window(session);
+        }
+    }
+    throw std::logic_error("No window for the state the loop is in.");
+}
 }  // namespace
 
 void program() {
     std::string window_state = "welcome";
-    std::optional<std::string> username;
-    std::string mode = "user";
 
     load_font(assets::roboto_regular);
     load_font(assets::roboto_bold);
@@ -82,48 +188,9 @@ void program() {
         }
     }
 
-    while (window_state != "exit") {
-        if (window_state == "welcome") {
-            WindowResult result = window_welcome();
-            window_state = std::move(result.state);
-            username = std::move(result.username);
-            mode = std::move(result.mode);
-        } else if (window_state == "store") {
-            WindowResult result = window_store(username, mode);
-            window_state = std::move(result.state);
-            username = std::move(result.username);
-            mode = std::move(result.mode);
-        } else if (window_state == "profile") {
-            if (!username) {
-                throw std::logic_error("The Profile window was asked for without a logged-in user.");
-            }
-            window_state = window_profile(*username);
-        } else if (window_state == "register") {
-            window_state = window_register();
-        } else if (window_state == "info") {
-            window_state = window_info();
-        } else if (window_state == "admin") {
-            window_state = window_admin_control_panel();
-        } else if (window_state == "history") {
-            window_state = window_history();
-        } else if (window_state == "users") {
-            WindowResult result = window_users();
-            window_state = std::move(result.state);
-            username = std::move(result.username);
-            mode = std::move(result.mode);
-        } else if (window_state == "test") {
-            window_state = window_test();
-        } else if (window_state == "stats") {
-            window_state = window_stats();
-        } else if (window_state == "event") {
-            window_state = window_event();
-        } else if (window_state == "settings") {
-            window_state = window_settings();
-        } else if (window_state == "items") {
-            window_state = window_items();
-        } else {
-            throw std::logic_error("Unknown window state \"" + window_state + "\".");
-        }
+    Session session{parse_window_state(window_state), std::nullopt, Mode::user};
+    while (session.state != WindowState::exit) {
+        session = run_window(session);
     }
 
     // Lets the last sound finish before the process ends.

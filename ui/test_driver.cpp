@@ -49,7 +49,12 @@ std::vector<std::string> numbers(const std::vector<int>& values) {
     throw ScriptFailure(what + " (in window " + quoted(window.title()) + ")");
 }
 
+// Where a key goes: the widget that has the keyboard focus, in whichever window has it, as for a real key;
+// the waiting window itself when no widget has the focus.
 QWidget* focus_target(Window& window) {
+    if (QWidget* focused = QApplication::focusWidget()) {
+        return focused;
+    }
     QWidget* focused = window.dialog()->focusWidget();
     return focused != nullptr ? focused : window.dialog();
 }
