@@ -4,19 +4,24 @@ PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# More CMake options for the build, such as -DTUCKBOOK_SANITIZE=ON -DTUCKBOOK_WERROR=ON (as CI builds).
+CMAKE_OPTIONS ?=
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
 # Installing into a prefix outside the home folder needs root.
 AS_ROOT = as_root=; if [ "$$(id -u)" -ne 0 ]; then case "$(abspath $(PREFIX))/" in "$$HOME"/*) ;; *) as_root=sudo;; esac; fi;
 
 .DEFAULT_GOAL := help
-.PHONY: help deps configure build program run test bench format screenshots install uninstall package clean
+.PHONY: help deps configure build program run test bench format format-check fuzz screenshots install uninstall package clean
 
 help:
 	@echo "make run          build the program and start it; its data lands in ./Data"
 	@echo "make test         build everything and run every test"
 	@echo "make bench        run the benchmarks"
 	@echo "make screenshots  every window as a PNG in $(BUILD_DIR)/screenshots/ (under Xvfb)"
-	@echo "make format       clang-format the sources"
+	@echo "make format       clang-format the sources (make format-check only checks them)"
+	@echo "make fuzz         fuzz the money and settings readers for FUZZ_SECONDS each (needs clang)"
 	@echo "make install      install into PREFIX (now $(PREFIX)); make install PREFIX=~/.local needs no root"
 	@echo "make uninstall    remove what make install installed"
 	@echo "make package      a Debian package (.deb) in $(PACKAGE_DIR)/"
@@ -27,7 +32,7 @@ deps:
 	@[ -n "$(SKIP_DEPS)" ] || bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_OPTIONS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -47,6 +52,21 @@ bench: build
 
 format: configure
 	@cmake --build $(BUILD_DIR) --target format
+
+format-check: configure
+	@cmake --build $(BUILD_DIR) --target format-check
+
+# Not part of make test. Each target's corpus grows in $(FUZZ_DIR)/corpus/, beside the seeds in fuzz/seeds/.
+fuzz:
+	@command -v clang++ > /dev/null || { echo "make fuzz needs clang++ (Debian: clang)"; exit 1; }
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DTUCKBOOK_FUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@for name in convert_money settings_reader; do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$name && \
+		./$(FUZZ_DIR)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
+			$(FUZZ_DIR)/corpus/$$name fuzz/seeds/$$name || exit 1; \
+	done
 
 screenshots: build
 	@bash scripts/screenshots.sh $(BUILD_DIR)

@@ -47,10 +47,6 @@ std::string read_bounded(std::ifstream& file) {
         throw SettingsError(std::string(settings_path) + " could not be read");
     }
     content.resize(static_cast<std::size_t>(file.gcount()));
-    if (content.size() > largest_settings_file) {
-        throw SettingsError(std::string(settings_path) + " is larger than " +
-                            std::to_string(largest_settings_file / 1024) + " KiB, too large to be settings");
-    }
     return content;
 }
 
@@ -100,13 +96,11 @@ void check_tags(const YAML::Node& node, int depth, int& nodes) {
 
 }  // namespace
 
-YAML::Node read_settings_file() {
-    std::ifstream file(settings_path, std::ios::binary);
-    if (!file) {
-        throw SettingsError(std::string(settings_path) + " could not be read: " + std::strerror(errno));
+YAML::Node parse_settings_text(const std::string& content) {
+    if (content.size() > largest_settings_file) {
+        throw SettingsError(std::string(settings_path) + " is larger than " +
+                            std::to_string(largest_settings_file / 1024) + " KiB, too large to be settings");
     }
-    const std::string content = read_bounded(file);
-
     YAML::Node settings;
     bool one_document = false;
     try {
@@ -124,4 +118,12 @@ YAML::Node read_settings_file() {
     int nodes = 0;
     check_tags(settings, 0, nodes);
     return settings;
+}
+
+YAML::Node read_settings_file() {
+    std::ifstream file(settings_path, std::ios::binary);
+    if (!file) {
+        throw SettingsError(std::string(settings_path) + " could not be read: " + std::strerror(errno));
+    }
+    return parse_settings_text(read_bounded(file));
 }

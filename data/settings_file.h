@@ -29,6 +29,8 @@ class SettingsError : public std::runtime_error {
 // Reads and parses the whole file: exactly one document holding a mapping, no tag that asks for anything
 // but plain data, no text over longest_setting_text; in bounded time and memory whatever the file holds.
 YAML::Node read_settings_file();
+// The same checks on text already read.
+YAML::Node parse_settings_text(const std::string& content);
 
 // The first value under the key (a hand-edited file may repeat a key; the first one counts).
 std::optional<YAML::Node> find_setting_node(const YAML::Node& settings, std::string_view setting);
