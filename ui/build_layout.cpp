@@ -11,6 +11,7 @@ namespace ui {
 void WindowAccess::add_rows(Window& window, QVBoxLayout* layout, const Layout& rows) {
     for (const ElementRow& row : rows) {
         auto* line = new QHBoxLayout;
+        layout->addLayout(line);  // owned at once, so that an element that fails to build leaks nothing
         line->setSpacing(0);
         line->setContentsMargins(0, 0, 0, 0);
         // A row without stretching space starts at the left edge, its elements at their own widths.
@@ -33,7 +34,6 @@ void WindowAccess::add_rows(Window& window, QVBoxLayout* layout, const Layout& r
         if (!stretches) {
             line->addStretch(1);
         }
-        layout->addLayout(line);
     }
 }
 

@@ -189,6 +189,9 @@ void fault_stack_overflow_start() {
 }  // namespace
 
 TEST(CrashHandlersDeathTest, AFatalSignalOrTerminateWritesTheCrashLogAndExitsWithOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers report these faults themselves before the program's handlers run";
+#endif
     GTEST_FLAG_SET(death_test_style, "fast");
     struct Case {
         void (*fault)();
