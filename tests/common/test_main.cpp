@@ -40,14 +40,6 @@ class FreshWorkingDirectory : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// LeakSanitizer: SDL keeps per-thread state (its error text) for the thread that starts the sound and
-// frees it only when the whole library is shut down. A leak inside a library, not in the program's code.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2-2.0.so\n";
-}
-#endif
-
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
