@@ -35,7 +35,9 @@ bool window_popup_admin_password() {
             ui::centred({ui::image("", "icon_input")}),
             ui::vertical_gap(24),
             {ui::gap(12), ui::text("Admin Password:"), ui::gap(42),
-             ui::box(password_box, {{ui::input(password_key, 14, true)}})},
+             ui::box(
+                 {.size = password_box,
+                  .children = {{ui::input({.key = password_key, .width_characters = 14, .masked = true})}}})},
             ui::vertical_gap(21),
             ui::centred({ui::button("Cancel [ESC]", cancel_key), ui::button("Confirm [ENTER]", confirm_key)}),
         });

@@ -25,7 +25,8 @@ std::string window_info() {
             ui::centred({ui::subheading("View patch notes and credits.")}),
             ui::vertical_gap(28),
             {ui::gap(9), ui::image("", "logo_wrenfold"), ui::gap(19),
-             ui::multiline(info_text_key, get_info(), 68, 15)},
+             ui::multiline(
+                 {.key = info_text_key, .text = get_info(), .width_characters = 68, .height_lines = 15})},
             ui::vertical_gap(18),
             ui::centred({ui::button("Go Back [ESC]", go_back_key), ui::button("Donate [ENTER]", donate_key)}),
         });

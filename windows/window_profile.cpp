@@ -36,8 +36,11 @@ std::string choice_text(bool choice) {
 }
 
 ui::Layout profile_layout(bool ask_log_out) {
-    ui::Element combo_box =
-        ui::box({368, 67}, {{ui::combo(key_ask_log_out, {"True", "False"}, choice_text(ask_log_out), 13)}});
+    ui::Element combo_box = ui::box({.size = {368, 67},
+                                     .children = {{ui::combo({.key = key_ask_log_out,
+                                                              .items = {"True", "False"},
+                                                              .initial = choice_text(ask_log_out),
+                                                              .width_characters = 13})}}});
     return {
         ui::vertical_gap(20),
         ui::centred({ui::heading("PROFILE")}),
@@ -45,10 +48,11 @@ ui::Layout profile_layout(bool ask_log_out) {
         ui::vertical_gap(31),
         {ui::gap(8), ui::text("New Password:"), ui::gap(231),
          ui::info_marker("Only required if changing password."), ui::gap(7),
-         ui::input(key_new_password, 13, true)},
+         ui::input({.key = key_new_password, .width_characters = 13, .masked = true})},
         ui::vertical_gap(24),
         {ui::gap(10), ui::text("Confirm New Password:"), ui::gap(37),
-         ui::info_marker("Must match new password."), ui::gap(7), ui::input(key_confirm_password, 13, true)},
+         ui::info_marker("Must match new password."), ui::gap(7),
+         ui::input({.key = key_confirm_password, .width_characters = 13, .masked = true})},
         ui::vertical_gap(24),
         {ui::gap(12), ui::text("Ask Log Out:"), ui::gap(292), ui::info_marker("Ask before logging out."),
          ui::gap(7), combo_box},

@@ -37,17 +37,20 @@ void show_page(ui::Window& window, int step) {
 }  // namespace
 
 bool window_program_setup_wizard() {
-    ui::Window window(ui::main_title("Program Setup Wizard"), ui::Size{1189, 767},
-                      {
-                          ui::vertical_gap(20),
-                          ui::centred({ui::heading("PROGRAM SETUP WIZARD")}),
-                          ui::centred({ui::subheading("Welcome to Tuckbook!")}),
-                          ui::vertical_gap(31),
-                          {ui::gap(14), ui::multiline(text_key, get_onboarding_1(), 66, 10)},
-                          ui::vertical_gap(21),
-                          ui::centred({ui::button(pages[0].left_label, exit_key),
-                                       ui::button(pages[0].right_label, next_key)}),
-                      });
+    ui::Window window(
+        ui::main_title("Program Setup Wizard"), ui::Size{1189, 767},
+        {
+            ui::vertical_gap(20),
+            ui::centred({ui::heading("PROGRAM SETUP WIZARD")}),
+            ui::centred({ui::subheading("Welcome to Tuckbook!")}),
+            ui::vertical_gap(31),
+            {ui::gap(14),
+             ui::multiline(
+                 {.key = text_key, .text = get_onboarding_1(), .width_characters = 66, .height_lines = 10})},
+            ui::vertical_gap(21),
+            ui::centred(
+                {ui::button(pages[0].left_label, exit_key), ui::button(pages[0].right_label, next_key)}),
+        });
     int step = 1;
     std::vector<std::string> triggers;
 

@@ -53,7 +53,8 @@ constexpr int field_column = 480;
 
 ui::ElementRow field_row(int indent, const std::string& label, const std::string& key, bool masked) {
     return {ui::gap(indent), ui::text({.text = label, .width = field_column - indent}),
-            ui::box(field_box, {{ui::input(key, 14, masked)}})};
+            ui::box({.size = field_box,
+                     .children = {{ui::input({.key = key, .width_characters = 14, .masked = masked})}}})};
 }
 
 // Counted on the database itself, exactly (letter case included), at the moment of the Submit.
