@@ -12,3 +12,13 @@ Rows clean_items_store(const Rows& rows) {
     sort_rows_by_identifier(cleaned);
     return cleaned;
 }
+
+Rows clean_items_store(Rows&& rows) {
+    check_row_width(rows, 7, "clean_items_store");
+    for (Row& row : rows) {
+        row = Row{std::move(row[0]), std::move(row[1]), std::move(row[2]),
+                  std::move(row[4]), std::move(row[5]), std::move(row[3])};
+    }
+    sort_rows_by_identifier(rows);
+    return std::move(rows);
+}

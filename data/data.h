@@ -119,6 +119,7 @@ std::string get_marker_empty();
 Rows clean_items(const Rows& rows);
 Rows clean_items(Rows&& rows);  // reshapes the rows it is given in place
 Rows clean_items_store(const Rows& rows);
+Rows clean_items_store(Rows&& rows);  // the same, reusing the rows it is given
 Rows clean_users(const Rows& rows);
 Rows clean_users(Rows&& rows);  // moves the values of the rows it is given
 Rows format_items_admin(const Rows& rows);

@@ -52,6 +52,16 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
     return true;
 }
 
+namespace {
+
+// What the table shows of an item: its ID, name, price as money and stock.
+std::vector<std::string> store_cells(const Row& item) {
+    return {get_cell_text(item[item_id]), get_cell_text(item[item_name]), get_cell_text(item[item_price]),
+            get_cell_text(item[item_stock])};
+}
+
+}  // namespace
+
 void load_store_items(ui::Window& window, StoreState& state) {
     state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
     state.names_searchable.clear();
@@ -61,7 +71,12 @@ void load_store_items(ui::Window& window, StoreState& state) {
         state.names_searchable.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
     }
     // A fresh list: the table is refilled even when it holds as many rows as before.
-    state.table.set_rows(window, get_table_cells(format_items_store(state.data_items), 4));
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(state.data_items.size());
+    for (const Row& item : state.data_items) {
+        cells.push_back(store_cells(item));
+    }
+    state.table.set_rows(window, cells);
 }
 
 void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) {
@@ -74,7 +89,7 @@ void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) 
     }
     (*found)[item_stock] = get_value_table("Items", "ID", id, "Stock");
     const std::size_t index = static_cast<std::size_t>(found - state.data_items.begin());
-    window.set_table_row(key_store_table, index, get_table_cells(format_items_store({*found}), 4).front());
+    window.set_table_row(key_store_table, index, store_cells(*found));
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {
