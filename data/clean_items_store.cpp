@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/data.h"
 #include "data/rows.h"
 
@@ -16,8 +18,9 @@ Rows clean_items_store(const Rows& rows) {
 Rows clean_items_store(Rows&& rows) {
     check_row_width(rows, 7, "clean_items_store");
     for (Row& row : rows) {
-        row = Row{std::move(row[0]), std::move(row[1]), std::move(row[2]),
-                  std::move(row[4]), std::move(row[5]), std::move(row[3])};
+        // Profit moves behind Stock and Barcode; the picture's place goes. Values are moved, not copied.
+        std::rotate(row.begin() + 3, row.begin() + 4, row.begin() + 6);
+        row.pop_back();
     }
     sort_rows_by_identifier(rows);
     return std::move(rows);
