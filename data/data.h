@@ -65,6 +65,8 @@ Rows get_data_table(std::string_view table);
 // Every row of Items as get_data_table gives it, but with none in place of each picture: what the item
 // lists read. A picture is read by itself (get_value_table) when it is shown.
 Rows get_data_items();
+// One item's row as get_data_items gives it, or none when no item has this ID.
+std::optional<Row> get_data_item(std::int64_t identifier);
 // Every row of Users as get_data_table gives it, but with none in place of each password hash: what the
 // Users window reads. A hash is read only to check a password.
 Rows get_data_users();

@@ -1,5 +1,6 @@
 // Save in the Items window: one property of the selected item, checked, confirmed and written; then the
 // list is refreshed and the outcome reported.
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -8,6 +9,7 @@
 #include "ui/table_save.h"
 #include "ui/text_rules.h"
 #include "windows/items.h"
+#include "windows/table_cells.h"
 
 namespace {
 
@@ -237,10 +239,33 @@ void check_barcode(Check& check) {
 
 // The list read afresh and shown with the current query; the edited item found again (by its name after
 // an ID change, by its ID otherwise), selected, highlighted and scrolled to the top of the view.
-void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
+// Only a new ID moves an item in the list and only a new name changes what the search finds, and while
+// the window is open this program is the only one writing (it holds the Data folder): after any other
+// Save only the item's own row is read again and redrawn. The list is read whole whenever the stored
+// row's name is not the one shown. Returns the item's place in the list, if it is still shown.
+std::optional<std::size_t> reread_edited_item(ui::Window& window, ItemsState& state, const Row& edited) {
+    if (state.property != "ID" && state.property != "Name") {
+        const std::optional<std::size_t> row = find_item(state, item_column_id, edited[item_column_id]);
+        std::optional<Row> stored =
+            row ? get_data_item(value_whole_number(edited[item_column_id])) : std::nullopt;
+        if (stored) {
+            Row item = std::move(clean_items(Rows{std::move(*stored)}).front());
+            Row& shown = state.data_items[*row];
+            if (item[item_column_name] == shown[item_column_name]) {
+                shown = std::move(item);
+                window.set_table_row(key_items_table, *row,
+                                     get_table_cells(format_items_admin({shown})).front());
+                return row;
+            }
+        }
+    }
     load_items(window, state);
     const std::size_t column = state.property == "ID" ? item_column_name : item_column_id;
-    const std::optional<std::size_t> found = find_item(state, column, edited[column]);
+    return find_item(state, column, edited[column]);
+}
+
+void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
+    const std::optional<std::size_t> found = reread_edited_item(window, state, edited);
     if (!found) {
         filter_items(window, state);
         clear_items_selection(window, state);

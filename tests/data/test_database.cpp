@@ -247,6 +247,9 @@ TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
     expected[0][6] = none;
     EXPECT_EQ(get_data_items(), expected);  // stored order, every other value as stored
     EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
+    EXPECT_EQ(get_data_item(7), expected[0]);
+    EXPECT_EQ(get_data_item(2), expected[1]);
+    EXPECT_EQ(get_data_item(3), std::nullopt);
 }
 
 TEST_F(DataStore, TheUserListIsReadWithoutPasswordHashes) {

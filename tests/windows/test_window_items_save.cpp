@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "items_fixture.h"
 #include "windows/items.h"
+#include "windows/table_cells.h"
 
 using namespace ui::testing;
 using namespace items_fixture;
@@ -399,6 +402,31 @@ TEST(WindowItemsSave, AnIdChangeMovesTheRowAndKeepsItSelectedAtTheTop) {
                    press(Qt::Key_Escape),
                });
     EXPECT_EQ(item_value(40, "Stock"), Value{std::int64_t{3}});
+}
+
+// After a Save of anything but the ID or the name only the item's own row is read again: the table must
+// still show exactly what opening the window afresh would show.
+TEST(WindowItemsSave, EveryRefreshShowsWhatAFreshReadShows) {
+    init_items_table(3);
+    const auto as_read_afresh = [](const std::string& after) {
+        return check("the table as read afresh after " + after, [](ui::Window& window) {
+            EXPECT_EQ(window.table_rows(table),
+                      get_table_cells(format_items_admin(clean_items(get_data_table("Items")))));
+        });
+    };
+    Script script{click_row(table, 1)};  // Diet Cola
+    for (const auto& [name, typed] : std::vector<std::pair<std::string, std::string>>{
+             {"Price", "1234.5"}, {"Profit", "0.125"}, {"Stock", "7"}, {"Barcode", ""}, {"Name", "Cola"}}) {
+        script.insert(script.end(), {pick(property, name), retype(value, typed), press(Qt::Key_Return),
+                                     press(Qt::Key_Return), press(Qt::Key_Return), as_read_afresh(name)});
+    }
+    script.push_back(expect_text(selection, "Cola"));
+    script.push_back(press(Qt::Key_Escape));
+    run_script(window_items, script);
+    EXPECT_EQ(item_value(2, "Price"), Value{1234.5});
+    EXPECT_EQ(item_value(2, "Profit"), Value{0.12});
+    EXPECT_EQ(item_value(2, "Stock"), Value{std::int64_t{7}});
+    EXPECT_EQ(item_value(2, "Barcode"), Value{});
 }
 
 TEST(WindowItemsSave, ANameOutsideTheSearchClearsTheSearchAndStaysSelected) {
