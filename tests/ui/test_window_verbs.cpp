@@ -204,6 +204,14 @@ TEST(WindowVerbs, ATableShowsSomeOfItsRowsByIndex) {
                    expect_table_rows(key_table, {{"2", "two"}, {"4", "four"}}),
                    click_row(key_table, 1),
                    expect_selected_rows(key_table, {1}),  // counted as shown
+                   act("change rows 3 (shown) and 0 (hidden)",
+                       [](ui::Window& window) {
+                           window.set_table_row(key_table, 3, {"4", "FOUR"});
+                           window.set_table_row(key_table, 0, {"1", "ONE"});
+                           EXPECT_THROW(window.set_table_row(key_table, 4, {"5", "five"}), std::out_of_range);
+                       }),
+                   expect_table_rows(key_table, {{"2", "two"}, {"4", "FOUR"}}),
+                   expect_selected_rows(key_table, {1}),  // a changed row keeps its highlight
                    check("indices out of range or order are refused",
                          [](ui::Window& window) {
                              EXPECT_THROW(window.show_table_rows(key_table, {4}), std::invalid_argument);
@@ -211,7 +219,7 @@ TEST(WindowVerbs, ATableShowsSomeOfItsRowsByIndex) {
                              EXPECT_EQ(window.table_row_count(key_table), 2);
                          }),
                    act("show them all", [](ui::Window& window) { window.show_all_table_rows(key_table); }),
-                   expect_table_rows(key_table, four_rows),
+                   expect_table_rows(key_table, {{"1", "ONE"}, {"2", "two"}, {"3", "three"}, {"4", "FOUR"}}),
                    expect_selected_rows(key_table, {}),  // a new view drops the highlight
                    click(key_done),
                });
