@@ -49,102 +49,10 @@ Element stretch() {
 }
 
 Element heading(const std::string& content) {
-    return text(content, {"Roboto", 19, true});
+    return text({.text = content, .font = {"Roboto", 19, true}});
 }
 Element subheading(const std::string& content) {
-    return text(content, {"Roboto", 12, true});
-}
-
-Element plain_text(const std::string& content, Font font, const std::string& key) {
-    Element element;
-    element.kind = Kind::text;
-    element.text = content;
-    element.font = font;
-    element.key = key;
-    return element;
-}
-
-Element input(const std::string& key, int width_characters, bool masked, bool events) {
-    Element element;
-    element.kind = Kind::input;
-    element.key = key;
-    element.width_characters = width_characters;
-    element.masked = masked;
-    element.events = events;
-    return element;
-}
-
-Element display(const std::string& key, int width_characters, const std::string& content,
-                const std::string& background) {
-    Element element;
-    element.kind = Kind::display;
-    element.key = key;
-    element.width_characters = width_characters;
-    element.text = content;
-    element.font = {"Roboto", 12, true};
-    element.background = background;
-    element.events = true;
-    return element;
-}
-
-Element button(const std::string& label, const std::string& key, Font font) {
-    Element element;
-    element.kind = Kind::button;
-    element.text = label;
-    element.key = key;
-    element.font = font;
-    return element;
-}
-
-Element image(const std::string& key, const QByteArray& picture, Size size) {
-    Element element;
-    element.kind = Kind::image;
-    element.key = key;
-    element.picture = picture;
-    element.size = size;
-    return element;
-}
-
-Element image(const std::string& key, std::string_view picture_name) {
-    return image(key, picture_data(picture_name), {});
-}
-
-Element combo(const std::string& key, const std::vector<std::string>& items, const std::string& initial,
-              int width_characters) {
-    Element element;
-    element.kind = Kind::combo;
-    element.key = key;
-    element.items = items;
-    element.text = initial;
-    element.width_characters = width_characters;
-    return element;
-}
-
-Element table(const std::string& key, const std::vector<std::string>& headings,
-              const std::vector<int>& column_widths, int visible_rows, double font_points,
-              bool multiple_selection) {
-    Element element;
-    element.kind = Kind::table;
-    element.key = key;
-    element.items = headings;
-    element.column_widths = column_widths;
-    element.height_lines = visible_rows;
-    element.font = {"Roboto Mono", font_points, false};
-    element.multiple_selection = multiple_selection;
-    return element;
-}
-
-Element multiline(const std::string& key, const std::string& content, int width_characters,
-                  int height_lines) {
-    Element element;
-    element.kind = Kind::multiline;
-    element.key = key;
-    element.text = content;
-    element.width_characters = width_characters;
-    element.height_lines = height_lines;
-    element.font = {"Roboto Mono", 7, false};
-    element.foreground = colour_multiline_text;
-    return element;
+    return text({.text = content, .font = {"Roboto", 12, true}});
 }
 
 Element info_marker(const std::string& tooltip) {
@@ -155,71 +63,111 @@ Element info_marker(const std::string& tooltip) {
     return element;
 }
 
-Element box(Size size, Layout children, const std::string& caption, Frame frame,
-            const std::string& background) {
-    Element element;
-    element.kind = Kind::box;
-    element.size = size;
-    element.children = std::move(children);
-    element.caption = caption;
-    element.frame = frame;
-    element.background = background;
-    element.font = {"Roboto", 8, false};
-    return element;
-}
-
 Element with_margin(Element element, int pixels) {
     element.margin = pixels;
     return element;
 }
 
 Element input(const InputOptions& options) {
-    Element element = input(options.key, options.width_characters, options.masked, options.events);
+    Element element;
+    element.kind = Kind::input;
+    element.key = options.key;
+    element.width_characters = options.width_characters;
+    element.masked = options.masked;
+    element.events = options.events;
     element.text = options.text;
     return element;
 }
 
 Element display(const DisplayOptions& options) {
-    return display(options.key, options.width_characters, options.text, options.background);
+    Element element;
+    element.kind = Kind::display;
+    element.key = options.key;
+    element.width_characters = options.width_characters;
+    element.text = options.text;
+    element.font = {"Roboto", 12, true};
+    element.background = options.background;
+    element.events = true;
+    return element;
 }
 
 Element button(const ButtonOptions& options) {
-    Element element = button(options.label, options.key, options.font);
+    Element element;
+    element.kind = Kind::button;
+    element.text = options.label;
+    element.key = options.key;
+    element.font = options.font;
     element.width_characters = options.width_characters;
     element.fill = options.fill;
     return element;
 }
 
 Element combo(const ComboOptions& options) {
-    return combo(options.key, options.items, options.initial, options.width_characters);
+    Element element;
+    element.kind = Kind::combo;
+    element.key = options.key;
+    element.items = options.items;
+    element.text = options.initial;
+    element.width_characters = options.width_characters;
+    return element;
 }
 
 Element table(const TableOptions& options) {
-    Element element = table(options.key, options.headings, options.column_widths, options.visible_rows,
-                            options.font_points, options.multiple_selection);
+    Element element;
+    element.kind = Kind::table;
+    element.key = options.key;
+    element.items = options.headings;
+    element.column_widths = options.column_widths;
+    element.height_lines = options.visible_rows;
+    element.font = {"Roboto Mono", options.font_points, false};
+    element.multiple_selection = options.multiple_selection;
     element.row_padding = options.row_padding;
     element.size.height = options.height_pixels;
     return element;
 }
 
 Element multiline(const MultilineOptions& options) {
-    return multiline(options.key, options.text, options.width_characters, options.height_lines);
+    Element element;
+    element.kind = Kind::multiline;
+    element.key = options.key;
+    element.text = options.text;
+    element.width_characters = options.width_characters;
+    element.height_lines = options.height_lines;
+    element.font = {"Roboto Mono", 7, false};
+    element.foreground = colour_multiline_text;
+    return element;
 }
 
 Element box(const BoxOptions& options) {
-    Element element = box(options.size, options.children, options.caption, options.frame, options.background);
+    Element element;
+    element.kind = Kind::box;
+    element.size = options.size;
+    element.children = options.children;
+    element.caption = options.caption;
+    element.frame = options.frame;
+    element.background = options.background;
     element.padding = options.padding;
+    element.font = {"Roboto", 8, false};
     return element;
 }
 
 Element text(const TextOptions& options) {
-    Element element = plain_text(options.text, options.font, options.key);
+    Element element;
+    element.kind = Kind::text;
+    element.text = options.text;
+    element.font = options.font;
+    element.key = options.key;
     element.size.width = options.width;
     return element;
 }
 
 Element image(const ImageOptions& options) {
-    return image(options.key, options.picture, options.size);
+    Element element;
+    element.kind = Kind::image;
+    element.key = options.key;
+    element.picture = options.picture;
+    element.size = options.size;
+    return element;
 }
 
 }  // namespace ui

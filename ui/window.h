@@ -166,30 +166,9 @@ ElementRow vertical_gap(int pixels);  // an empty row of that height
 ElementRow centred(ElementRow elements);
 Element gap(int width, int height = 1);
 Element stretch();
-Element heading(const std::string& text);     // Roboto 19 bold
-Element subheading(const std::string& text);  // Roboto 12 bold
-Element plain_text(const std::string& text, Font font, const std::string& key);
-// A template only so that ui::text({.text = ...}) picks the builder by name below.
-template <typename Text>
-requires std::convertible_to<const Text&, std::string> Element text(const Text& content, Font font = {},
-                                                                    const std::string& key = {}) {
-    return plain_text(content, std::move(font), key);
-}
-Element input(const std::string& key, int width_characters, bool masked = false, bool events = false);
-Element display(const std::string& key, int width_characters, const std::string& text,
-                const std::string& background);
-Element button(const std::string& label, const std::string& key, Font font = {"Roboto", 13, true});
-Element image(const std::string& key, const QByteArray& picture, Size size);
-Element image(const std::string& key, std::string_view picture_name);  // an embedded picture, natural size
-Element combo(const std::string& key, const std::vector<std::string>& items, const std::string& initial,
-              int width_characters);
-Element table(const std::string& key, const std::vector<std::string>& headings,
-              const std::vector<int>& column_widths, int visible_rows, double font_points,
-              bool multiple_selection = false);
-Element multiline(const std::string& key, const std::string& text, int width_characters, int height_lines);
-Element info_marker(const std::string& tooltip);  // icon_info with an instant tooltip, 5 px either side
-Element box(Size size, Layout children, const std::string& caption = {}, Frame frame = Frame::none,
-            const std::string& background = {});
+Element heading(const std::string& text);          // Roboto 19 bold
+Element subheading(const std::string& text);       // Roboto 12 bold
+Element info_marker(const std::string& tooltip);   // icon_info with an instant tooltip, 5 px either side
 Element with_margin(Element element, int pixels);  // space on every side of the element
 
 Element input(const InputOptions& options);
@@ -201,6 +180,11 @@ Element multiline(const MultilineOptions& options);
 Element box(const BoxOptions& options);
 Element text(const TextOptions& options);
 Element image(const ImageOptions& options);
+// A plain text in the default font. A template only so that ui::text({.text = ...}) picks the builder above.
+template <typename Text>
+requires std::convertible_to<const Text&, std::string> Element text(const Text& content) {
+    return text(TextOptions{.text = content});
+}
 
 QFont qt_font(const Font& font);  // pixel size = round(points x 4.2)
 

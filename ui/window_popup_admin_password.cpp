@@ -32,14 +32,15 @@ bool window_popup_admin_password() {
         "Enter Admin Password", ui::Size{880, 425},
         {
             ui::vertical_gap(19),
-            ui::centred({ui::image("", "icon_input")}),
+            ui::centred({ui::image({.picture = ui::picture_data("icon_input")})}),
             ui::vertical_gap(24),
             {ui::gap(12), ui::text("Admin Password:"), ui::gap(42),
              ui::box(
                  {.size = password_box,
                   .children = {{ui::input({.key = password_key, .width_characters = 14, .masked = true})}}})},
             ui::vertical_gap(21),
-            ui::centred({ui::button("Cancel [ESC]", cancel_key), ui::button("Confirm [ENTER]", confirm_key)}),
+            ui::centred({ui::button({.label = "Cancel [ESC]", .key = cancel_key}),
+                         ui::button({.label = "Confirm [ENTER]", .key = confirm_key})}),
         });
 
     for (;;) {

@@ -33,20 +33,20 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup) {
 
     ui::ElementRow buttons{ui::gap(5)};
     if (popup.button_false) {
-        buttons.push_back(ui::button(*popup.button_false + " [ESC]", button_false_key));
+        buttons.push_back(ui::button({.label = *popup.button_false + " [ESC]", .key = button_false_key}));
     }
     if (popup.button_none) {
-        buttons.push_back(ui::button(*popup.button_none + " [DEL]", button_none_key));
+        buttons.push_back(ui::button({.label = *popup.button_none + " [DEL]", .key = button_none_key}));
     }
     if (popup.button_true) {
-        buttons.push_back(ui::button(*popup.button_true + " [ENTER]", button_true_key));
+        buttons.push_back(ui::button({.label = *popup.button_true + " [ENTER]", .key = button_true_key}));
     }
     buttons.push_back(ui::gap(5));
 
     ui::Window window(popup.title, std::nullopt,
                       {
                           ui::vertical_gap(19),
-                          ui::centred({ui::image("", icon_picture(popup.icon))}),
+                          ui::centred({ui::image({.picture = ui::picture_data(icon_picture(popup.icon))})}),
                           ui::vertical_gap(22),
                           ui::centred({ui::gap(get_padding_text(first, "left")), ui::text(popup.text),
                                        ui::gap(get_padding_text(last, "right"))}),

@@ -36,13 +36,15 @@ std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::
         "Confirm Purchase", std::nullopt,
         {
             ui::vertical_gap(19),
-            ui::centred({ui::image("", "icon_choice")}),
+            ui::centred({ui::image({.picture = ui::picture_data("icon_choice")})}),
             ui::vertical_gap(22),
-            ui::centred({ui::gap(4), ui::text(details(name, quantity, price), {}, details_key), ui::gap(6)}),
+            ui::centred({ui::gap(4), ui::text({.text = details(name, quantity, price), .key = details_key}),
+                         ui::gap(6)}),
             ui::vertical_gap(28),
-            ui::centred({ui::gap(5), ui::button("Cancel [ESC]", cancel_key),
-                         ui::button("Decrease [DN]", decrease_key), ui::button("Increase [UP]", increase_key),
-                         ui::button("Confirm [ENTER]", confirm_key), ui::gap(5)}),
+            ui::centred({ui::gap(5), ui::button({.label = "Cancel [ESC]", .key = cancel_key}),
+                         ui::button({.label = "Decrease [DN]", .key = decrease_key}),
+                         ui::button({.label = "Increase [UP]", .key = increase_key}),
+                         ui::button({.label = "Confirm [ENTER]", .key = confirm_key}), ui::gap(5)}),
             ui::vertical_gap(16),
         });
 

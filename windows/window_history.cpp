@@ -72,8 +72,9 @@ ui::Layout history_layout() {
                                  // tighter than other tables have.
                                  .row_padding = 2})},
         ui::vertical_gap(21),
-        ui::centred({ui::button("Go Back [ESC]", key_go_back), ui::button("Export Table [END]", key_export),
-                     ui::button("Delete Selected Rows [DEL]", key_delete)}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
+                     ui::button({.label = "Export Table [END]", .key = key_export}),
+                     ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete})}),
     };
 }
 

@@ -24,11 +24,12 @@ std::string window_info() {
             ui::centred({ui::heading("INFO")}),
             ui::centred({ui::subheading("View patch notes and credits.")}),
             ui::vertical_gap(28),
-            {ui::gap(9), ui::image("", "logo_wrenfold"), ui::gap(19),
+            {ui::gap(9), ui::image({.picture = ui::picture_data("logo_wrenfold")}), ui::gap(19),
              ui::multiline(
                  {.key = info_text_key, .text = get_info(), .width_characters = 68, .height_lines = 15})},
             ui::vertical_gap(18),
-            ui::centred({ui::button("Go Back [ESC]", go_back_key), ui::button("Donate [ENTER]", donate_key)}),
+            ui::centred({ui::button({.label = "Go Back [ESC]", .key = go_back_key}),
+                         ui::button({.label = "Donate [ENTER]", .key = donate_key})}),
         });
     // Counts the presses of the hidden access key; nothing but the third press resets it.
     int access_key_count = 0;

@@ -57,7 +57,8 @@ ui::Layout profile_layout(bool ask_log_out) {
         {ui::gap(12), ui::text("Ask Log Out:"), ui::gap(292), ui::info_marker("Ask before logging out."),
          ui::gap(7), combo_box},
         ui::vertical_gap(19),
-        ui::centred({ui::button("Go Back [ESC]", key_go_back), ui::button("Save [ENTER]", key_save)}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
+                     ui::button({.label = "Save [ENTER]", .key = key_save})}),
     };
 }
 

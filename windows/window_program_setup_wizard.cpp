@@ -48,8 +48,8 @@ bool window_program_setup_wizard() {
              ui::multiline(
                  {.key = text_key, .text = get_onboarding_1(), .width_characters = 66, .height_lines = 10})},
             ui::vertical_gap(21),
-            ui::centred(
-                {ui::button(pages[0].left_label, exit_key), ui::button(pages[0].right_label, next_key)}),
+            ui::centred({ui::button({.label = pages[0].left_label, .key = exit_key}),
+                         ui::button({.label = pages[0].right_label, .key = next_key})}),
         });
     int step = 1;
     std::vector<std::string> triggers;

@@ -144,25 +144,25 @@ std::vector<std::string> check_form(ui::Window& window, const std::string& name_
 }  // namespace
 
 std::string window_register() {
-    ui::Window window(
-        ui::main_title("Register"), ui::Size{891, 804},
-        {
-            ui::vertical_gap(20),
-            ui::centred({ui::heading("REGISTER")}),
-            ui::centred({ui::subheading("Create a new user account.")}),
-            ui::vertical_gap(31),
-            field_row(9, "First Name:", first_name_key, false),
-            ui::vertical_gap(24),
-            field_row(9, "Last Name:", last_name_key, false),
-            ui::vertical_gap(24),
-            field_row(10, "Username:", username_key, false),
-            ui::vertical_gap(24),
-            field_row(8, "Password:", password_key, true),
-            ui::vertical_gap(24),
-            field_row(10, "Confirm Password:", confirm_password_key, true),
-            ui::vertical_gap(21),
-            ui::centred({ui::button("Go Back [ESC]", go_back_key), ui::button("Submit [ENTER]", submit_key)}),
-        });
+    ui::Window window(ui::main_title("Register"), ui::Size{891, 804},
+                      {
+                          ui::vertical_gap(20),
+                          ui::centred({ui::heading("REGISTER")}),
+                          ui::centred({ui::subheading("Create a new user account.")}),
+                          ui::vertical_gap(31),
+                          field_row(9, "First Name:", first_name_key, false),
+                          ui::vertical_gap(24),
+                          field_row(9, "Last Name:", last_name_key, false),
+                          ui::vertical_gap(24),
+                          field_row(10, "Username:", username_key, false),
+                          ui::vertical_gap(24),
+                          field_row(8, "Password:", password_key, true),
+                          ui::vertical_gap(24),
+                          field_row(10, "Confirm Password:", confirm_password_key, true),
+                          ui::vertical_gap(21),
+                          ui::centred({ui::button({.label = "Go Back [ESC]", .key = go_back_key}),
+                                       ui::button({.label = "Submit [ENTER]", .key = submit_key})}),
+                      });
     std::vector<std::string> triggers;
 
     for (;;) {

@@ -57,12 +57,12 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
                                              .background = ui::colour_panel,
                                              .padding = 22});
 
-    ui::ElementRow buttons{ui::button("Log Out [ESC]", key_log_out)};
+    ui::ElementRow buttons{ui::button({.label = "Log Out [ESC]", .key = key_log_out})};
     if (state.mode == "user") {
-        buttons.push_back(ui::button("Profile [END]", key_profile));
+        buttons.push_back(ui::button({.label = "Profile [END]", .key = key_profile}));
     }
-    buttons.push_back(ui::button("Mode [TAB]", key_mode));
-    buttons.push_back(ui::button("Purchase [ENTER]", key_purchase));
+    buttons.push_back(ui::button({.label = "Mode [TAB]", .key = key_mode}));
+    buttons.push_back(ui::button({.label = "Purchase [ENTER]", .key = key_purchase}));
 
     return {
         ui::vertical_gap(20),

@@ -13,7 +13,7 @@ std::string window_test() {
                           ui::centred({ui::heading("TEST")}),
                           ui::centred({ui::subheading("Hey! You're not supposed to be here!")}),
                           ui::vertical_gap(28),
-                          ui::centred({ui::button("Go Back [ESC]", "-BUTTON_GO_BACK-")}),
+                          ui::centred({ui::button({.label = "Go Back [ESC]", .key = "-BUTTON_GO_BACK-"})}),
                       });
     for (;;) {
         const ui::Event event = window.read();

@@ -141,7 +141,7 @@ WindowResult window_welcome() {
         ui::main_title("Welcome"), ui::Size{1903, 763},
         {
             ui::vertical_gap(19),
-            ui::centred({ui::image("", "banner_tuckbook")}),
+            ui::centred({ui::image({.picture = ui::picture_data("banner_tuckbook")})}),
             ui::vertical_gap(24),
             {ui::gap(10), ui::text({.text = "Username:", .width = field_column - 10}),
              ui::box({.size = input_box,
@@ -152,9 +152,10 @@ WindowResult window_welcome() {
                  {.size = input_box,
                   .children = {{ui::input({.key = password_key, .width_characters = 57, .masked = true})}}})},
             ui::vertical_gap(21),
-            ui::centred({ui::button("User Log In [ENTER]", user_log_in_key),
-                         ui::button("Guest Log In [PGDN]", guest_log_in_key),
-                         ui::button("Register [PGUP]", register_key), ui::button("Info [END]", info_key)}),
+            ui::centred({ui::button({.label = "User Log In [ENTER]", .key = user_log_in_key}),
+                         ui::button({.label = "Guest Log In [PGDN]", .key = guest_log_in_key}),
+                         ui::button({.label = "Register [PGUP]", .key = register_key}),
+                         ui::button({.label = "Info [END]", .key = info_key})}),
         });
     for (;;) {
         const ui::Event event = window.read();

@@ -23,11 +23,18 @@ std::vector<std::string> run_form(bool bind_keys = true) {
                       {
                           ui::vertical_gap(20),
                           ui::centred({ui::heading("FORM")}),
-                          {ui::gap(10), ui::input("-INPUT_NAME-", 10),
-                           ui::display("-INPUT_SHOW-", 8, "None", ui::colour_grey28)},
-                          {ui::table("-TABLE_ROWS-", {"ID", "Name"}, {4, 10}, 4, 8)},
-                          ui::centred({ui::button("Go Back [ESC]", "-BUTTON_BACK-"),
-                                       ui::button("Done [ENTER]", "-BUTTON_DONE-")}),
+                          {ui::gap(10), ui::input({.key = "-INPUT_NAME-", .width_characters = 10}),
+                           ui::display({.key = "-INPUT_SHOW-",
+                                        .width_characters = 8,
+                                        .text = "None",
+                                        .background = ui::colour_grey28})},
+                          {ui::table({.key = "-TABLE_ROWS-",
+                                      .headings = {"ID", "Name"},
+                                      .column_widths = {4, 10},
+                                      .visible_rows = 4,
+                                      .font_points = 8})},
+                          ui::centred({ui::button({.label = "Go Back [ESC]", .key = "-BUTTON_BACK-"}),
+                                       ui::button({.label = "Done [ENTER]", .key = "-BUTTON_DONE-"})}),
                       });
     window.set_table_rows("-TABLE_ROWS-", {{"1", "one"}, {"2", "two"}, {"3", "three"}});
     std::vector<std::string> events;
@@ -102,7 +109,7 @@ TEST(Window, AScriptThatRunsDryFailsInsteadOfHanging) {
 }
 
 TEST(Window, ClearEventsDiscardsWhatIsWaiting) {
-    ui::Window window("Queue", ui::Size{200, 100}, {{ui::button("A", "-BUTTON_A-")}});
+    ui::Window window("Queue", ui::Size{200, 100}, {{ui::button({.label = "A", .key = "-BUTTON_A-"})}});
     window.read();
     window.push_event("-BUTTON_A-");
     window.push_event("-BUTTON_A-");
@@ -161,7 +168,8 @@ TEST(TextRules, BlankExcessiveAndContainedSpaces) {
 }
 
 TEST(Window, TheFirstReadHandsOutNoEventAndTextsAreNeverMarkup) {
-    ui::Window window("First", ui::Size{300, 200}, {{ui::text("<b>Ann</b> &amp; co", {}, "-TEXT_NAME-")}});
+    ui::Window window("First", ui::Size{300, 200},
+                      {{ui::text({.text = "<b>Ann</b> &amp; co", .key = "-TEXT_NAME-"})}});
     window.push_event("-BUTTON_EARLY-");
     EXPECT_EQ(window.read(), ui::no_event);
     EXPECT_EQ(window.read_without_waiting(), "-BUTTON_EARLY-");
@@ -172,7 +180,8 @@ TEST(Window, KeysPressedWhileAWindowHandlesAnEventAreNotHandledAgain) {
     int saves = 0;
     // Two more Returns arrive while the save is under way; with_popup, a popup then asks for its Okay.
     const auto run = [&saves](bool with_popup) {
-        ui::Window window("Keys", ui::Size{300, 100}, {{ui::input("-INPUT_NAME-", 10)}});
+        ui::Window window("Keys", ui::Size{300, 100},
+                          {{ui::input({.key = "-INPUT_NAME-", .width_characters = 10})}});
         bool pressed_meanwhile = false;  // only once, so a fault shows as extra saves rather than a hang
         for (;;) {
             const ui::Event event = window.read();
