@@ -4,19 +4,15 @@
 // administrator; a wait hook plays the administrator and times each step from the input it sends to the
 // moment the window (or its popup) waits again, with every event handled and the window repainted.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QTableView>
 #include <QTest>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "bench/bench_folder.h"
+#include "bench/bench_windows.h"
 #include "data/data.h"
 #include "ui/window.h"
 #include "windows/history.h"
@@ -29,7 +25,9 @@ constexpr int deleted_count = 1'000;
 const std::string history_title = "Tuckbook v1.9.9 - History";
 const char* const table_key = "-TABLE_HISTORY-";
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::next_move;
+using bench::seconds_since;
 
 // Purchases by a user, every column filled, balances above a thousand so that those fields get quoted.
 void add_rows(int count) {
@@ -49,19 +47,8 @@ void add_rows(int count) {
     });
 }
 
-std::function<void(ui::Window&)> next_move;
-void on_wait(ui::Window& window) {
-    next_move(window);
-}
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void run_history() {
-    ui::set_wait_hook(&on_wait);
-    window_history();
-    ui::set_wait_hook(nullptr);
+    bench::run_window(window_history);
 }
 
 void click_row(ui::Window& window, int row, Qt::KeyboardModifiers modifiers) {
@@ -133,9 +120,7 @@ void BM_HistoryExportAll(benchmark::State& state) {
             QTest::keyClick(window.dialog(), Qt::Key_Return);
             return;
         }
-        if (title == "Table Exported") {
-            state.SetIterationTime(seconds_since(start));
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::stop_clock_at(state, window, start, "Table Exported")) {
             return;
         }
         if (title != history_title) {
@@ -195,9 +180,7 @@ void BM_HistoryDelete1000(benchmark::State& state) {
     bool done = false;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
-        if (title == "Confirm Delete Selection") {
-            start = Clock::now();
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::start_clock_at(window, start, "Confirm Delete Selection")) {
             return;
         }
         if (title == "Selection Deleted") {
@@ -245,17 +228,8 @@ BENCHMARK(BM_HistoryReadRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryDelete1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    const BenchFolder folder;
-    init_storage();
-    add_rows(row_count);
-    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_benchmarks(argc, argv, [] {
+        init_storage();
+        add_rows(row_count);
+    });
 }

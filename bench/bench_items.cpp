@@ -3,9 +3,7 @@
 // The windows run as they do for the administrator; a wait hook plays the user and times each step from the
 // key it sends to the moment the window waits again, with every event handled.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QFile>
@@ -16,11 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "bench/bench_folder.h"
+#include "bench/bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
@@ -33,7 +29,8 @@ constexpr int item_count = 10'000;
 constexpr int pictured_every = 5;  // 2,000 pictures
 const std::string items_title = "Tuckbook v1.9.9 - Items";
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::next_move;
 
 std::string item_digits(int item) {
     std::string digits = std::to_string(item);
@@ -91,91 +88,26 @@ void fill_database() {
     transaction.commit();
 }
 
-std::function<void(ui::Window&)> next_move;
-void on_wait(ui::Window& window) {
-    next_move(window);
-}
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-template <typename Function>
-void run_window(Function&& window_function) {
-    ui::set_wait_hook(&on_wait);
-    window_function();
-    ui::set_wait_hook(nullptr);
-}
-
-// From the call of the window function until it first waits for the user: built, filled, shown.
-template <typename Function>
-void measure_opening(benchmark::State& state, Function&& window_function) {
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        bool measured = false;
-        next_move = [&](ui::Window& window) {
-            if (!measured) {
-                state.SetIterationTime(seconds_since(start));
-                measured = true;
-            }
-            QTest::keyClick(window.dialog(), Qt::Key_Escape);
-        };
-        run_window(window_function);
-    }
-}
-
 void BM_ItemsOpen(benchmark::State& state) {
-    measure_opening(state, window_items);
+    bench::measure_opening(state, window_items);
 }
 
 void BM_StoreOpen(benchmark::State& state) {
-    measure_opening(state, [] { window_store("ann", "user"); });
+    bench::measure_opening(state, [] { window_store("ann", "user"); });
 }
 
-// Each iteration is one keystroke in the search field: `key` typed after `typed_first` (when measure_key),
-// or Backspace taking it away again; the other keystroke of the pair runs between iterations, untimed.
-void measure_keystroke(benchmark::State& state, const std::string& typed_first, char key, bool measure_key) {
-    bool started = false;
-    bool measuring = false;
-    bool key_typed = false;
-    Clock::time_point start;
-    next_move = [&](ui::Window& window) {
-        auto* line = qobject_cast<QLineEdit*>(window.widget(key_items_search));
-        if (!started) {
-            QTest::keyClicks(line, QString::fromStdString(typed_first));
-            started = true;
-            return;
-        }
-        if (measuring) {
-            state.SetIterationTime(seconds_since(start));
-            measuring = false;
-        }
-        if (key_typed != measure_key) {
-            if (!state.KeepRunning()) {
-                QTest::keyClick(line, Qt::Key_Escape);
-                return;
-            }
-            measuring = true;
-            start = Clock::now();
-        }
-        key_typed = !key_typed;
-        if (key_typed) {
-            QTest::keyClick(line, key);
-        } else {
-            QTest::keyClick(line, Qt::Key_Backspace);
-        }
-    };
-    run_window(window_items);
+void measure_keystroke(benchmark::State& state, const bench::Keystroke& keystroke) {
+    bench::measure_keystroke(state, window_items, key_items_search, keystroke);
 }
 
 // "item0421" lists ten items; the last digit leaves one, which is selected and its picture read and shown.
 void BM_ItemsKeystrokeSelectsPicturedItem(benchmark::State& state) {
-    measure_keystroke(state, "item0421", '5', true);
+    measure_keystroke(state, {"item0421", '5', true});
 }
 
 // The heaviest keystroke: Backspace after a letter no name holds brings all 10,000 items back.
 void BM_ItemsKeystrokeWholeList(benchmark::State& state) {
-    measure_keystroke(state, "", 'x', false);
+    measure_keystroke(state, {"", 'x', false});
 }
 
 // A Save of the stock, from the Confirm of its question until the result's popup is on screen: the write,
@@ -186,14 +118,8 @@ void BM_ItemsSaveRefresh(benchmark::State& state) {
     bool selected = false;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
-        if (title == "Confirm Item Property") {
-            start = Clock::now();
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
-            return;
-        }
-        if (title == "Item Property Set") {
-            state.SetIterationTime(seconds_since(start));
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::start_clock_at(window, start, "Confirm Item Property") ||
+            bench::stop_clock_at(state, window, start, "Item Property Set")) {
             return;
         }
         if (title != items_title) {
@@ -220,7 +146,7 @@ void BM_ItemsSaveRefresh(benchmark::State& state) {
         value->setText(QString::number(2000 + ++stock));
         QTest::keyClick(value, Qt::Key_Return);
     };
-    run_window(window_items);
+    bench::run_window(window_items);
 }
 
 // A refused Save (the stock it already has), from Return until the refusal's popup is on screen: no write,
@@ -229,9 +155,7 @@ void BM_ItemsSaveRefusedRefresh(benchmark::State& state) {
     Clock::time_point start;
     bool selected = false;
     next_move = [&](ui::Window& window) {
-        if (window.title() == "Invalid Input") {
-            state.SetIterationTime(seconds_since(start));
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::stop_clock_at(state, window, start, "Invalid Input")) {
             return;
         }
         if (!selected) {
@@ -248,7 +172,7 @@ void BM_ItemsSaveRefusedRefresh(benchmark::State& state) {
         start = Clock::now();
         QTest::keyClick(window.widget(key_items_value), Qt::Key_Return);  // the stock as shown: refused
     };
-    run_window(window_items);
+    bench::run_window(window_items);
 }
 
 // The picture import alone, from the file's path to the PNG data stored for the item.
@@ -295,16 +219,5 @@ BENCHMARK(BM_ReadItemListWithoutPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadItemListWithPictures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    const BenchFolder folder;
-    fill_database();
-    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_benchmarks(argc, argv, fill_database);
 }

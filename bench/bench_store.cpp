@@ -3,20 +3,15 @@
 // as it does for a customer; a wait hook plays the customer and times each step from the key it sends to
 // the moment the window waits again, with every event handled and the window repainted.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <stdexcept>
 #include <string>
 
-#include "bench/bench_folder.h"
+#include "bench/bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
@@ -29,7 +24,9 @@ constexpr int large_item_count = 100'000;  // a keystroke must stay within a fra
 constexpr std::int64_t bought_item = 4217;
 const Value username{std::string("ann")};
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::next_move;
+using bench::seconds_since;
 
 // Item n is "Item n" (zero-padded to five digits) with the barcode "BC" and the same digits.
 std::string item_digits(int item) {
@@ -57,68 +54,21 @@ void fill_database(int count = item_count) {
     transaction.commit();
 }
 
-// The customer's next move, called whenever the open window waits.
-std::function<void(ui::Window&)> next_move;
-void on_wait(ui::Window& window) {
-    next_move(window);
-}
-
 QLineEdit* search_field(ui::Window& window) {
     return qobject_cast<QLineEdit*>(window.widget("-INPUT_SEARCH-"));
 }
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void run_store(const std::string& search_mode) {
     set_value_table("Users", "Username", username, "Search Mode", Value{search_mode});
-    ui::set_wait_hook(&on_wait);
-    window_store("ann", "user");
-    ui::set_wait_hook(nullptr);
+    bench::run_window([] { window_store("ann", "user"); });
 }
 
-// Each iteration is one keystroke: `key` typed after `typed_first` (when `measure_key`), or Backspace
-// taking it away again (otherwise); the other keystroke of the pair runs between iterations, untimed.
+// One keystroke in the search field in `search_mode`, the selection checked after each.
 void measure_keystroke(benchmark::State& state, const std::string& search_mode,
-                       const std::string& typed_first, char key, bool measure_key,
-                       const std::string& selection_after_key, const std::string& selection_after_backspace) {
-    bool typed_first_done = false;
-    bool measuring = false;
-    bool key_typed = false;
-    Clock::time_point start;
-    next_move = [&](ui::Window& window) {
-        QLineEdit* line = search_field(window);
-        if (!typed_first_done) {
-            QTest::keyClicks(line, QString::fromStdString(typed_first));
-            typed_first_done = true;
-            return;
-        }
-        if (measuring) {
-            state.SetIterationTime(seconds_since(start));
-            measuring = false;
-        }
-        const std::string shown = window.text_of("-INPUT_SELECTION-");
-        if (shown != (key_typed ? selection_after_key : selection_after_backspace)) {
-            state.SkipWithError(("unexpected selection: " + shown).c_str());
-        }
-        const bool next_is_measured = (key_typed != measure_key);
-        if (next_is_measured) {
-            if (!state.KeepRunning()) {
-                QTest::keyClick(line, Qt::Key_Escape);
-                return;
-            }
-            measuring = true;
-            start = Clock::now();
-        }
-        key_typed = !key_typed;
-        if (key_typed) {
-            QTest::keyClick(line, key);
-        } else {
-            QTest::keyClick(line, Qt::Key_Backspace);
-        }
-    };
-    run_store(search_mode);
+                       const bench::Keystroke& keystroke, const bench::ExpectedSelection& expected) {
+    set_value_table("Users", "Username", username, "Search Mode", Value{search_mode});
+    bench::measure_keystroke(
+        state, [] { window_store("ann", "user"); }, "-INPUT_SEARCH-", keystroke, expected);
 }
 
 // The large list lives in a folder of its own, beside the 10,000 items' Data.
@@ -144,36 +94,38 @@ void BM_StoreOpen(benchmark::State& state) {
         QTest::keyClick(search_field(window), Qt::Key_Escape);
     };
     set_value_table("Users", "Username", username, "Search Mode", Value{std::string("Name")});
-    ui::set_wait_hook(&on_wait);
-    for (auto _ : state) {
-        start = Clock::now();
-        window_store("ann", "user");
-    }
-    ui::set_wait_hook(nullptr);
+    bench::run_window([&] {
+        for (auto _ : state) {
+            start = Clock::now();
+            window_store("ann", "user");
+        }
+    });
 }
 
 // The two Name-mode keystrokes at 100,000 items: one that narrows the list to one item (selected), and
 // the Backspace that brings back the whole list.
 void BM_StoreKeystrokeNameLarge(benchmark::State& state) {
-    in_large_store([&] { measure_keystroke(state, "Name", "item0421", '7', true, " Item 04217 ", "None"); });
+    in_large_store([&] {
+        measure_keystroke(state, "Name", {"item0421", '7', true}, {" Item 04217 ", "None"});
+    });
 }
 void BM_StoreKeystrokeNameWholeListLarge(benchmark::State& state) {
-    in_large_store([&] { measure_keystroke(state, "Name", "", 'x', false, "None", "None"); });
+    in_large_store([&] { measure_keystroke(state, "Name", {"", 'x', false}, {"None", "None"}); });
 }
 
 // Name mode: "item0421" lists ten items; the seventh character leaves one, which is selected.
 void BM_StoreKeystrokeName(benchmark::State& state) {
-    measure_keystroke(state, "Name", "item0421", '7', true, " Item 04217 ", "None");
+    measure_keystroke(state, "Name", {"item0421", '7', true}, {" Item 04217 ", "None"});
 }
 
 // Name mode, the heaviest keystroke: Backspace after a letter no name holds shows all 10,000 items again.
 void BM_StoreKeystrokeNameWholeList(benchmark::State& state) {
-    measure_keystroke(state, "Name", "", 'x', false, "None", "None");
+    measure_keystroke(state, "Name", {"", 'x', false}, {"None", "None"});
 }
 
 // Barcode mode: the last character of the code selects the item and scrolls to it.
 void BM_StoreKeystrokeBarcode(benchmark::State& state) {
-    measure_keystroke(state, "Barcode", "BC0421", '7', true, " Item 04217 ", "None");
+    measure_keystroke(state, "Barcode", {"BC0421", '7', true}, {" Item 04217 ", "None"});
 }
 
 // One purchase of one unit: Return, the purchase popup confirmed at once, the three writes, the item list
@@ -186,9 +138,7 @@ void BM_StorePurchase(benchmark::State& state) {
             QTest::keyClick(window.dialog(), Qt::Key_Return);
             return;
         }
-        if (title == "Purchase Complete") {
-            state.SetIterationTime(seconds_since(start));
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::stop_clock_at(state, window, start, "Purchase Complete")) {
             return;
         }
         if (title != "Tuckbook v1.9.9 - Store") {
@@ -252,18 +202,9 @@ BENCHMARK(BM_StorePurchaseWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreReadItems)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    const BenchFolder folder;
-    std::filesystem::create_directory(large_folder());
-    in_large_store([] { fill_database(large_item_count); });
-    fill_database();
-    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_benchmarks(argc, argv, [] {
+        std::filesystem::create_directory(large_folder());
+        in_large_store([] { fill_database(large_item_count); });
+        fill_database();
+    });
 }

@@ -5,17 +5,14 @@
 // every event handled and the window repainted.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "bench/bench_folder.h"
+#include "bench/bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
@@ -26,7 +23,8 @@ namespace {
 constexpr int user_count = 10'000;
 const std::string users_title = "Tuckbook v1.9.9 - Users";
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::next_move;
 
 std::string user_digits(int user) {
     std::string digits = std::to_string(user);
@@ -51,95 +49,39 @@ void fill_database() {
     transaction.commit();
 }
 
-// The administrator's next move, called whenever the open window waits.
-std::function<void(ui::Window&)> next_move;
-void on_wait(ui::Window& window) {
-    next_move(window);
-}
-
 QLineEdit* line_of(ui::Window& window, const std::string& key) {
     return qobject_cast<QLineEdit*>(window.widget(key));
 }
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void run_users() {
-    ui::set_wait_hook(&on_wait);
-    window_users();
-    ui::set_wait_hook(nullptr);
+    bench::run_window(window_users);
 }
 
 // From the call until the first pass is done and the window waits: the list read, cleaned, formatted and
 // shown, the window laid out and centred.
 void BM_UsersOpen(benchmark::State& state) {
-    Clock::time_point start;
-    next_move = [&](ui::Window& window) {
-        state.SetIterationTime(seconds_since(start));
-        QTest::keyClick(window.dialog(), Qt::Key_Escape);
-    };
-    for (auto _ : state) {
-        start = Clock::now();
-        run_users();
-    }
+    bench::measure_opening(state, window_users);
 }
 
-// Each iteration is one keystroke: `key` typed after `typed_first` (when `measure_key`), or Backspace
-// taking it away again (otherwise); the other keystroke of the pair runs between iterations, untimed.
-void measure_keystroke(benchmark::State& state, const std::string& typed_first, char key, bool measure_key,
-                       const std::string& selection_after_key, const std::string& selection_after_backspace) {
-    bool typed_first_done = false;
-    bool measuring = false;
-    bool key_typed = false;
-    Clock::time_point start;
-    next_move = [&](ui::Window& window) {
-        QLineEdit* line = line_of(window, "-INPUT_SEARCH-");
-        if (!typed_first_done) {
-            QTest::keyClicks(line, QString::fromStdString(typed_first));
-            typed_first_done = true;
-            return;
-        }
-        if (measuring) {
-            state.SetIterationTime(seconds_since(start));
-            measuring = false;
-        }
-        const std::string shown = window.text_of("-INPUT_SELECTION-");
-        if (shown != (key_typed ? selection_after_key : selection_after_backspace)) {
-            state.SkipWithError(("unexpected selection: " + shown).c_str());
-        }
-        const bool next_is_measured = (key_typed != measure_key);
-        if (next_is_measured) {
-            if (!state.KeepRunning()) {
-                QTest::keyClick(line, Qt::Key_Escape);
-                return;
-            }
-            measuring = true;
-            start = Clock::now();
-        }
-        key_typed = !key_typed;
-        if (key_typed) {
-            QTest::keyClick(line, key);
-        } else {
-            QTest::keyClick(line, Qt::Key_Backspace);
-        }
-    };
-    run_users();
+// One search keystroke, the selection checked after each.
+void measure_keystroke(benchmark::State& state, const bench::Keystroke& keystroke,
+                       const bench::ExpectedSelection& expected) {
+    bench::measure_keystroke(state, window_users, "-INPUT_SEARCH-", keystroke, expected);
 }
 
 // "0421" lists ten users; the next digit leaves one, who is selected.
 void BM_UsersKeystrokeNarrowing(benchmark::State& state) {
-    measure_keystroke(state, "0421", '7', true, " User 04217 (user04217) ", "None");
+    measure_keystroke(state, {"0421", '7', true}, {" User 04217 (user04217) ", "None"});
 }
 
 // Backspace after that digit: from the one selected user back to ten, the selection dropped.
 void BM_UsersKeystrokeWidening(benchmark::State& state) {
-    measure_keystroke(state, "0421", '7', false, " User 04217 (user04217) ", "None");
+    measure_keystroke(state, {"0421", '7', false}, {" User 04217 (user04217) ", "None"});
 }
 
 // The heaviest keystroke: Backspace after a letter no name holds shows all 10,000 users again.
 void BM_UsersKeystrokeWholeList(benchmark::State& state) {
-    measure_keystroke(state, "", 'x', false, "None", "None");
+    measure_keystroke(state, {"", 'x', false}, {"None", "None"});
 }
 
 // A balance set, from the confirmation's Return until "User Property Set" is on screen: the balance and the
@@ -151,14 +93,8 @@ void BM_UsersSaveRefresh(benchmark::State& state) {
     Clock::time_point start;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
-        if (title == "Confirm User Property") {
-            start = Clock::now();
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
-            return;
-        }
-        if (title == "User Property Set") {
-            state.SetIterationTime(seconds_since(start));
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::start_clock_at(window, start, "Confirm User Property") ||
+            bench::stop_clock_at(state, window, start, "User Property Set")) {
             return;
         }
         if (title != users_title) {
@@ -200,9 +136,7 @@ void BM_UsersSaveRefused(benchmark::State& state) {
     Clock::time_point start;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
-        if (title == "Invalid Input") {
-            state.SetIterationTime(seconds_since(start));
-            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        if (bench::stop_clock_at(state, window, start, "Invalid Input")) {
             return;
         }
         if (title != users_title) {
@@ -244,16 +178,5 @@ BENCHMARK(BM_UsersSaveRefused)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersReadList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    const BenchFolder folder;
-    fill_database();
-    ui::set_display_dimensions_override(ui::DisplayDimensions{1920, 1080});
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_benchmarks(argc, argv, fill_database);
 }
