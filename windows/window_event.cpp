@@ -10,6 +10,7 @@
 #include "ui/popups.h"
 #include "ui/text_rules.h"
 #include "ui/window.h"
+#include "windows/info_field_row.h"
 #include "windows/windows.h"
 
 namespace {
@@ -22,12 +23,9 @@ constexpr ui::Size field_box{553, 65};
 
 ui::ElementRow event_row(const std::string& label, int gap_after, const std::string& tooltip,
                          const std::string& key) {
-    return {ui::gap(12),
-            ui::text(label),
-            ui::gap(gap_after),
-            ui::info_marker(tooltip),
-            ui::gap(7),
-            ui::box({.size = field_box, .children = {{ui::input({.key = key, .width_characters = 20})}}})};
+    return info_field_row(
+        12, label, gap_after, tooltip,
+        ui::box({.size = field_box, .children = {{ui::input({.key = key, .width_characters = 20})}}}));
 }
 
 ui::Layout event_layout() {

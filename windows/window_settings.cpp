@@ -9,6 +9,7 @@
 #include "ui/popups.h"
 #include "ui/text_rules.h"
 #include "ui/window.h"
+#include "windows/info_field_row.h"
 #include "windows/windows.h"
 
 namespace {
@@ -42,12 +43,6 @@ struct SettingsState {
     bool launch_configuration = false;
 };
 
-ui::ElementRow settings_row(int indent, const std::string& label, int gap, const std::string& tooltip,
-                            ui::Element field) {
-    return {ui::gap(indent),          ui::text(label), ui::gap(gap),
-            ui::info_marker(tooltip), ui::gap(7),      std::move(field)};
-}
-
 ui::Element choice_combo(const std::string& key, bool choice) {
     return ui::box({.size = combo_box,
                     .children = {{ui::combo({.key = key,
@@ -62,22 +57,22 @@ ui::Layout settings_layout(const SettingsState& state) {
         ui::centred({ui::heading("SETTINGS")}),
         ui::centred({ui::subheading("Manage program settings.")}),
         ui::vertical_gap(31),
-        settings_row(8, "New Admin Password:", 231, "Only required if changing admin password.",
-                     ui::input({.key = key_new_password, .width_characters = 13, .masked = true})),
+        info_field_row(8, "New Admin Password:", 231, "Only required if changing admin password.",
+                       ui::input({.key = key_new_password, .width_characters = 13, .masked = true})),
         ui::vertical_gap(24),
-        settings_row(10, "Confirm New Admin Password:", 37, "Must match new admin password.",
-                     ui::input({.key = key_confirm_password, .width_characters = 13, .masked = true})),
+        info_field_row(10, "Confirm New Admin Password:", 37, "Must match new admin password.",
+                       ui::input({.key = key_confirm_password, .width_characters = 13, .masked = true})),
         ui::vertical_gap(24),
-        settings_row(9, "Max User Debt:", 398, "Denies a user access if exceeded.",
-                     ui::input({.key = key_max_user_debt,
-                                .width_characters = 13,
-                                .text = convert_money(state.max_user_debt)})),
+        info_field_row(9, "Max User Debt:", 398, "Denies a user access if exceeded.",
+                       ui::input({.key = key_max_user_debt,
+                                  .width_characters = 13,
+                                  .text = convert_money(state.max_user_debt)})),
         ui::vertical_gap(24),
-        settings_row(10, "Guest Mode Enabled:", 263, "Allow guests to log in.",
-                     choice_combo(key_guest_mode, state.guest_mode_enabled)),
+        info_field_row(10, "Guest Mode Enabled:", 263, "Allow guests to log in.",
+                       choice_combo(key_guest_mode, state.guest_mode_enabled)),
         ui::vertical_gap(24),
-        settings_row(9, "Launch Program Setup Wizard:", 47, "Prompt setup upon launch.",
-                     choice_combo(key_launch_configuration, state.launch_configuration)),
+        info_field_row(9, "Launch Program Setup Wizard:", 47, "Prompt setup upon launch.",
+                       choice_combo(key_launch_configuration, state.launch_configuration)),
         ui::vertical_gap(21),
         ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
                      ui::button({.label = "Save [ENTER]", .key = key_save})}),

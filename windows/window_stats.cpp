@@ -9,6 +9,7 @@
 #include "ui/popups.h"
 #include "ui/text_rules.h"
 #include "ui/window.h"
+#include "windows/info_field_row.h"
 #include "windows/windows.h"
 
 namespace {
@@ -48,9 +49,8 @@ std::string vendor_money_text(const std::optional<double>& vendor_money) {
 
 ui::ElementRow stats_row(int indent, const std::string& label, int gap_after, const std::string& tooltip,
                          ui::Element field) {
-    return {ui::gap(indent),    ui::text(label),
-            ui::gap(gap_after), ui::info_marker(tooltip),
-            ui::gap(7),         ui::box({.size = field_box, .children = {{std::move(field)}}})};
+    return info_field_row(indent, label, gap_after, tooltip,
+                          ui::box({.size = field_box, .children = {{std::move(field)}}}));
 }
 
 struct Figures {
