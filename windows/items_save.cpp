@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <variant>
 
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/table_save.h"
-#include "ui/text_rules.h"
 #include "windows/items.h"
 #include "windows/table_cells.h"
 
@@ -97,7 +97,7 @@ void check_id(Check& check) {
     const std::string text = check.text();
     const std::optional<std::int64_t> number = parse_whole_number(text);
     if (!number) {
-        check.refuse(ui::is_blank(text) ? "-ID_BLANK-" : "-ID_INVALID-");
+        check.refuse(forms::is_blank(text) ? "-ID_BLANK-" : "-ID_INVALID-");
         return;
     }
     if (*number == value_whole_number(check.item[item_column_id])) {
@@ -137,9 +137,9 @@ void check_name(Check& check) {
     const std::string text = check.text();
     if (Value{text} == check.item[item_column_name]) {
         check.refuse("-NAME_SAME-");
-    } else if (ui::is_blank(text)) {
+    } else if (forms::is_blank(text)) {
         check.refuse("-NAME_BLANK-");
-    } else if (ui::has_excessive_spaces(text)) {
+    } else if (forms::has_excessive_spaces(text)) {
         check.refuse("-NAME_SPACE-");
     } else if (get_exists_table("Items", "Name", Value{text})) {
         check.refuse("-NAME_TAKEN-");
@@ -221,7 +221,7 @@ void check_barcode(Check& check) {
     } else if (barcode == nullptr && text.empty()) {
         check.reset = true;  // stays empty, highlighted
         check.raise("-BARCODE_BLANK-");
-    } else if (ui::contains_space(text)) {
+    } else if (forms::contains_space(text)) {
         check.refuse("-BARCODE_SPACE-");
     } else if (!text.empty() && get_exists_table("Items", "Barcode", Value{text})) {
         check.refuse("-BARCODE_TAKEN-");

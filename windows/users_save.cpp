@@ -6,10 +6,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/table_save.h"
-#include "ui/text_rules.h"
 #include "windows/table_cells.h"
 #include "windows/users.h"
 
@@ -49,10 +49,10 @@ void save_name(ui::Window& window, UsersState& state, SaveOutcome& outcome, cons
     if (typed == current) {
         reset_value(window, outcome, current);
         append_triggers(state.triggers, trigger + "_SAME-");
-    } else if (ui::is_blank(typed)) {
+    } else if (forms::is_blank(typed)) {
         reset_value(window, outcome, current);
         append_triggers(state.triggers, trigger + "_BLANK-");
-    } else if (ui::has_excessive_spaces(typed)) {
+    } else if (forms::has_excessive_spaces(typed)) {
         reset_value(window, outcome, current);
         append_triggers(state.triggers, trigger + "_SPACE-");
     } else if (confirm("Confirm User Property",
@@ -135,7 +135,7 @@ void save_balance(ui::Window& window, UsersState& state, SaveOutcome& outcome) {
             return;
         }
     }
-    append_triggers(state.triggers, ui::is_blank(typed) ? "-BALANCE_BLANK-" : "-BALANCE_INVALID-");
+    append_triggers(state.triggers, forms::is_blank(typed) ? "-BALANCE_BLANK-" : "-BALANCE_INVALID-");
     reset_value(window, outcome, convert_money(current));
 }
 
@@ -181,7 +181,7 @@ void save_payment(ui::Window& window, UsersState& state, SaveOutcome& outcome) {
             return;
         }
     }
-    append_triggers(state.triggers, ui::is_blank(typed) ? "-PAYMENT_BLANK-" : "-PAYMENT_INVALID-");
+    append_triggers(state.triggers, forms::is_blank(typed) ? "-PAYMENT_BLANK-" : "-PAYMENT_INVALID-");
     window.set_text(key_users_value, "");
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/data.h"
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 #include "windows/info_field_row.h"
 #include "windows/windows.h"
@@ -56,7 +56,7 @@ std::vector<std::string> check_event_form(ui::Window& window, std::optional<doub
     std::vector<std::string> triggers;
     amount.reset();
     const std::string amount_text = window.text_of(key_amount);
-    if (ui::is_blank(amount_text)) {
+    if (forms::is_blank(amount_text)) {
         window.set_text(key_amount, "");
         window.focus(key_amount);
         append_triggers(triggers, "-AMOUNT_BLANK-");
@@ -71,15 +71,15 @@ std::vector<std::string> check_event_form(ui::Window& window, std::optional<doub
         }
     }
     const std::string title = window.text_of(key_title);
-    const bool title_blank = ui::is_blank(title);
+    const bool title_blank = forms::is_blank(title);
     if (title_blank) {
         window.set_text(key_title, "");
         window.focus(key_title);
         append_triggers(triggers, "-TITLE_BLANK-");
     }
     // Runs even when the title is blank, so a title of spaces alone is reported on both counts.
-    if (ui::has_excessive_spaces(title)) {
-        window.set_text(key_title, ui::normal_spaces(title));
+    if (forms::has_excessive_spaces(title)) {
+        window.set_text(key_title, forms::normal_spaces(title));
         // The repaired title is where the user looks next, unless another field failed.
         if (triggers.empty()) {
             window.focus(key_title);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "data/data.h"
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr const char* key_table = "-TABLE_HISTORY-";
-constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
 constexpr const char* key_export = "-BUTTON_EXPORT_TABLE-";
 constexpr const char* key_delete = "-BUTTON_DELETE_SELECTED_ROWS-";
 constexpr int visible_rows = 30;
@@ -72,7 +73,7 @@ ui::Layout history_layout() {
                                  // tighter than other tables have.
                                  .row_padding = 2})},
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
                      ui::button({.label = "Export Table [END]", .key = key_export}),
                      ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete})}),
     };
@@ -186,32 +187,18 @@ std::string window_history() {
     window.set_table_rows(key_table, table.table_rows);
     std::vector<int> selection;
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_go_back || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return "admin";
-        }
-        if (event == key_table) {
-            follow_highlight(window, selection);
-            continue;
-        }
-        if (event == key_export) {
-            play_sound("tick");
-            export_history_table(table);
-            continue;
-        }
-        if (event == key_delete) {
-            play_sound("tick");
-            delete_selected_rows(window, table, selection);
-            continue;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_go_back);
-            window.bind(Qt::Key_End, key_export);
-            window.bind(Qt::Key_Delete, key_delete);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .on(key_table, [&] { follow_highlight(window, selection); })
+        .on(key_export, Qt::Key_End,
+            [&] {
+                play_sound("tick");
+                export_history_table(table);
+            })
+        .on(key_delete, Qt::Key_Delete,
+            [&] {
+                play_sound("tick");
+                delete_selected_rows(window, table, selection);
+            })
+        .run();
 }

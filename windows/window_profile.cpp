@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/data.h"
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -112,14 +112,14 @@ std::string window_profile(const std::string& username) {
             if (password_new.empty() != password_confirm.empty()) {
                 append_triggers(triggers, "-NEW_PASSWORD_BLANK-");
             }
-            if (ui::contains_space(password_new) || ui::contains_space(password_confirm)) {
+            if (forms::contains_space(password_new) || forms::contains_space(password_confirm)) {
                 append_triggers(triggers, "-NEW_PASSWORD_SPACE-");
             }
             if (!password_new.empty() && !password_confirm.empty() && password_new != password_confirm) {
                 append_triggers(triggers, "-NEW_PASSWORD_MISMATCH-");
             }
             if (!password_new.empty() && password_new == password_confirm &&
-                !ui::contains_space(password_new)) {
+                !forms::contains_space(password_new)) {
                 if (verify_password(password_new, stored_password(username))) {
                     append_triggers(triggers, "-NEW_PASSWORD_SAME-");
                 } else {

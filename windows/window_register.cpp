@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/data.h"
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -80,12 +80,12 @@ bool is_reserved(const std::string& username) {
 // First and last name: blank, or else excessive spaces, which the field corrects itself.
 void check_name(ui::Window& window, const char* key, const std::string& text, const char* trigger_blank,
                 const char* trigger_space, std::vector<std::string>& triggers) {
-    if (ui::is_blank(text)) {
+    if (forms::is_blank(text)) {
         window.set_text(key, "");
         window.focus(key);
         append_triggers(triggers, trigger_blank);
-    } else if (ui::has_excessive_spaces(text)) {
-        const std::string corrected = ui::normal_spaces(text);
+    } else if (forms::has_excessive_spaces(text)) {
+        const std::string corrected = forms::normal_spaces(text);
         window.set_text(key, corrected);
         if (corrected.empty()) {
             window.focus(key);
@@ -104,7 +104,7 @@ std::vector<std::string> check_form(ui::Window& window, const std::string& name_
         window.focus(confirm_password_key);
         append_triggers(triggers, "-CONFIRM_PASSWORD_BLANK-");
     }
-    if (ui::contains_space(confirm_password)) {
+    if (forms::contains_space(confirm_password)) {
         window.set_text(confirm_password_key, "");
         window.focus(confirm_password_key);
         append_triggers(triggers, "-CONFIRM_PASSWORD_SPACE-");
@@ -113,7 +113,7 @@ std::vector<std::string> check_form(ui::Window& window, const std::string& name_
         window.focus(password_key);
         append_triggers(triggers, "-PASSWORD_BLANK-");
     }
-    if (ui::contains_space(password)) {
+    if (forms::contains_space(password)) {
         window.set_text(password_key, "");
         window.focus(password_key);
         append_triggers(triggers, "-PASSWORD_SPACE-");
@@ -127,7 +127,7 @@ std::vector<std::string> check_form(ui::Window& window, const std::string& name_
     if (username.empty()) {
         window.focus(username_key);
         append_triggers(triggers, "-USERNAME_BLANK-");
-    } else if (ui::contains_space(username)) {
+    } else if (forms::contains_space(username)) {
         window.set_text(username_key, "");
         window.focus(username_key);
         append_triggers(triggers, "-USERNAME_SPACE-");
@@ -171,7 +171,7 @@ std::string window_register() {
             play_sound("tick");
             const bool form_filled =
                 std::any_of(field_keys.begin(), field_keys.end(),
-                            [&window](const char* key) { return !ui::is_blank(window.text_of(key)); });
+                            [&window](const char* key) { return !forms::is_blank(window.text_of(key)); });
             if (!form_filled ||
                 window_popup_general({.title = "Confirm Go Back",
                                       .icon = "exit",

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/data.h"
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 #include "windows/info_field_row.h"
 #include "windows/windows.h"
@@ -99,7 +99,8 @@ void save_max_user_debt(ui::Window& window, SettingsState& state, std::vector<st
         }
     } catch (const std::exception&) {
         // Any failure between reading the text and storing the amount is the amount's fault to the user.
-        append_triggers(triggers, ui::is_blank(typed) ? "-MAX_USER_DEBT_BLANK-" : "-MAX_USER_DEBT_INVALID-");
+        append_triggers(triggers,
+                        forms::is_blank(typed) ? "-MAX_USER_DEBT_BLANK-" : "-MAX_USER_DEBT_INVALID-");
     }
     window.set_text(key_max_user_debt, convert_money(state.max_user_debt));
     window.focus(key_max_user_debt);
@@ -112,13 +113,13 @@ void save_admin_password(ui::Window& window, const std::string& typed_new, const
     if (typed_new.empty() != typed_confirm.empty()) {
         append_triggers(triggers, "-NEW_ADMIN_PASSWORD_BLANK-");
     }
-    if (ui::contains_space(typed_new) || ui::contains_space(typed_confirm)) {
+    if (forms::contains_space(typed_new) || forms::contains_space(typed_confirm)) {
         append_triggers(triggers, "-NEW_ADMIN_PASSWORD_SPACE-");
     }
     if (!typed_new.empty() && !typed_confirm.empty() && typed_new != typed_confirm) {
         append_triggers(triggers, "-NEW_ADMIN_PASSWORD_MISMATCH-");
     }
-    if (!typed_new.empty() && typed_new == typed_confirm && !ui::contains_space(typed_new)) {
+    if (!typed_new.empty() && typed_new == typed_confirm && !forms::contains_space(typed_new)) {
         // Checked as the admin password popup checks it, so a password kept in plain text counts too.
         if (verify_password(typed_new, value_text(get_value_setting(setting_admin_password)))) {
             append_triggers(triggers, "-NEW_ADMIN_PASSWORD_SAME-");

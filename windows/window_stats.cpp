@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/data.h"
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 #include "windows/info_field_row.h"
 #include "windows/windows.h"
@@ -129,7 +129,7 @@ std::string window_stats() {
         if (event == key_calculate) {
             play_sound("tick");
             const std::string typed = window.text_of(key_total_money);
-            if (ui::is_blank(typed)) {
+            if (forms::is_blank(typed)) {
                 forget_total();
                 window_popup_general({.title = "Incomplete Form",
                                       .text = "The total money must not be left blank.",

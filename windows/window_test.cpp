@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "ui/play_sound.h"
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "windows/windows.h"
 
 std::string window_test() {
@@ -13,18 +14,7 @@ std::string window_test() {
                           ui::centred({ui::heading("TEST")}),
                           ui::centred({ui::subheading("Hey! You're not supposed to be here!")}),
                           ui::vertical_gap(28),
-                          ui::centred({ui::button({.label = "Go Back [ESC]", .key = "-BUTTON_GO_BACK-"})}),
+                          ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back})}),
                       });
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == "-BUTTON_GO_BACK-" || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return "admin";
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, "-BUTTON_GO_BACK-");
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<std::string>(window).back_to(keys::go_back, Qt::Key_Escape, "admin").run();
 }

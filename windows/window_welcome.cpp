@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/data.h"
+#include "forms/text_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -84,7 +84,7 @@ std::optional<WindowResult> log_in_user(ui::Window& window) {
         window.focus(password_key);
         append_triggers(triggers, "-PASSWORD_BLANK-");
     }
-    if (ui::is_blank(username)) {
+    if (forms::is_blank(username)) {
         window.set_text(username_key, "");
         window.focus(username_key);
         append_triggers(triggers, "-USERNAME_BLANK-");

@@ -9,7 +9,6 @@
 
 #include "ui/popups.h"
 #include "ui/test_driver.h"
-#include "ui/text_rules.h"
 #include "ui/window.h"
 
 using namespace ui::testing;
@@ -140,31 +139,6 @@ TEST(Window, AppendTriggersAddsEachKeyOnceInPlace) {
     append_triggers(triggers, "-A-");
     append_triggers(triggers, "-B-");
     EXPECT_EQ(triggers, (std::vector<std::string>{"-B-", "-A-"}));
-}
-
-TEST(TextRules, BlankExcessiveAndContainedSpaces) {
-    struct Case {
-        std::string text;
-        bool blank, excessive, space;
-    };
-    for (const Case& c : {
-             Case{"", true, false, false},
-             Case{"   ", true, true, true},
-             Case{"Ann Lee", false, false, true},
-             Case{" Ann", false, true, true},
-             Case{"Ann ", false, true, true},
-             Case{"Ann  Lee", false, true, true},
-             Case{"Ann\tLee", false, false, false},  // one tab between words is no excess
-             Case{"Ann\t\tLee", false, true, false},
-             Case{"Ann\u00a0\u00a0Lee", false, true, false},  // other Unicode white space counts
-             Case{"\t", false, true, false},
-         }) {
-        EXPECT_EQ(ui::is_blank(c.text), c.blank) << c.text;
-        EXPECT_EQ(ui::has_excessive_spaces(c.text), c.excessive) << c.text;
-        EXPECT_EQ(ui::contains_space(c.text), c.space) << c.text;
-    }
-    EXPECT_EQ(ui::normal_spaces("  Ann   Marie \t Lee "), "Ann Marie Lee");
-    EXPECT_EQ(ui::normal_spaces("Ann\tLee"), "Ann\tLee");
 }
 
 TEST(Window, TheFirstReadHandsOutNoEventAndTextsAreNeverMarkup) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace ui {
+namespace forms {
 
 // Empty once every space character (U+0020) is removed.
 bool is_blank(const std::string& text);
@@ -12,5 +12,8 @@ bool is_blank(const std::string& text);
 std::string normal_spaces(const std::string& text);
 bool has_excessive_spaces(const std::string& text);  // text != normal_spaces(text)
 bool contains_space(const std::string& text);        // a U+0020 anywhere
+// The Unicode white space that normal_spaces folds: the separators and the controls tab to carriage
+// return and next line.
+bool is_white_space(char32_t character);
 
-}  // namespace ui
+}  // namespace forms

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/text_rules.h"
+
+TEST(TextRules, BlankExcessiveAndContainedSpaces) {
+    struct Case {
+        std::string text;
+        bool blank, excessive, space;
+    };
+    for (const Case& c : {
+             Case{"", true, false, false},
+             Case{"   ", true, true, true},
+             Case{"Ann Lee", false, false, true},
+             Case{" Ann", false, true, true},
+             Case{"Ann ", false, true, true},
+             Case{"Ann  Lee", false, true, true},
+             Case{"Ann\tLee", false, false, false},  // one tab between words is no excess
+             Case{"Ann\t\tLee", false, true, false},
+             Case{"Ann\u00a0\u00a0Lee", false, true, false},  // other Unicode white space counts
+             Case{"\t", false, true, false},
+         }) {
+        EXPECT_EQ(forms::is_blank(c.text), c.blank) << c.text;
+        EXPECT_EQ(forms::has_excessive_spaces(c.text), c.excessive) << c.text;
+        EXPECT_EQ(forms::contains_space(c.text), c.space) << c.text;
+    }
+    EXPECT_EQ(forms::normal_spaces("  Ann   Marie \t Lee "), "Ann Marie Lee");
+    EXPECT_EQ(forms::normal_spaces("Ann\tLee"), "Ann\tLee");
+}
+
+TEST(TextRules, TextThatIsNotUtf8PassesThroughUnchanged) {
+    EXPECT_EQ(forms::normal_spaces("Ann\xff\xfe  Lee"), "Ann\xff\xfe Lee");
+    EXPECT_EQ(forms::normal_spaces("\xe2\x80"), "\xe2\x80");  // a cut-off three-byte character
+    EXPECT_EQ(forms::normal_spaces(" \u3000Ann\u2028"), "Ann");
+}
