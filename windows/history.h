@@ -8,6 +8,13 @@
 #include <string_view>
 #include <vector>
 
+// The History window's own event keys, named once for the window and its tests.
+namespace keys::history {
+inline constexpr const char* table = "-TABLE_HISTORY-";
+inline constexpr const char* export_table = "-BUTTON_EXPORT_TABLE-";
+inline constexpr const char* delete_rows = "-BUTTON_DELETE_SELECTED_ROWS-";
+}  // namespace keys::history
+
 // What the table heads its columns with, and the first line of the exported file.
 inline const std::array<std::string, 12> history_headings{
     "Date",  "Time",        "User",        "Mode",      "Action",    "Description",

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr const char* key_table = "-TABLE_HISTORY-";
-constexpr const char* key_export = "-BUTTON_EXPORT_TABLE-";
-constexpr const char* key_delete = "-BUTTON_DELETE_SELECTED_ROWS-";
+constexpr const char* key_table = keys::history::table;
+constexpr const char* key_export = keys::history::export_table;
+constexpr const char* key_delete = keys::history::delete_rows;
 constexpr int visible_rows = 30;
 
 // What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.

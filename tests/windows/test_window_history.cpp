@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "data/data.h"
+#include "ui/event_keys.h"
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
+#include "ui/window.h"
+#include "windows/history.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string history_title = "Tuckbook v1.9.9 - History";
-const std::string table = "-TABLE_HISTORY-";
+const std::string history_title = ui::main_title("History");
+const std::string table = keys::history::table;
 
 // Rows with a fixed date and time, so that the exported file can be compared byte for byte.
 void add_entry(const HistoryEntry& entry, const std::string& date, const std::string& time) {
@@ -116,7 +119,7 @@ class WindowHistory : public testing::Test {
 
 TEST_F(WindowHistory, ShowsEveryEntryNewestFirstWithMarkersAndGoesBack) {
     add_two_entries();
-    for (const Step& go_back : {press(Qt::Key_Escape), close_window(), click("-BUTTON_GO_BACK-")}) {
+    for (const Step& go_back : {press(Qt::Key_Escape), close_window(), click(keys::go_back)}) {
         EXPECT_EQ(run_script(window_history,
                              {expect_title(history_title),
                               expect_table_rows(table, {{"2026-03-02", "10:00:00", "-", "Admin", "Event",
@@ -137,7 +140,7 @@ TEST_F(WindowHistory, AnEmptyLogHasNothingToExportOrDelete) {
             window_history,
             {expect_table_rows(table, {}), press(Qt::Key_End),
              expect_popup("No Data Available", "There is no data to export."), press(Qt::Key_Return),
-             click("-BUTTON_DELETE_SELECTED_ROWS-"),
+             click(keys::history::delete_rows),
              expect_popup("No Data Available", "There are no rows to delete."), press(Qt::Key_Return),
              press(Qt::Key_Delete), expect_popup("No Data Available", "There are no rows to delete."),
              press(Qt::Key_Return), expect_title(history_title),
@@ -164,7 +167,7 @@ TEST_F(WindowHistory, ExportsEveryRowNewestFirstToThePathAsChosen) {
     std::filesystem::remove("home/Downloads");
     std::ofstream("old.csv") << std::string(10'000, 'x');
     run_script(window_history,
-               {click("-BUTTON_EXPORT_TABLE-"), confirm_export_asked, answer_file_dialog("old.csv"),
+               {click(keys::history::export_table), confirm_export_asked, answer_file_dialog("old.csv"),
                 press(Qt::Key_Return), expect_popup("Table Exported", "The CSV file has been saved."),
                 expect_file_dialog("Save As", home_, "CSV Files (*.csv)"), press(Qt::Key_Return),
                 press(Qt::Key_Escape)});
@@ -249,7 +252,7 @@ TEST_F(WindowHistory, DeletesTheHighlightedRowsByTheirIdentifiers) {
          press(Qt::Key_Delete), confirm_delete_asked, press(Qt::Key_Escape),
          expect_selected_rows(table, {1, 4}),
          expect_sounds({"pop", "tick", "pop", "tick", "click", "click", "tick", "pop", "tick"}),
-         click("-BUTTON_DELETE_SELECTED_ROWS-"), confirm_delete_asked, press(Qt::Key_Return),
+         click(keys::history::delete_rows), confirm_delete_asked, press(Qt::Key_Return),
          expect_popup("Selection Deleted", "The selected rows have been deleted."), press(Qt::Key_Return),
          // The table's own echoes of the cleared highlight and the reload are not heard.
          expect_title(history_title),
@@ -271,7 +274,7 @@ TEST_F(WindowHistory, ThirtyRowsAndTheButtonsFitTheWindow) {
                                       [](ui::Window& window) {
                                           auto* view = qobject_cast<QTableView*>(window.widget(table));
                                           const QRect table_box = view->geometry();
-                                          const QRect buttons = window.widget("-BUTTON_GO_BACK-")->geometry();
+                                          const QRect buttons = window.widget(keys::go_back)->geometry();
                                           EXPECT_EQ(window.size(), (ui::Size{1905, 945}));
                                           EXPECT_LE(table_box.bottom(), buttons.top());
                                           EXPECT_LE(buttons.bottom(), 945);
