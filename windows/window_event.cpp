@@ -1,31 +1,30 @@
 // The Event: records in the history log something that changed the profit outside the store's purchases,
 // such as spoiled stock or a donation.
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
-#include "forms/text_rules.h"
+#include "forms/event_rules.h"
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
+#include "windows/event_keys.h"
 #include "windows/info_field_row.h"
 #include "windows/windows.h"
 
 namespace {
 
-constexpr const char* key_title = "-INPUT_TITLE-";
-constexpr const char* key_amount = "-INPUT_AMOUNT-";
-constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
-constexpr const char* key_submit = "-BUTTON_SUBMIT-";
+namespace key = keys::event;
 constexpr ui::Size field_box{553, 65};
 
 ui::ElementRow event_row(const std::string& label, int gap_after, const std::string& tooltip,
-                         const std::string& key) {
+                         const std::string& field_key) {
     return info_field_row(
         12, label, gap_after, tooltip,
-        ui::box({.size = field_box, .children = {{ui::input({.key = key, .width_characters = 20})}}}));
+        ui::box({.size = field_box, .children = {{ui::input({.key = field_key, .width_characters = 20})}}}));
 }
 
 ui::Layout event_layout() {
@@ -34,107 +33,92 @@ ui::Layout event_layout() {
         ui::centred({ui::heading("EVENT")}),
         ui::centred({ui::subheading("Record event to history.")}),
         ui::vertical_gap(31),
-        event_row("Title:", 119, "Name of what affected profit.", key_title),
+        event_row("Title:", 119, "Name of what affected profit.", key::title),
         ui::vertical_gap(24),
-        event_row("Amount:", 37, "Amount impacting profit, positive or negative.", key_amount),
+        event_row("Amount:", 37, "Amount impacting profit, positive or negative.", key::amount),
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
-                     ui::button({.label = "Submit [ENTER]", .key = key_submit})}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
+                     ui::button({.label = "Submit [ENTER]", .key = key::submit})}),
     };
 }
 
+namespace trigger = forms::event_trigger;
+
 const std::vector<TriggerPopup> event_messages{
-    {"-TITLE_BLANK-", "Incomplete Form", "warning", "The title must not be left blank."},
-    {"-TITLE_SPACE-", "Invalid Input", "warning", "The title must not contain excessive spaces."},
-    {"-AMOUNT_BLANK-", "Incomplete Form", "warning", "The amount must not be left blank."},
-    {"-AMOUNT_INVALID-", "Invalid Input", "warning", "The amount must be a dollar amount."},
+    {trigger::title_blank, "Incomplete Form", "warning", "The title must not be left blank."},
+    {trigger::title_space, "Invalid Input", "warning", "The title must not contain excessive spaces."},
+    {trigger::amount_blank, "Incomplete Form", "warning", "The amount must not be left blank."},
+    {trigger::amount_invalid, "Invalid Input", "warning", "The amount must be a dollar amount."},
 };
 
-// The checks of one Submit, amount first and title last, so the focus ends on the topmost field that
-// failed. The amount is set when it could be read.
-std::vector<std::string> check_event_form(ui::Window& window, std::optional<double>& amount) {
-    std::vector<std::string> triggers;
-    amount.reset();
-    const std::string amount_text = window.text_of(key_amount);
-    if (forms::is_blank(amount_text)) {
-        window.set_text(key_amount, "");
-        window.focus(key_amount);
-        append_triggers(triggers, "-AMOUNT_BLANK-");
-    } else {
-        try {
-            amount = convert_money(amount_text);
-            window.set_text(key_amount, convert_money(*amount));
-        } catch (const std::invalid_argument&) {
-            window.set_text(key_amount, "");
-            window.focus(key_amount);
-            append_triggers(triggers, "-AMOUNT_INVALID-");
-        }
+// An event that passed the checks: the title as typed and the amount read.
+struct CheckedEvent {
+    std::string title;
+    double amount = 0;
+};
+
+// Shows in the fields what the checks made of them; a refused form reports its triggers and gives nothing.
+std::optional<CheckedEvent> check_event(ui::Window& window) {
+    const std::string title = window.text_of(key::title);
+    const forms::EventFormCheck check = forms::check_event_form(title, window.text_of(key::amount));
+    window.set_text(key::amount, check.amount_text);
+    if (check.title_text) {
+        window.set_text(key::title, *check.title_text);
     }
-    const std::string title = window.text_of(key_title);
-    const bool title_blank = forms::is_blank(title);
-    if (title_blank) {
-        window.set_text(key_title, "");
-        window.focus(key_title);
-        append_triggers(triggers, "-TITLE_BLANK-");
+    if (check.focus != forms::EventField::none) {
+        window.focus(check.focus == forms::EventField::title ? key::title : key::amount);
     }
-    // Runs even when the title is blank, so a title of spaces alone is reported on both counts.
-    if (forms::has_excessive_spaces(title)) {
-        window.set_text(key_title, forms::normal_spaces(title));
-        // The repaired title is where the user looks next, unless another field failed.
-        if (triggers.empty()) {
-            window.focus(key_title);
-        }
-        append_triggers(triggers, "-TITLE_SPACE-");
+    if (!check.triggers.empty()) {
+        show_trigger_popups(check.triggers, event_messages);
+        return std::nullopt;
     }
-    return triggers;
+    return CheckedEvent{title, *check.amount};
+}
+
+std::string event_phrase(const CheckedEvent& event) {
+    return "\"" + event.title + "\" for " + convert_money(event.amount);
+}
+
+bool confirm_event(const CheckedEvent& event) {
+    return window_popup_general({.title = "Confirm Event",
+                                 .icon = "choice",
+                                 .text = "Record " + event_phrase(event) + " to history?",
+                                 .button_false = "Cancel",
+                                 .button_true = "Confirm"}) == true;
+}
+
+void write_event(const CheckedEvent& event) {
+    append_history(forms::event_entry(event.title, event.amount));
+}
+
+// The form empties for the next event.
+void report_event(ui::Window& window, const CheckedEvent& event) {
+    window.set_text(key::title, "");
+    window.set_text(key::amount, "");
+    window.focus(key::title);
+    window_popup_general({.title = "Event Recorded",
+                          .icon = "success",
+                          .text = "Recorded " + event_phrase(event) + " to history.",
+                          .button_true = "Okay"});
+}
+
+void submit_event(ui::Window& window) {
+    play_sound("tick");
+    const std::optional<CheckedEvent> event = check_event(window);
+    if (!event || !confirm_event(*event)) {
+        return;
+    }
+    write_event(*event);
+    report_event(window, *event);
 }
 
 }  // namespace
 
 std::string window_event() {
     ui::Window window(ui::main_title("Event"), ui::Size{891, 537}, event_layout());
-
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_go_back || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return "admin";
-        }
-        if (event == key_submit) {
-            play_sound("tick");
-            std::optional<double> amount;
-            const std::vector<std::string> triggers = check_event_form(window, amount);
-            if (!triggers.empty()) {
-                show_trigger_popups(triggers, event_messages);
-                continue;
-            }
-            const std::string title = window.text_of(key_title);
-            const std::string amount_text = convert_money(*amount);
-            const std::optional<bool> answer =
-                window_popup_general({.title = "Confirm Event",
-                                      .icon = "choice",
-                                      .text = "Record \"" + title + "\" for " + amount_text + " to history?",
-                                      .button_false = "Cancel",
-                                      .button_true = "Confirm"});
-            if (answer != true) {
-                continue;
-            }
-            append_history({.mode = "Admin", .action = "Event", .description = title, .profit = *amount});
-            window.set_text(key_title, "");
-            window.set_text(key_amount, "");
-            window.focus(key_title);
-            window_popup_general({.title = "Event Recorded",
-                                  .icon = "success",
-                                  .text = "Recorded \"" + title + "\" for " + amount_text + " to history.",
-                                  .button_true = "Okay"});
-            continue;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_go_back);
-            window.bind(Qt::Key_Return, key_submit);
-            window.focus(key_title);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .on(key::submit, Qt::Key_Return, [&] { submit_event(window); })
+        .first_pass([&] { window.focus(key::title); })
+        .run();
 }

@@ -1,26 +1,22 @@
 // The Stats: credit, debt and profit as they stand, and the vendor's spendable money worked out from the
 // total money the administrator counts.
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "data/data.h"
-#include "forms/text_rules.h"
+#include "forms/stats_rules.h"
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
 #include "windows/info_field_row.h"
+#include "windows/stats_keys.h"
 #include "windows/windows.h"
 
 namespace {
 
-constexpr const char* key_total_money = "-INPUT_TOTAL_MONEY-";
-constexpr const char* key_customer_credit = "-INPUT_CUSTOMER_CREDIT-";
-constexpr const char* key_customer_debt = "-INPUT_CUSTOMER_DEBT-";
-constexpr const char* key_estimated_profit = "-INPUT_ESTIMATED_PROFIT-";
-constexpr const char* key_vendor_money = "-INPUT_VENDOR_MONEY-";
-constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
-constexpr const char* key_calculate = "-BUTTON_CALCULATE-";
+namespace key = keys::stats;
 constexpr ui::Size field_box{405, 65};
 
 // Green for money above zero, red below, grey at zero.
@@ -66,24 +62,92 @@ ui::Layout stats_layout(const Figures& figures) {
         ui::centred({ui::subheading("Enter total money held to calculate.")}),
         ui::vertical_gap(31),
         stats_row(12, "Total Money:", 141, "Total money held.",
-                  ui::input({.key = key_total_money, .width_characters = 15})),
+                  ui::input({.key = key::total_money, .width_characters = 15})),
         ui::vertical_gap(24),
         stats_row(10, "Customer Credit:", 57, "Customers' combined credit.",
-                  figure(key_customer_credit, convert_money(figures.credit), credit_colour(figures.credit))),
+                  figure(key::customer_credit, convert_money(figures.credit), credit_colour(figures.credit))),
         ui::vertical_gap(24),
         stats_row(10, "Customer Debt:", 86, "Customers' combined debt.",
-                  figure(key_customer_debt, convert_money(figures.debt), debt_colour(figures.debt))),
+                  figure(key::customer_debt, convert_money(figures.debt), debt_colour(figures.debt))),
         ui::vertical_gap(24),
-        stats_row(9, "Estimated Profit:", 63, "Summed from history only.",
-                  figure(key_estimated_profit, convert_money(figures.profit), signed_colour(figures.profit))),
+        stats_row(
+            9, "Estimated Profit:", 63, "Summed from history only.",
+            figure(key::estimated_profit, convert_money(figures.profit), signed_colour(figures.profit))),
         ui::vertical_gap(24),
         stats_row(12, "Vendor Money:", 95, "Spendable money.",
-                  figure(key_vendor_money, "?", ui::colour_grey28)),
+                  figure(key::vendor_money, "?", ui::colour_grey28)),
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
-                     ui::button({.label = "Calculate [ENTER]", .key = key_calculate})}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
+                     ui::button({.label = "Calculate [ENTER]", .key = key::calculate})}),
     };
 }
+
+// What Calculate does with the typed total: a refusal forgets the last total and its vendor money, a
+// total shows its vendor money, and the same total again says so.
+class Calculator {
+  public:
+    Calculator(ui::Window& window, const Figures& figures) : window_(window), figures_(figures) {}
+
+    // The figures belong to the window: typing into one puts its value back.
+    void restore_figures() {
+        window_.set_text(key::customer_credit, convert_money(figures_.credit));
+        window_.set_text(key::customer_debt, convert_money(figures_.debt));
+        window_.set_text(key::estimated_profit, convert_money(figures_.profit));
+        window_.set_text(key::vendor_money, vendor_money_text(vendor_money_));
+        window_.focus(key::total_money);
+    }
+
+    void calculate() {
+        play_sound("tick");
+        const forms::VendorMoneyCalculation result = forms::calculate_vendor_money(
+            window_.text_of(key::total_money), total_money_, figures_.credit, figures_.debt);
+        switch (result.outcome) {
+            case forms::TotalMoneyOutcome::blank:
+                forget_total();
+                show_warning("Incomplete Form", "The total money must not be left blank.");
+                return;
+            case forms::TotalMoneyOutcome::invalid:
+                forget_total();
+                show_warning("Invalid Input", "The total money must be a dollar amount.");
+                return;
+            case forms::TotalMoneyOutcome::unchanged:
+                show_total(result.total_money);
+                show_warning("No Change", "No changes have been made to total money.");
+                return;
+            case forms::TotalMoneyOutcome::calculated:
+                show_total(result.total_money);
+                total_money_ = result.total_money;
+                vendor_money_ = result.vendor_money;
+                window_.set_text(key::vendor_money, convert_money(result.vendor_money));
+                window_.set_background(key::vendor_money, signed_colour(result.vendor_money));
+                return;
+        }
+    }
+
+  private:
+    static void show_warning(const std::string& title, const std::string& text) {
+        window_popup_general({.title = title, .text = text, .button_true = "Okay"});
+    }
+
+    void forget_total() {
+        total_money_.reset();
+        vendor_money_.reset();
+        window_.set_text(key::total_money, "");
+        window_.focus(key::total_money);
+        window_.set_text(key::vendor_money, "?");
+        window_.set_background(key::vendor_money, ui::colour_grey28);
+    }
+
+    void show_total(double amount) {
+        window_.set_text(key::total_money, convert_money(amount));
+        window_.highlight_text(key::total_money);
+    }
+
+    ui::Window& window_;
+    const Figures& figures_;
+    std::optional<double> total_money_;
+    std::optional<double> vendor_money_;
+};
 
 }  // namespace
 
@@ -92,79 +156,14 @@ std::string window_stats() {
     // log that nets to nothing shows $0.00 on grey rather than a sliver of profit.
     const Figures figures{round_to_cents(get_stat_credit()), round_to_cents(get_stat_debt()),
                           round_to_cents(get_stat_profit())};
-    std::optional<double> total_money;
-    std::optional<double> vendor_money;
-
     ui::Window window(ui::main_title("Stats"), ui::Size{946, 804}, stats_layout(figures));
+    Calculator calculator(window, figures);
 
-    // The figures belong to the window: typing into one puts its value back.
-    const auto restore_figures = [&] {
-        window.set_text(key_customer_credit, convert_money(figures.credit));
-        window.set_text(key_customer_debt, convert_money(figures.debt));
-        window.set_text(key_estimated_profit, convert_money(figures.profit));
-        window.set_text(key_vendor_money, vendor_money_text(vendor_money));
-        window.focus(key_total_money);
-    };
-    const auto forget_total = [&] {
-        total_money.reset();
-        vendor_money.reset();
-        window.set_text(key_total_money, "");
-        window.focus(key_total_money);
-        window.set_text(key_vendor_money, "?");
-        window.set_background(key_vendor_money, ui::colour_grey28);
-    };
-
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_go_back || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return "admin";
-        }
-        if (event == key_customer_credit || event == key_customer_debt || event == key_estimated_profit ||
-            event == key_vendor_money) {
-            restore_figures();
-            continue;
-        }
-        if (event == key_calculate) {
-            play_sound("tick");
-            const std::string typed = window.text_of(key_total_money);
-            if (forms::is_blank(typed)) {
-                forget_total();
-                window_popup_general({.title = "Incomplete Form",
-                                      .text = "The total money must not be left blank.",
-                                      .button_true = "Okay"});
-                continue;
-            }
-            double amount = 0;
-            try {
-                amount = convert_money(typed);
-            } catch (const std::invalid_argument&) {
-                forget_total();
-                window_popup_general({.title = "Invalid Input",
-                                      .text = "The total money must be a dollar amount.",
-                                      .button_true = "Okay"});
-                continue;
-            }
-            window.set_text(key_total_money, convert_money(amount));
-            window.highlight_text(key_total_money);
-            if (total_money == amount) {
-                window_popup_general({.title = "No Change",
-                                      .text = "No changes have been made to total money.",
-                                      .button_true = "Okay"});
-                continue;
-            }
-            total_money = amount;
-            vendor_money = round_to_cents(amount - (figures.credit + figures.debt));
-            window.set_text(key_vendor_money, convert_money(*vendor_money));
-            window.set_background(key_vendor_money, signed_colour(*vendor_money));
-            continue;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_go_back);
-            window.bind(Qt::Key_Return, key_calculate);
-            window.focus(key_total_money);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .on({key::customer_credit, key::customer_debt, key::estimated_profit, key::vendor_money},
+            [&] { calculator.restore_figures(); })
+        .on(key::calculate, Qt::Key_Return, [&] { calculator.calculate(); })
+        .first_pass([&] { window.focus(key::total_money); })
+        .run();
 }

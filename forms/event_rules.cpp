@@ -1,0 +1,43 @@
+#include "forms/event_rules.h"
+
+#include <stdexcept>
+
+#include "forms/text_rules.h"
+
+namespace forms {
+
+EventFormCheck check_event_form(const std::string& typed_title, const std::string& typed_amount) {
+    EventFormCheck check;
+    if (is_blank(typed_amount)) {
+        check.focus = EventField::amount;
+        check.triggers.emplace_back(event_trigger::amount_blank);
+    } else {
+        try {
+            check.amount = convert_money(typed_amount);
+            check.amount_text = convert_money(*check.amount);
+        } catch (const std::invalid_argument&) {
+            check.focus = EventField::amount;
+            check.triggers.emplace_back(event_trigger::amount_invalid);
+        }
+    }
+    if (is_blank(typed_title)) {
+        check.title_text = "";
+        check.focus = EventField::title;
+        check.triggers.emplace_back(event_trigger::title_blank);
+    }
+    if (has_excessive_spaces(typed_title)) {
+        check.title_text = normal_spaces(typed_title);
+        // The repaired title is where the user looks next, unless another field failed.
+        if (check.triggers.empty()) {
+            check.focus = EventField::title;
+        }
+        check.triggers.emplace_back(event_trigger::title_space);
+    }
+    return check;
+}
+
+HistoryEntry event_entry(const std::string& title, double amount) {
+    return {.mode = "Admin", .action = "Event", .description = title, .profit = amount};
+}
+
+}  // namespace forms
