@@ -20,11 +20,11 @@ inline constexpr const char* amount_invalid = "-AMOUNT_INVALID-";
 enum class EventField { none, title, amount };
 
 struct EventFormCheck {
-    std::vector<std::string> triggers;      // in the order the checks run: amount first, title last
-    std::optional<double> amount;           // set when the amount is a dollar amount
-    std::string amount_text;                // what the Amount field shows afterwards
-    std::optional<std::string> title_text;  // what the Title field shows afterwards, when it is rewritten
-    EventField focus = EventField::none;    // the topmost field that failed, or none
+    std::vector<std::string> triggers{};      // in the order the checks run: amount first, title last
+    std::optional<double> amount{};           // set when the amount is a dollar amount
+    std::string amount_text{};                // what the Amount field shows afterwards
+    std::optional<std::string> title_text{};  // what the Title field shows afterwards, when it is rewritten
+    EventField focus = EventField::none;      // the topmost field that failed, or none
 };
 
 // A blank or unreadable amount empties its field; a blank title empties it; a title with excessive spaces

@@ -42,7 +42,7 @@ struct SettingsStored {
 };
 
 struct SettingsTyped {
-    std::string new_password, confirm_password, max_user_debt;
+    std::string new_password{}, confirm_password{}, max_user_debt{};
 };
 
 // The settings one Save stores, each only when set, in the order of the fields here, and the triggers of

@@ -7,14 +7,15 @@
 
 #include "data/data.h"
 #include "ui/test_driver.h"
+#include "windows/event_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string title = "-INPUT_TITLE-";
-const std::string amount = "-INPUT_AMOUNT-";
+const std::string title = keys::event::title;
+const std::string amount = keys::event::amount;
 
 const std::pair<std::string, std::string> title_blank{"Incomplete Form", "The title must not be left blank."};
 const std::pair<std::string, std::string> title_space{"Invalid Input",
@@ -128,7 +129,7 @@ TEST(WindowEvent, CancelKeepsTheFormAndASecondSubmitRecordsIt) {
                                             }),
                                       expect_text(title, "Donation"),
                                       expect_text(amount, "$1,000.00"),
-                                      click("-BUTTON_SUBMIT-"),
+                                      click(keys::event::submit),
                                       expect_confirmation("Donation", "$1,000.00"),
                                       press(Qt::Key_Return),
                                       expect_recorded("Donation", "$1,000.00"),

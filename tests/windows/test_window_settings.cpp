@@ -12,17 +12,19 @@
 #include "data/data.h"
 #include "ui/popups.h"
 #include "ui/test_driver.h"
+#include "ui/window.h"
+#include "windows/settings_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string new_password = "-INPUT_NEW_ADMIN_PASSWORD-";
-const std::string confirm_password = "-INPUT_CONFIRM_NEW_ADMIN_PASSWORD-";
-const std::string max_user_debt = "-INPUT_MAX_USER_DEBT-";
-const std::string guest_mode = "-COMBO_GUEST_MODE_ENABLED-";
-const std::string launch_configuration = "-COMBO_LAUNCH_CONFIGURATION-";
+const std::string new_password = keys::settings::new_password;
+const std::string confirm_password = keys::settings::confirm_password;
+const std::string max_user_debt = keys::settings::max_user_debt;
+const std::string guest_mode = keys::settings::guest_mode;
+const std::string launch_configuration = keys::settings::launch_configuration;
 
 using Popup = std::pair<std::string, std::string>;
 const Popup no_change{"No Change", "No changes have been made to settings."};
@@ -103,7 +105,7 @@ TEST(WindowSettings, OpensOnTheStoredSettingsAndSavingNothingSaysNoChange) {
     const std::string result =
         run_script(window_settings, joined({
                                         {
-                                            expect_title("Tuckbook v1.9.9 - Settings"),
+                                            expect_title(ui::main_title("Settings")),
                                             expect_text(new_password, ""),
                                             expect_text(confirm_password, ""),
                                             expect_text(max_user_debt, "$30.00"),

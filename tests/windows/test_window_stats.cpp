@@ -9,17 +9,19 @@
 #include "data/data.h"
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
+#include "ui/window.h"
+#include "windows/stats_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string total = "-INPUT_TOTAL_MONEY-";
-const std::string credit = "-INPUT_CUSTOMER_CREDIT-";
-const std::string debt = "-INPUT_CUSTOMER_DEBT-";
-const std::string profit = "-INPUT_ESTIMATED_PROFIT-";
-const std::string vendor = "-INPUT_VENDOR_MONEY-";
+const std::string total = keys::stats::total_money;
+const std::string credit = keys::stats::customer_credit;
+const std::string debt = keys::stats::customer_debt;
+const std::string profit = keys::stats::estimated_profit;
+const std::string vendor = keys::stats::vendor_money;
 
 void add_user_with_balance(const std::string& username, double balance) {
     append_users("Test", "User", username, "secret");
@@ -88,7 +90,7 @@ Script okay(const std::string& title, const std::string& text) {
 TEST(WindowStats, EmptyStoreShowsZerosOnGreyAndGoesBack) {
     init_storage();
     const std::string result = run_script(window_stats, {
-                                                            expect_title("Tuckbook v1.9.9 - Stats"),
+                                                            expect_title(ui::main_title("Stats")),
                                                             expect_text(total, ""),
                                                             expect_shown(credit, "$0.00", ui::colour_grey28),
                                                             expect_shown(debt, "$0.00", ui::colour_grey28),
