@@ -1,7 +1,7 @@
 // Save in the Items window: one property of the selected item, checked, confirmed and written; then the
 // list is refreshed and the outcome reported.
+#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <variant>
 
 #include "forms/item_rules.h"

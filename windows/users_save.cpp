@@ -1,10 +1,9 @@
 // Save in the Users window: one property of the selected user, or a payment, checked, confirmed, written,
 // and reported once the list has been read again with the same user still selected.
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
+#include <exception>
 #include <optional>
-#include <stdexcept>
+#include <variant>
 
 #include "forms/user_rules.h"
 #include "ui/play_sound.h"
