@@ -27,7 +27,7 @@ namespace {
 
 constexpr int item_count = 10'000;
 constexpr int pictured_every = 5;  // 2,000 pictures
-const std::string items_title = "Tuckbook v1.9.9 - Items";
+const std::string items_title = ui::main_title("Items");
 
 using bench::Clock;
 using bench::next_move;
@@ -97,7 +97,7 @@ void BM_StoreOpen(benchmark::State& state) {
 }
 
 void measure_keystroke(benchmark::State& state, const bench::Keystroke& keystroke) {
-    bench::measure_keystroke(state, window_items, key_items_search, keystroke);
+    bench::measure_keystroke(state, window_items, keys::items::search, keystroke);
 }
 
 // "item0421" lists ten items; the last digit leaves one, which is selected and its picture read and shown.
@@ -132,9 +132,9 @@ void BM_ItemsSaveRefresh(benchmark::State& state) {
             return;
         }
         if (!selected) {
-            window.set_text(key_items_property, "Stock");
-            window.push_event(key_items_property);
-            window.select_rows(key_items_table, {4999});  // ID 5000, with a picture
+            window.set_text(keys::items::property, "Stock");
+            window.push_event(keys::items::property);
+            window.select_rows(keys::items::table, {4999});  // ID 5000, with a picture
             selected = true;
             return;
         }
@@ -142,7 +142,7 @@ void BM_ItemsSaveRefresh(benchmark::State& state) {
             QTest::keyClick(window.dialog(), Qt::Key_Escape);
             return;
         }
-        auto* value = qobject_cast<QLineEdit*>(window.widget(key_items_value));
+        auto* value = qobject_cast<QLineEdit*>(window.widget(keys::items::value));
         value->setText(QString::number(2000 + ++stock));
         QTest::keyClick(value, Qt::Key_Return);
     };
@@ -159,9 +159,9 @@ void BM_ItemsSaveRefusedRefresh(benchmark::State& state) {
             return;
         }
         if (!selected) {
-            window.set_text(key_items_property, "Stock");
-            window.push_event(key_items_property);
-            window.select_rows(key_items_table, {4999});
+            window.set_text(keys::items::property, "Stock");
+            window.push_event(keys::items::property);
+            window.select_rows(keys::items::table, {4999});
             selected = true;
             return;
         }
@@ -170,7 +170,7 @@ void BM_ItemsSaveRefusedRefresh(benchmark::State& state) {
             return;
         }
         start = Clock::now();
-        QTest::keyClick(window.widget(key_items_value), Qt::Key_Return);  // the stock as shown: refused
+        QTest::keyClick(window.widget(keys::items::value), Qt::Key_Return);  // the stock as shown: refused
     };
     bench::run_window(window_items);
 }

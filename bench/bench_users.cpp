@@ -16,12 +16,13 @@
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
+#include "windows/users.h"
 #include "windows/windows.h"
 
 namespace {
 
 constexpr int user_count = 10'000;
-const std::string users_title = "Tuckbook v1.9.9 - Users";
+const std::string users_title = ui::main_title("Users");
 
 using bench::Clock;
 using bench::next_move;
@@ -66,7 +67,7 @@ void BM_UsersOpen(benchmark::State& state) {
 // One search keystroke, the selection checked after each.
 void measure_keystroke(benchmark::State& state, const bench::Keystroke& keystroke,
                        const bench::ExpectedSelection& expected) {
-    bench::measure_keystroke(state, window_users, "-INPUT_SEARCH-", keystroke, expected);
+    bench::measure_keystroke(state, window_users, keys::users::search, keystroke, expected);
 }
 
 // "0421" lists ten users; the next digit leaves one, who is selected.
@@ -106,14 +107,14 @@ void BM_UsersSaveRefresh(benchmark::State& state) {
         }
         if (!selected) {
             // The user in the middle of the list, with the Balance property; the search stays empty.
-            auto* table = window.widget("-TABLE_USERS-");
-            window.select_rows("-TABLE_USERS-", {user_count / 2});
+            auto* table = window.widget(keys::users::table);
+            window.select_rows(keys::users::table, {user_count / 2});
             table->setFocus();
             selected = true;
             return;
         }
-        if (window.text_of("-COMBO_PROPERTY-") != "Balance") {
-            auto* choice = qobject_cast<QComboBox*>(window.widget("-COMBO_PROPERTY-"));
+        if (window.text_of(keys::users::property) != "Balance") {
+            auto* choice = qobject_cast<QComboBox*>(window.widget(keys::users::property));
             choice->setCurrentIndex(choice->findText("Balance"));
             emit choice->activated(choice->currentIndex());
             return;
@@ -122,7 +123,7 @@ void BM_UsersSaveRefresh(benchmark::State& state) {
             QTest::keyClick(window.dialog(), Qt::Key_Escape);
             return;
         }
-        QLineEdit* value = line_of(window, "-INPUT_VALUE-");
+        QLineEdit* value = line_of(window, keys::users::value);
         value->setText(QString::number(++amount));
         QTest::keyClick(value, Qt::Key_Return);
     };
@@ -145,7 +146,7 @@ void BM_UsersSaveRefused(benchmark::State& state) {
             return;
         }
         if (!selected) {
-            window.select_rows("-TABLE_USERS-", {user_count / 2});
+            window.select_rows(keys::users::table, {user_count / 2});
             selected = true;
             return;
         }
@@ -155,7 +156,7 @@ void BM_UsersSaveRefused(benchmark::State& state) {
         }
         // The first name as it stands: "The first name entered is already in use."
         start = Clock::now();
-        QTest::keyClick(line_of(window, "-INPUT_VALUE-"), Qt::Key_Return);
+        QTest::keyClick(line_of(window, keys::users::value), Qt::Key_Return);
     };
     run_users();
 }

@@ -4,23 +4,27 @@
 
 #include <QByteArray>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "data/data.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
-inline constexpr const char* key_items_selection = "-INPUT_SELECTION-";
-inline constexpr const char* key_items_search = "-INPUT_SEARCH-";
-inline constexpr const char* key_items_property = "-COMBO_PROPERTY-";
-inline constexpr const char* key_items_value = "-INPUT_VALUE-";
-inline constexpr const char* key_items_modify = "-BUTTON_IMAGE-";
-inline constexpr const char* key_items_image = "-IMAGE_ITEM-";
-inline constexpr const char* key_items_table = "-TABLE_ITEMS-";
+// The window's event keys, for the window and its tests.
+namespace keys::items {
+inline constexpr const char* selection = "-INPUT_SELECTION-";
+inline constexpr const char* search = "-INPUT_SEARCH-";
+inline constexpr const char* property = "-COMBO_PROPERTY-";
+inline constexpr const char* value = "-INPUT_VALUE-";
+inline constexpr const char* modify = "-BUTTON_IMAGE-";
+inline constexpr const char* image = "-IMAGE_ITEM-";
+inline constexpr const char* table = "-TABLE_ITEMS-";
+inline constexpr const char* new_item = "-BUTTON_NEW-";
+inline constexpr const char* delete_item = "-BUTTON_DELETE-";
+inline constexpr const char* save = "-BUTTON_SAVE-";
+}  // namespace keys::items
 
 // Positions in an item row (clean_items).
 enum ItemColumn : std::size_t {
@@ -35,12 +39,11 @@ enum ItemColumn : std::size_t {
 struct ItemsState {
     Rows data_items;                            // every item, sorted by ID; the table's rows in order
     std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
-    ui::TableSearch table{key_items_table};     // which items the table shows and highlights
+    ui::TableSearch table{keys::items::table};  // which items the table shows and highlights
 
     std::optional<Row> selection;
     std::string query;
     std::string property = "ID";
-    std::vector<std::string> triggers;
 };
 
 // The list: read afresh, searched by name, and the selection kept in step with the highlighted row.
@@ -61,9 +64,6 @@ void show_items_picture(ui::Window& window, const QByteArray& picture);  // unle
 // Save and the picture actions.
 void save_item_property(ui::Window& window, ItemsState& state);
 void modify_item_image(ui::Window& window, ItemsState& state);
-
-// Decimal digits with an optional sign, blanks around, within the signed 64-bit range.
-std::optional<std::int64_t> parse_whole_number(std::string_view text);
 
 // The picture file as stored for an item: decoded by its content (PNG or JPEG), 8-bit RGB without alpha,
 // exactly 406 x 406, PNG data. std::nullopt for anything that is not such a picture.

@@ -14,8 +14,8 @@ namespace {
 void show_selected_picture(ui::Window& window, const Row& item) {
     const Value picture = get_value_table("Items", "ID", item[item_column_id], "Image");
     if (const auto* blob = std::get_if<Blob>(&picture)) {
-        window.set_picture(key_items_image, QByteArray(reinterpret_cast<const char*>(blob->data()),
-                                                       static_cast<qsizetype>(blob->size())));
+        window.set_picture(keys::items::image, QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                                          static_cast<qsizetype>(blob->size())));
     } else {
         show_items_picture(window, ui::picture_data("preview_no_image"));
     }
@@ -68,15 +68,15 @@ void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_admini
     } else {
         play_sound("click");
         state.selection = item;
-        window.set_text(key_items_selection, get_cell_text(item[item_column_name]));
-        window.set_background(key_items_selection, ui::colour_green);
+        window.set_text(keys::items::selection, get_cell_text(item[item_column_name]));
+        window.set_background(keys::items::selection, ui::colour_green);
         show_selected_picture(window, item);
     }
     if (by_administrator) {
         clear_events(window);
     }
     fill_items_value(window, state);
-    window.focus(key_items_search);
+    window.focus(keys::items::search);
 }
 
 void select_items_row(ui::Window& window, ItemsState& state) {
@@ -90,21 +90,21 @@ void select_items_row(ui::Window& window, ItemsState& state) {
         const std::optional<std::size_t> row =
             find_item(state, item_column_id, (*state.selection)[item_column_id]);
         if (row && state.table.highlight(window, *row)) {
-            window.focus(key_items_search);
+            window.focus(keys::items::search);
             return;
         }
         play_sound("scrape");
         clear_items_selection(window, state);
     }
-    window.focus(key_items_search);
+    window.focus(keys::items::search);
 }
 
 void clear_items_selection(ui::Window& window, ItemsState& state) {
     state.table.clear_highlight(window);
     state.selection.reset();
-    window.set_text(key_items_selection, "None");
-    window.set_background(key_items_selection, ui::colour_grey28);
-    window.set_text(key_items_value, "");
+    window.set_text(keys::items::selection, "None");
+    window.set_background(keys::items::selection, ui::colour_grey28);
+    window.set_text(keys::items::value, "");
     show_items_picture(window, ui::picture_data("preview_no_selection"));
 }
 
@@ -133,12 +133,12 @@ std::string get_items_value_text(const Row& item, const std::string& property) {
 
 void fill_items_value(ui::Window& window, const ItemsState& state) {
     if (state.selection) {
-        window.set_text(key_items_value, get_items_value_text(*state.selection, state.property));
+        window.set_text(keys::items::value, get_items_value_text(*state.selection, state.property));
     }
 }
 
 void show_items_picture(ui::Window& window, const QByteArray& picture) {
-    if (window.picture_of(key_items_image) != picture) {
-        window.set_picture(key_items_image, picture);
+    if (window.picture_of(keys::items::image) != picture) {
+        window.set_picture(keys::items::image, picture);
     }
 }

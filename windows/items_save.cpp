@@ -1,17 +1,20 @@
 // Save in the Items window: one property of the selected item, checked, confirmed and written; then the
 // list is refreshed and the outcome reported.
+#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <variant>
 
-#include "forms/text_rules.h"
+#include "forms/item_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/save_flow.h"
 #include "ui/table_save.h"
 #include "windows/items.h"
 #include "windows/table_cells.h"
 
 namespace {
+
+using ui::Triggers;
 
 // Every outcome of Save, in the order in which the window tests for them. `shown` is the value that the
 // "changed" messages name.
@@ -57,186 +60,6 @@ std::vector<TriggerPopup> item_messages(const std::string& shown) {
     };
 }
 
-// What one run of the checks did: the trigger raised (if any), whether the Value input was reset, and
-// the value the "changed" message names.
-struct Check {
-    ui::Window& window;
-    ItemsState& state;
-    const Row& item;
-    std::string shown;
-    bool reset = false;
-
-    std::string text() const { return window.text_of(key_items_value); }
-    void raise(const std::string& trigger) { append_triggers(state.triggers, trigger); }
-    // Back to the item's current value, to be highlighted so that the administrator can type over it.
-    void reset_value() {
-        window.set_text(key_items_value, get_items_value_text(item, state.property));
-        reset = true;
-    }
-    void refuse(const std::string& trigger) {
-        reset_value();
-        raise(trigger);
-    }
-    bool confirm(const std::string& question) {
-        const bool confirmed = window_popup_general({.title = "Confirm Item Property",
-                                                     .icon = "choice",
-                                                     .text = question,
-                                                     .button_false = "Cancel",
-                                                     .button_true = "Confirm"}) == true;
-        if (!confirmed) {
-            reset_value();
-        }
-        return confirmed;
-    }
-    void write(std::string_view column, const Value& value) {
-        set_value_table("Items", "ID", item[item_column_id], column, value);
-    }
-};
-
-void check_id(Check& check) {
-    const std::string text = check.text();
-    const std::optional<std::int64_t> number = parse_whole_number(text);
-    if (!number) {
-        check.refuse(forms::is_blank(text) ? "-ID_BLANK-" : "-ID_INVALID-");
-        return;
-    }
-    if (*number == value_whole_number(check.item[item_column_id])) {
-        check.refuse("-ID_SAME-");
-        return;
-    }
-    if (*number < 1) {
-        check.refuse("-ID_LOW-");
-        return;
-    }
-    // A failure of the database here is reported like a text that is no ID.
-    bool taken = false;
-    try {
-        taken = get_exists_table("Items", "ID", Value{*number});
-    } catch (const std::exception&) {
-        check.refuse("-ID_INVALID-");
-        return;
-    }
-    if (taken) {
-        check.refuse("-ID_TAKEN-");
-        return;
-    }
-    if (!check.confirm("Set the selected item's id to \"" + std::to_string(*number) + "\"?")) {
-        return;
-    }
-    try {
-        check.write("ID", Value{*number});
-    } catch (const std::exception&) {
-        check.refuse("-ID_INVALID-");
-        return;
-    }
-    check.shown = text;
-    check.raise("-ID_CHANGED-");
-}
-
-void check_name(Check& check) {
-    const std::string text = check.text();
-    if (Value{text} == check.item[item_column_name]) {
-        check.refuse("-NAME_SAME-");
-    } else if (forms::is_blank(text)) {
-        check.refuse("-NAME_BLANK-");
-    } else if (forms::has_excessive_spaces(text)) {
-        check.refuse("-NAME_SPACE-");
-    } else if (get_exists_table("Items", "Name", Value{text})) {
-        check.refuse("-NAME_TAKEN-");
-    } else if (check.confirm("Set the selected item's name to \"" + text + "\"?")) {
-        check.write("Name", Value{text});
-        check.shown = text;
-        check.raise("-NAME_CHANGED-");
-    }
-}
-
-// Price and Profit: the same checks on their own column, question and triggers.
-void check_amount(Check& check, const std::string& column, const std::string& word, const std::string& prefix,
-                  std::size_t position) {
-    double amount = 0;
-    try {
-        amount = convert_money(check.text());
-    } catch (const std::invalid_argument&) {
-        check.refuse(prefix + "_INVALID-");
-        return;
-    }
-    if (amount == value_amount(check.item[position])) {
-        check.refuse(prefix + "_SAME-");
-        return;
-    }
-    if (amount < 0) {
-        check.refuse(prefix + "_LOW-");
-        return;
-    }
-    amount += 0.0;  // -0 is stored as 0
-    const std::string money = convert_money(amount);
-    check.window.set_text(key_items_value, money);
-    if (!check.confirm("Set the selected item's " + word + " to " + money + "?")) {
-        return;
-    }
-    try {
-        check.write(column, Value{amount});
-    } catch (const std::exception&) {
-        check.refuse(prefix + "_INVALID-");
-        return;
-    }
-    check.shown = money;
-    check.raise(prefix + "_CHANGED-");
-}
-
-void check_stock(Check& check) {
-    const std::optional<std::int64_t> number = parse_whole_number(check.text());
-    if (!number) {
-        check.refuse("-STOCK_INVALID-");
-        return;
-    }
-    if (*number == value_whole_number(check.item[item_column_stock])) {
-        check.refuse("-STOCK_SAME-");
-        return;
-    }
-    if (*number < 0) {
-        check.refuse("-STOCK_LOW-");
-        return;
-    }
-    const std::string shown = std::to_string(*number);
-    check.window.set_text(key_items_value, shown);
-    if (!check.confirm("Set the selected item's stock to " + shown + "?")) {
-        return;
-    }
-    try {
-        check.write("Stock", Value{*number});
-    } catch (const std::exception&) {
-        check.refuse("-STOCK_INVALID-");
-        return;
-    }
-    check.shown = shown;
-    check.raise("-STOCK_CHANGED-");
-}
-
-void check_barcode(Check& check) {
-    const std::string text = check.text();
-    const auto* barcode = std::get_if<std::string>(&check.item[item_column_barcode]);
-    if (barcode != nullptr && *barcode == text) {
-        check.refuse("-BARCODE_SAME-");
-    } else if (barcode == nullptr && text.empty()) {
-        check.reset = true;  // stays empty, highlighted
-        check.raise("-BARCODE_BLANK-");
-    } else if (forms::contains_space(text)) {
-        check.refuse("-BARCODE_SPACE-");
-    } else if (!text.empty() && get_exists_table("Items", "Barcode", Value{text})) {
-        check.refuse("-BARCODE_TAKEN-");
-    } else if (text.empty()) {
-        if (check.confirm("Remove the selected item's barcode?")) {
-            check.write("Barcode", Value{});
-            check.raise("-BARCODE_REMOVED-");
-        }
-    } else if (check.confirm("Set the selected item's barcode to \"" + text + "\"?")) {
-        check.write("Barcode", Value{text});
-        check.shown = text;
-        check.raise("-BARCODE_CHANGED-");
-    }
-}
-
 // The list read afresh and shown with the current query; the edited item found again (by its name after
 // an ID change, by its ID otherwise), selected, highlighted and scrolled to the top of the view.
 // Only a new ID moves an item in the list and only a new name changes what the search finds, and while
@@ -253,7 +76,7 @@ std::optional<std::size_t> reread_edited_item(ui::Window& window, ItemsState& st
             Row& shown = state.data_items[*row];
             if (item[item_column_name] == shown[item_column_name]) {
                 shown = std::move(item);
-                window.set_table_row(key_items_table, *row,
+                window.set_table_row(keys::items::table, *row,
                                      get_table_cells(format_items_admin({shown})).front());
                 return row;
             }
@@ -272,12 +95,102 @@ void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
         clear_events(window);
         return;
     }
-    if (ui::show_saved_row(window, state.table, key_items_search, *found,
+    if (ui::show_saved_row(window, state.table, keys::items::search, *found,
                            [&state](std::size_t row) { return item_matches(state, row); })) {
         state.query.clear();  // a new name outside the search: the item stays selected in view
     }
     state.selection = state.data_items[*found];
-    window.set_text(key_items_selection, get_items_value_text(*state.selection, "Name"));
+    window.set_text(keys::items::selection, get_items_value_text(*state.selection, "Name"));
+}
+
+// One Save's way through the form: the Value input reset to the item's current value (highlighted, so
+// that the administrator can type over it) after a refusal or a cancelled question, and the value the
+// "changed" messages name.
+struct ItemSave {
+    ui::Window& window;
+    ItemsState& state;
+    const Row& item;
+    std::string shown;
+    bool reset = false;
+
+    void reset_value() {
+        window.set_text(keys::items::value, get_items_value_text(item, state.property));
+        reset = true;
+    }
+    void refuse(Triggers& triggers, const std::string& trigger) {
+        reset_value();
+        append_triggers(triggers, trigger);
+    }
+};
+
+std::size_t property_column(const std::string& property) {
+    if (property == "ID") {
+        return item_column_id;
+    }
+    if (property == "Name") {
+        return item_column_name;
+    }
+    if (property == "Price") {
+        return item_column_price;
+    }
+    if (property == "Profit") {
+        return item_column_profit;
+    }
+    return property == "Stock" ? item_column_stock : item_column_barcode;
+}
+
+ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
+    return {
+        .check = [&save](Triggers& triggers) -> std::optional<forms::Change> {
+            const std::string& property = save.state.property;
+            forms::Decision decision = forms::check_item_property(
+                property, save.window.text_of(keys::items::value), save.item[property_column(property)],
+                [](const std::string& column, const Value& value) {
+                    return get_exists_table("Items", column, value);
+                });
+            if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
+                save.refuse(triggers, refusal->trigger);
+                return std::nullopt;
+            }
+            forms::Change& change = std::get<forms::Change>(decision);
+            if (change.field_text) {
+                save.window.set_text(keys::items::value, *change.field_text);
+            }
+            return std::move(change);
+        },
+        .confirm =
+            [&save](const forms::Change& change) {
+                const bool confirmed = window_popup_general({.title = "Confirm Item Property",
+                                                             .icon = "choice",
+                                                             .text = change.question,
+                                                             .button_false = "Cancel",
+                                                             .button_true = "Confirm"}) == true;
+                if (!confirmed) {
+                    save.reset_value();
+                }
+                return confirmed;
+            },
+        .write =
+            [&save](const forms::Change& change, Triggers& triggers) {
+                try {
+                    set_value_table("Items", "ID", save.item[item_column_id], change.column, change.value);
+                } catch (const std::exception&) {
+                    if (!change.refused) {
+                        throw;
+                    }
+                    save.refuse(triggers, *change.refused);
+                    return;
+                }
+                save.shown = change.shown;
+                append_triggers(triggers, change.trigger);
+            },
+        .report =
+            [&save](const Triggers&) {
+                ui::focus_saved_value(save.window, keys::items::value, save.reset);
+                refresh_items(save.window, save.state, save.item);
+            },
+        .messages = [&save] { return item_messages(save.shown); },
+    };
 }
 
 }  // namespace
@@ -293,27 +206,15 @@ void save_item_property(ui::Window& window, ItemsState& state) {
     }
     ui::scroll_highlight_to_top(window, state.table);
     const Row item = *state.selection;
-    Check check{window, state, item, {}};
-    if (state.property == "ID") {
-        check_id(check);
-    } else if (state.property == "Name") {
-        check_name(check);
-    } else if (state.property == "Price") {
-        check_amount(check, "Price", "price", "-PRICE", item_column_price);
-    } else if (state.property == "Profit") {
-        check_amount(check, "Profit", "profit", "-PROFIT", item_column_profit);
-    } else if (state.property == "Stock") {
-        check_stock(check);
-    } else if (state.property == "Barcode") {
-        check_barcode(check);
-    } else {
+    if (state.property == "Image") {
         window_popup_general({.title = "No Changes Made",
                               .icon = "warning",
                               .text = "Click the value button to alter the item's image.",
                               .button_true = "Okay"});
+        ui::focus_saved_value(window, keys::items::value, false);
+        refresh_items(window, state, item);
+        return;
     }
-    ui::focus_saved_value(window, key_items_value, check.reset);
-    refresh_items(window, state, item);
-    show_trigger_popups(state.triggers, item_messages(check.shown));
-    state.triggers.clear();
+    ItemSave save{window, state, item, {}};
+    ui::run_save(item_save_steps(save));
 }

@@ -11,12 +11,18 @@
 #include "ui/table_search.h"
 #include "ui/window.h"
 
-inline constexpr const char* key_users_selection = "-INPUT_SELECTION-";
-inline constexpr const char* key_users_search = "-INPUT_SEARCH-";
-inline constexpr const char* key_users_property = "-COMBO_PROPERTY-";
-inline constexpr const char* key_users_value = "-INPUT_VALUE-";
-inline constexpr const char* key_users_value_combo = "-COMBO_VALUE-";
-inline constexpr const char* key_users_table = "-TABLE_USERS-";
+// The window's event keys, for the window and its tests.
+namespace keys::users {
+inline constexpr const char* selection = "-INPUT_SELECTION-";
+inline constexpr const char* search = "-INPUT_SEARCH-";
+inline constexpr const char* property = "-COMBO_PROPERTY-";
+inline constexpr const char* value = "-INPUT_VALUE-";
+inline constexpr const char* value_combo = "-COMBO_VALUE-";
+inline constexpr const char* table = "-TABLE_USERS-";
+inline constexpr const char* log_in = "-BUTTON_LOG_IN-";
+inline constexpr const char* delete_user = "-BUTTON_DELETE-";
+inline constexpr const char* save = "-BUTTON_SAVE-";
+}  // namespace keys::users
 
 // Positions in a user row (clean_users).
 enum UserColumn : std::size_t {
@@ -35,15 +41,14 @@ struct UserNames {
 };
 
 struct UsersState {
-    Rows data_users;                          // every user, sorted by name (clean_users)
-    std::vector<UserNames> names_searchable;  // per user
-    ui::TableSearch table{key_users_table};   // shows the users that match the query
+    Rows data_users;                            // every user, sorted by name (clean_users)
+    std::vector<UserNames> names_searchable;    // per user
+    ui::TableSearch table{keys::users::table};  // shows the users that match the query
 
     std::optional<Row> selection;
     std::string query;
     std::string property = "First Name";
     std::optional<std::string> value;  // the locked status last shown in or chosen from the Value combo
-    std::vector<std::string> triggers;
 };
 
 // The search text as the query: lower case, every space removed.

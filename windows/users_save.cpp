@@ -1,189 +1,21 @@
 // Save in the Users window: one property of the selected user, or a payment, checked, confirmed, written,
 // and reported once the list has been read again with the same user still selected.
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
+#include <exception>
 #include <optional>
-#include <stdexcept>
+#include <variant>
 
-#include "forms/text_rules.h"
+#include "forms/user_rules.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/save_flow.h"
 #include "ui/table_save.h"
 #include "windows/table_cells.h"
 #include "windows/users.h"
 
 namespace {
 
-// What one Save did, for the popups that report it and for the Value field afterwards.
-struct SaveOutcome {
-    std::string shown;             // the new name, status or amount that the success popups name
-    bool highlight_value = false;  // the Value input was reset: its whole text is highlighted
-};
-
-bool confirm(const std::string& title, const std::string& text) {
-    return window_popup_general({.title = title,
-                                 .icon = "choice",
-                                 .text = text,
-                                 .button_false = "Cancel",
-                                 .button_true = "Confirm"}) == true;
-}
-
-void reset_value(ui::Window& window, SaveOutcome& outcome, const std::string& text) {
-    window.set_text(key_users_value, text);
-    outcome.highlight_value = true;
-}
-
-struct NameProperty {
-    UserColumn column;
-    const char* column_name;  // the column written: never taken from typed text
-    const char* words;        // "first name"
-    const char* trigger;      // "FIRST_NAME"
-};
-
-void save_name(ui::Window& window, UsersState& state, SaveOutcome& outcome, const NameProperty& name) {
-    const Row& user = *state.selection;
-    const std::string current = value_text(user[name.column]);
-    const std::string typed = window.text_of(key_users_value);
-    const std::string trigger = std::string("-") + name.trigger;
-    if (typed == current) {
-        reset_value(window, outcome, current);
-        append_triggers(state.triggers, trigger + "_SAME-");
-    } else if (forms::is_blank(typed)) {
-        reset_value(window, outcome, current);
-        append_triggers(state.triggers, trigger + "_BLANK-");
-    } else if (forms::has_excessive_spaces(typed)) {
-        reset_value(window, outcome, current);
-        append_triggers(state.triggers, trigger + "_SPACE-");
-    } else if (confirm("Confirm User Property",
-                       std::string("Set the selected user's ") + name.words + " to \"" + typed + "\"?")) {
-        set_value_table("Users", "Username", user[user_username], name.column_name, Value{typed});
-        outcome.shown = typed;
-        append_triggers(state.triggers, trigger + "_CHANGED-");
-    } else {
-        reset_value(window, outcome, current);
-    }
-}
-
-void save_locked(ui::Window& window, UsersState& state, SaveOutcome& outcome) {
-    const Row& user = *state.selection;
-    const std::string current = value_boolean(user[user_locked]) ? "True" : "False";
-    const std::string chosen = window.text_of(key_users_value_combo);
-    if (chosen == current) {
-        window.focus(key_users_value_combo);
-        append_triggers(state.triggers, "-LOCKED_SAME-");
-    } else if (confirm("Confirm User Property",
-                       "Set the selected user's locked status to \"" + chosen + "\"?")) {
-        set_value_table("Users", "Username", user[user_username], "Locked",
-                        Value{std::int64_t{chosen == "True" ? 1 : 0}});
-        outcome.shown = chosen;
-        append_triggers(state.triggers, "-LOCKED_CHANGED-");
-    } else {
-        state.value = current;
-        window.set_text(key_users_value_combo, current);
-        window.focus(key_users_value_combo);
-    }
-}
-
-// The typed amount, or nothing when the text is no dollar amount.
-std::optional<double> parse_amount(const std::string& text) {
-    try {
-        return convert_money(text);
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-}
-
-// The writes of one confirmed change, all or none; false when the database refused them (an amount it
-// cannot store among them), which the window reports as an amount it cannot take.
-bool write_all(const std::function<void()>& writes) {
-    try {
-        in_transaction(writes);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void save_balance(ui::Window& window, UsersState& state, SaveOutcome& outcome) {
-    const Row& user = *state.selection;
-    const std::string username = value_text(user[user_username]);
-    const double current = value_amount(user[user_balance]);
-    const std::string typed = window.text_of(key_users_value);
-    const std::optional<double> amount = parse_amount(typed);
-    bool refused = !amount.has_value() || !std::isfinite(*amount);
-    if (!refused) {
-        if (round_to_cents(*amount) == round_to_cents(current)) {
-            reset_value(window, outcome, convert_money(current));
-            append_triggers(state.triggers, "-BALANCE_SAME-");
-            return;
-        }
-        const std::string amount_text = convert_money(*amount);
-        window.set_text(key_users_value, amount_text);
-        if (!confirm("Confirm User Property", "Set the selected user's balance to " + amount_text + "?")) {
-            reset_value(window, outcome, convert_money(current));
-            return;
-        }
-        // The notification tells the balance just written; the user reads it at the next log-in.
-        refused = !write_all([&] {
-            set_value_table("Users", "Username", Value{username}, "Balance", Value{*amount});
-            append_notifications(username, 0, *amount);
-        });
-        if (!refused) {
-            outcome.shown = amount_text;
-            append_triggers(state.triggers, "-BALANCE_CHANGED-");
-            return;
-        }
-    }
-    append_triggers(state.triggers, forms::is_blank(typed) ? "-BALANCE_BLANK-" : "-BALANCE_INVALID-");
-    reset_value(window, outcome, convert_money(current));
-}
-
-void save_payment(ui::Window& window, UsersState& state, SaveOutcome& outcome) {
-    const Row& user = *state.selection;
-    const std::string username = value_text(user[user_username]);
-    const double balance_old = value_amount(user[user_balance]);
-    const std::string typed = window.text_of(key_users_value);
-    const std::optional<double> amount = parse_amount(typed);
-    bool refused = !amount.has_value() || !std::isfinite(*amount);
-    if (!refused) {
-        if (*amount <= 0) {
-            window.set_text(key_users_value, "");
-            append_triggers(state.triggers, "-PAYMENT_LOW-");
-            return;
-        }
-        const std::string amount_text = convert_money(*amount);
-        window.set_text(key_users_value, amount_text);
-        if (!confirm("Confirm Payment", "Add " + amount_text + " to the selected user's balance?")) {
-            return;  // the amount stays in the field, nothing written
-        }
-        const double balance_new = round_to_cents(balance_old + *amount);
-        // A balance beyond what a number holds is refused by the write, like any amount the database
-        // cannot store.
-        refused = !write_all([&] {
-            set_value_table("Users", "Username", Value{username}, "Balance", Value{balance_new});
-            append_history({.user = value_text(user[user_first_name]) + " " +
-                                    value_text(user[user_last_name]) + " (" + username + ")",
-                            .mode = "Admin",
-                            .action = "Payment",
-                            .description = amount_text + " added",
-                            .total = *amount,
-                            .balance_old = balance_old,
-                            .balance_new = balance_new});
-            // After the balance write: a second payment's message is merged into one naming the
-            // balance now stored.
-            append_notifications(username, 1, *amount);
-        });
-        if (!refused) {
-            window.set_text(key_users_value, "");
-            outcome.shown = amount_text;
-            append_triggers(state.triggers, "-PAYMENT_ACCEPTED-");
-            return;
-        }
-    }
-    append_triggers(state.triggers, forms::is_blank(typed) ? "-PAYMENT_BLANK-" : "-PAYMENT_INVALID-");
-    window.set_text(key_users_value, "");
-}
+using ui::Triggers;
 
 std::optional<std::size_t> find_user(const UsersState& state, const Value& username) {
     const auto found = std::find_if(state.data_users.begin(), state.data_users.end(),
@@ -209,7 +41,7 @@ std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& 
             if (user[user_first_name] == shown[user_first_name] &&
                 user[user_last_name] == shown[user_last_name]) {
                 shown = std::move(user);
-                window.set_table_row(key_users_table, *row,
+                window.set_table_row(keys::users::table, *row,
                                      get_table_cells(format_users_admin({shown})).front());
                 return row;
             }
@@ -231,8 +63,8 @@ void refresh_users(ui::Window& window, UsersState& state) {
         return;
     }
     state.selection = state.data_users[*row];
-    window.set_text(key_users_selection, get_users_selection_label(*state.selection));
-    if (ui::show_saved_row(window, state.table, key_users_search, *row,
+    window.set_text(keys::users::selection, get_users_selection_label(*state.selection));
+    if (ui::show_saved_row(window, state.table, keys::users::search, *row,
                            [&state](std::size_t index) { return match_users_row(state, index); })) {
         state.query.clear();
     }
@@ -271,6 +103,141 @@ std::vector<TriggerPopup> trigger_popups(const std::string& shown) {
     };
 }
 
+// One Save's way through the form. After a refusal the Value field is given back: a name or a balance
+// reset to the user's current one and highlighted, a payment emptied, the locked status's combo
+// focused. A cancelled question gives it back too, except that a payment's amount stays in the field.
+struct UserSave {
+    ui::Window& window;
+    UsersState& state;
+    const Row& user;
+    std::string shown;
+    bool highlight_value = false;
+
+    std::string current_text() const {
+        if (state.property == "Balance") {
+            return convert_money(value_amount(user[user_balance]));
+        }
+        return value_text(user[state.property == "First Name" ? user_first_name : user_last_name]);
+    }
+    void give_back() {
+        if (state.property == "Locked") {
+            window.focus(keys::users::value_combo);
+        } else if (state.property == "Payment") {
+            window.set_text(keys::users::value, "");
+        } else {
+            window.set_text(keys::users::value, current_text());
+            highlight_value = true;
+        }
+    }
+    void cancelled() {
+        if (state.property == "Locked") {
+            state.value = value_boolean(user[user_locked]) ? "True" : "False";
+            window.set_text(keys::users::value_combo, *state.value);
+            window.focus(keys::users::value_combo);
+        } else if (state.property != "Payment") {
+            give_back();  // the amount of a payment stays in the field
+        }
+    }
+    void refuse(Triggers& triggers, const std::string& trigger) {
+        give_back();
+        append_triggers(triggers, trigger);
+    }
+};
+
+// The writes of one confirmed change. A balance comes with its notification, which the user reads at
+// the next log-in; a payment also with its History row.
+void write_user_change(const Row& user, const std::string& property, const forms::Change& change) {
+    const std::string username = value_text(user[user_username]);
+    set_value_table("Users", "Username", Value{username}, change.column, change.value);
+    if (property == "Balance") {
+        append_notifications(username, 0, value_amount(change.value));
+    } else if (property == "Payment") {
+        const double balance_old = value_amount(user[user_balance]);
+        append_history({.user = value_text(user[user_first_name]) + " " + value_text(user[user_last_name]) +
+                                " (" + username + ")",
+                        .mode = "Admin",
+                        .action = "Payment",
+                        .description = change.shown + " added",
+                        .total = change.added,
+                        .balance_old = balance_old,
+                        .balance_new = value_amount(change.value)});
+        // After the balance write: a second payment's message is merged into one naming the balance
+        // now stored.
+        append_notifications(username, 1, change.added);
+    }
+}
+
+forms::UserValues user_values(const Row& user) {
+    return {.first_name = value_text(user[user_first_name]),
+            .last_name = value_text(user[user_last_name]),
+            .locked = value_boolean(user[user_locked]),
+            .balance = value_amount(user[user_balance])};
+}
+
+ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
+    return {
+        .check = [&save](Triggers& triggers) -> std::optional<forms::Change> {
+            const bool locked = save.state.property == "Locked";
+            forms::Decision decision = forms::check_user_property(
+                save.state.property,
+                save.window.text_of(locked ? keys::users::value_combo : keys::users::value),
+                user_values(save.user));
+            if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
+                save.refuse(triggers, refusal->trigger);
+                return std::nullopt;
+            }
+            forms::Change& change = std::get<forms::Change>(decision);
+            if (change.field_text) {
+                save.window.set_text(keys::users::value, *change.field_text);
+            }
+            return std::move(change);
+        },
+        .confirm =
+            [&save](const forms::Change& change) {
+                const bool confirmed =
+                    window_popup_general({.title = save.state.property == "Payment" ? "Confirm Payment"
+                                                                                    : "Confirm User Property",
+                                          .icon = "choice",
+                                          .text = change.question,
+                                          .button_false = "Cancel",
+                                          .button_true = "Confirm"}) == true;
+                if (!confirmed) {
+                    save.cancelled();
+                }
+                return confirmed;
+            },
+        .write =
+            [&save](const forms::Change& change, Triggers& triggers) {
+                const auto writes = [&] { write_user_change(save.user, save.state.property, change); };
+                if (!change.refused) {
+                    writes();
+                } else {
+                    // All or none; an amount the database cannot store is refused with the rest.
+                    try {
+                        in_transaction(writes);
+                    } catch (const std::exception&) {
+                        save.refuse(triggers, *change.refused);
+                        return;
+                    }
+                }
+                if (save.state.property == "Payment") {
+                    save.window.set_text(keys::users::value, "");
+                }
+                save.shown = change.shown;
+                append_triggers(triggers, change.trigger);
+            },
+        .report =
+            [&save](const Triggers&) {
+                ui::focus_saved_value(
+                    save.window,
+                    save.state.property == "Locked" ? keys::users::value_combo : keys::users::value,
+                    save.highlight_value);
+                refresh_users(save.window, save.state);
+            },
+        .messages = [&save] { return trigger_popups(save.shown); },
+    };
+}
+
 }  // namespace
 
 void save_users(ui::Window& window, UsersState& state) {
@@ -283,24 +250,7 @@ void save_users(ui::Window& window, UsersState& state) {
         return;
     }
     ui::scroll_highlight_to_top(window, state.table);
-
-    SaveOutcome outcome;
-    if (state.property == "First Name") {
-        save_name(window, state, outcome, {user_first_name, "First Name", "first name", "FIRST_NAME"});
-    } else if (state.property == "Last Name") {
-        save_name(window, state, outcome, {user_last_name, "Last Name", "last name", "LAST_NAME"});
-    } else if (state.property == "Locked") {
-        save_locked(window, state, outcome);
-    } else if (state.property == "Balance") {
-        save_balance(window, state, outcome);
-    } else {
-        save_payment(window, state, outcome);
-    }
-
-    ui::focus_saved_value(window, state.property == "Locked" ? key_users_value_combo : key_users_value,
-                          outcome.highlight_value);
-    refresh_users(window, state);
-
-    show_trigger_popups(state.triggers, trigger_popups(outcome.shown));
-    state.triggers.clear();
+    const Row user = *state.selection;
+    UserSave save{window, state, user, {}};
+    ui::run_save(user_save_steps(save));
 }

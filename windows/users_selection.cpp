@@ -35,7 +35,7 @@ bool apply_highlight(ui::Window& window, UsersState& state) {
     if (!index) {
         play_sound("scrape");
         clear_users_selection(window, state);
-        window.focus(key_users_search);
+        window.focus(keys::users::search);
         return false;
     }
     const Row& user = state.data_users[*index];
@@ -44,8 +44,8 @@ bool apply_highlight(ui::Window& window, UsersState& state) {
     } else {
         play_sound("click");
         state.selection = user;
-        window.set_text(key_users_selection, get_users_selection_label(user));
-        window.set_background(key_users_selection, ui::colour_green);
+        window.set_text(keys::users::selection, get_users_selection_label(user));
+        window.set_background(keys::users::selection, ui::colour_green);
     }
     return true;
 }
@@ -83,12 +83,12 @@ void select_users_row_changed(ui::Window& window, UsersState& state) {
         // One change of the highlight acts once, however many events the table raised for it.
         clear_events(window);
         fill_users_value(window, state);
-        window.focus(key_users_search);
+        window.focus(keys::users::search);
     }
 }
 
 void search_users(ui::Window& window, UsersState& state) {
-    const std::string query = get_users_query(window.text_of(key_users_search));
+    const std::string query = get_users_query(window.text_of(keys::users::search));
     if (query == state.query) {
         return;
     }
@@ -101,7 +101,7 @@ void search_users(ui::Window& window, UsersState& state) {
         if (apply_highlight(window, state)) {  // the only match is highlighted
             fill_users_value(window, state);
         }
-        window.focus(key_users_search);
+        window.focus(keys::users::search);
     } else if (had_highlight) {
         apply_highlight(window, state);  // no row is highlighted now: the selection goes
     }
@@ -109,21 +109,21 @@ void search_users(ui::Window& window, UsersState& state) {
 
 void clear_users_selection(ui::Window& window, UsersState& state) {
     state.selection.reset();
-    window.set_text(key_users_selection, "None");
-    window.set_background(key_users_selection, ui::colour_grey28);
+    window.set_text(keys::users::selection, "None");
+    window.set_background(keys::users::selection, ui::colour_grey28);
     empty_users_value(window, state);
 }
 
 void show_users_value_element(ui::Window& window, const UsersState& state) {
     const bool locked = state.property == "Locked";
-    window.set_visible(key_users_value, !locked);
-    window.set_visible(key_users_value_combo, locked);
+    window.set_visible(keys::users::value, !locked);
+    window.set_visible(keys::users::value_combo, locked);
 }
 
 void empty_users_value(ui::Window& window, UsersState& state) {
-    window.set_text(key_users_value, "");
+    window.set_text(keys::users::value, "");
     state.value.reset();
-    window.set_text(key_users_value_combo, "");
+    window.set_text(keys::users::value_combo, "");
 }
 
 void fill_users_value(ui::Window& window, UsersState& state) {
@@ -132,15 +132,15 @@ void fill_users_value(ui::Window& window, UsersState& state) {
     }
     const Row& user = *state.selection;
     if (state.property == "First Name") {
-        window.set_text(key_users_value, value_text(user[user_first_name]));
+        window.set_text(keys::users::value, value_text(user[user_first_name]));
     } else if (state.property == "Last Name") {
-        window.set_text(key_users_value, value_text(user[user_last_name]));
+        window.set_text(keys::users::value, value_text(user[user_last_name]));
     } else if (state.property == "Locked") {
         state.value = value_boolean(user[user_locked]) ? "True" : "False";
-        window.set_text(key_users_value_combo, *state.value);
+        window.set_text(keys::users::value_combo, *state.value);
     } else if (state.property == "Balance") {
-        window.set_text(key_users_value, convert_money(value_amount(user[user_balance])));
+        window.set_text(keys::users::value, convert_money(value_amount(user[user_balance])));
     } else {
-        window.set_text(key_users_value, "");  // a payment starts from nothing
+        window.set_text(keys::users::value, "");  // a payment starts from nothing
     }
 }

@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "windows/items.h"
 #include "windows/windows.h"
 
 namespace {
-
-constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
-constexpr const char* key_new = "-BUTTON_NEW-";
-constexpr const char* key_delete = "-BUTTON_DELETE-";
-constexpr const char* key_save = "-BUTTON_SAVE-";
 
 constexpr int table_box_height = 454;
 constexpr int visible_rows = 16;
@@ -26,7 +23,7 @@ ui::Element captioned(const std::string& caption, int width, ui::ElementRow fiel
 
 ui::Layout items_layout() {
     const ui::Element preview = ui::image(
-        {.key = key_items_image, .picture = ui::picture_data("preview_no_selection"), .size = {406, 406}});
+        {.key = keys::items::image, .picture = ui::picture_data("preview_no_selection"), .size = {406, 406}});
     const ui::Element image_panel = ui::box({.size = {454, 454},
                                              .children = {{ui::box({.size = {408, 408},
                                                                     .children = {{preview}},
@@ -37,8 +34,9 @@ ui::Layout items_layout() {
                                              .padding = 22});
     // The Value input and the Modify button share one place; only one of them shows at a time.
     const ui::ElementRow value_place{
-        ui::input({.key = key_items_value, .width_characters = 17}),
-        ui::button({.label = "Modify", .key = key_items_modify, .font = {"Roboto", 12, true}, .fill = true})};
+        ui::input({.key = keys::items::value, .width_characters = 17}),
+        ui::button(
+            {.label = "Modify", .key = keys::items::modify, .font = {"Roboto", 12, true}, .fill = true})};
 
     return {
         ui::vertical_gap(20),
@@ -47,42 +45,43 @@ ui::Layout items_layout() {
         ui::vertical_gap(16),
         {ui::gap(14),
          captioned("Selection:", 454,
-                   {ui::display({.key = key_items_selection, .width_characters = 16, .text = "None"})}),
+                   {ui::display({.key = keys::items::selection, .width_characters = 16, .text = "None"})}),
          ui::gap(24),
          captioned("Search:", 454,
-                   {ui::input({.key = key_items_search, .width_characters = 17, .events = true})}),
+                   {ui::input({.key = keys::items::search, .width_characters = 17, .events = true})}),
          ui::gap(24),
-         captioned(
-             "Property:", 426,
-             {ui::combo(
-                 {.key = key_items_property, .items = properties, .initial = "ID", .width_characters = 15})}),
+         captioned("Property:", 426,
+                   {ui::combo({.key = keys::items::property,
+                               .items = properties,
+                               .initial = "ID",
+                               .width_characters = 15})}),
          ui::gap(24), captioned("Value:", 454, value_place)},
         ui::vertical_gap(23),
         {ui::gap(14), image_panel, ui::gap(24),
          ui::box({.size = {1384, table_box_height},
-                  .children = {{ui::table({.key = key_items_table,
+                  .children = {{ui::table({.key = keys::items::table,
                                            .headings = {"ID", "Name", "Price", "Profit", "Stock", "Barcode"},
                                            .column_widths = {9, 42, 9, 9, 9, 27},
                                            .visible_rows = visible_rows,
                                            .font_points = 5,
                                            .height_pixels = table_box_height})}}})},
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
-                     ui::button({.label = "New [END]", .key = key_new}),
-                     ui::button({.label = "Delete [DEL]", .key = key_delete}),
-                     ui::button({.label = "Save [ENTER]", .key = key_save})}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
+                     ui::button({.label = "New [END]", .key = keys::items::new_item}),
+                     ui::button({.label = "Delete [DEL]", .key = keys::items::delete_item}),
+                     ui::button({.label = "Save [ENTER]", .key = keys::items::save})}),
     };
 }
 
 void show_value_field(ui::Window& window, const std::string& property) {
     const bool image = property == "Image";
-    window.set_visible(key_items_value, !image);
-    window.set_visible(key_items_modify, image);
+    window.set_visible(keys::items::value, !image);
+    window.set_visible(keys::items::modify, image);
 }
 
 void clear_search(ui::Window& window, ItemsState& state) {
     state.query.clear();
-    window.set_text(key_items_search, "");
+    window.set_text(keys::items::search, "");
 }
 
 bool confirm(const std::string& title, const std::string& text) {
@@ -131,18 +130,18 @@ void delete_item(ui::Window& window, ItemsState& state) {
 }
 
 void choose_property(ui::Window& window, ItemsState& state) {
-    const std::string chosen = window.text_of(key_items_property);
+    const std::string chosen = window.text_of(keys::items::property);
     play_sound(chosen != state.property ? "tick" : "nope");
     state.property = chosen;
     show_value_field(window, chosen);
-    window.set_text(key_items_value, "");
+    window.set_text(keys::items::value, "");
     fill_items_value(window, state);
-    window.focus(key_items_search);
-    window.clear_highlight(key_items_property);
+    window.focus(keys::items::search);
+    window.clear_highlight(keys::items::property);
 }
 
 void search_items(ui::Window& window, ItemsState& state) {
-    const std::string query = get_items_search_text(window.text_of(key_items_search));
+    const std::string query = get_items_search_text(window.text_of(keys::items::search));
     if (query == state.query) {
         return;  // a space added, or a key that changes nothing
     }
@@ -154,7 +153,7 @@ void search_items(ui::Window& window, ItemsState& state) {
     } else if (had_selection) {
         play_sound("scrape");
         clear_items_selection(window, state);
-        window.focus(key_items_search);
+        window.focus(keys::items::search);
     }
 }
 
@@ -166,59 +165,32 @@ std::string window_items() {
     show_value_field(window, state.property);
     load_items(window, state);
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_go_back || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return "admin";
-        }
-        if (event == key_new) {
-            play_sound("tick");
-            add_item(window, state);
-            window.focus(key_items_search);
-            continue;
-        }
-        if (event == key_delete) {
-            play_sound("tick");
-            delete_item(window, state);
-            window.focus(key_items_search);
-            continue;
-        }
-        if (event == key_save) {
-            save_item_property(window, state);
-            continue;
-        }
-        if (event == key_items_modify) {
-            modify_item_image(window, state);
-            continue;
-        }
-        if (event == key_items_search) {
-            search_items(window, state);
-            continue;
-        }
-        if (event == key_items_table) {
-            select_items_row(window, state);
-            continue;
-        }
-        if (event == key_items_property) {
-            choose_property(window, state);
-            continue;
-        }
-        if (event == key_items_selection) {
-            // A display field: whatever is typed there, the selected item's name comes back at once.
-            window.set_text(key_items_selection,
-                            state.selection ? get_items_value_text(*state.selection, "Name") : "None");
-            window.focus(key_items_search);
-            continue;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_go_back);
-            window.bind(Qt::Key_End, key_new);
-            window.bind(Qt::Key_Delete, key_delete);
-            window.bind(Qt::Key_Return, key_save);
-            window.focus(key_items_search);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .on(keys::items::new_item, Qt::Key_End,
+            [&] {
+                play_sound("tick");
+                add_item(window, state);
+                window.focus(keys::items::search);
+            })
+        .on(keys::items::delete_item, Qt::Key_Delete,
+            [&] {
+                play_sound("tick");
+                delete_item(window, state);
+                window.focus(keys::items::search);
+            })
+        .on(keys::items::save, Qt::Key_Return, [&] { save_item_property(window, state); })
+        .on(keys::items::modify, [&] { modify_item_image(window, state); })
+        .on(keys::items::search, [&] { search_items(window, state); })
+        .on(keys::items::table, [&] { select_items_row(window, state); })
+        .on(keys::items::property, [&] { choose_property(window, state); })
+        .on(keys::items::selection,
+            [&] {
+                // A display field: whatever is typed there, the selected item's name comes back at once.
+                window.set_text(keys::items::selection,
+                                state.selection ? get_items_value_text(*state.selection, "Name") : "None");
+                window.focus(keys::items::search);
+            })
+        .first_pass([&] { window.focus(keys::items::search); })
+        .run();
 }

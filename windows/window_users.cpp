@@ -1,16 +1,13 @@
 // The Users window: find an account by any of its names, look at it, change it, record a payment, delete
 // it, or open the Store as that user.
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "windows/users.h"
 #include "windows/windows.h"
 
 namespace {
-
-constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
-constexpr const char* key_log_in = "-BUTTON_LOG_IN-";
-constexpr const char* key_delete = "-BUTTON_DELETE-";
-constexpr const char* key_save = "-BUTTON_SAVE-";
 
 const std::vector<std::string> properties{"First Name", "Last Name", "Locked", "Balance", "Payment"};
 
@@ -26,22 +23,22 @@ ui::Layout users_layout() {
         ui::vertical_gap(16),
         {ui::gap(14),
          captioned("Selection:", 448,
-                   {ui::display({.key = key_users_selection, .width_characters = 16, .text = "None"})}),
+                   {ui::display({.key = keys::users::selection, .width_characters = 16, .text = "None"})}),
          ui::gap(24),
          captioned("Search:", 448,
-                   {ui::input({.key = key_users_search, .width_characters = 16, .events = true})}),
+                   {ui::input({.key = keys::users::search, .width_characters = 16, .events = true})}),
          ui::gap(24),
          captioned("Property:", 446,
-                   {ui::combo({.key = key_users_property, .items = properties, .width_characters = 16})}),
+                   {ui::combo({.key = keys::users::property, .items = properties, .width_characters = 16})}),
          ui::gap(24),
          // The input and the combo share one place; only one of them shows at a time.
          captioned(
              "Value:", 448,
-             {ui::input({.key = key_users_value, .width_characters = 16}),
+             {ui::input({.key = keys::users::value, .width_characters = 16}),
               ui::combo(
-                  {.key = key_users_value_combo, .items = {"True", "False"}, .width_characters = 16})})},
+                  {.key = keys::users::value_combo, .items = {"True", "False"}, .width_characters = 16})})},
         ui::vertical_gap(23),
-        {ui::gap(14), ui::table({.key = key_users_table,
+        {ui::gap(14), ui::table({.key = keys::users::table,
                                  .headings = {"First Name", "Last Name", "Username", "Locked", "Ask Log Out",
                                               "Search Mode", "Balance"},
                                  .column_widths = {20, 20, 19, 16, 16, 16, 16},
@@ -51,10 +48,10 @@ ui::Layout users_layout() {
                                  // little tighter than other tables have.
                                  .row_padding = 4})},
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
-                     ui::button({.label = "Log In [END]", .key = key_log_in}),
-                     ui::button({.label = "Delete [DEL]", .key = key_delete}),
-                     ui::button({.label = "Save [ENTER]", .key = key_save})}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
+                     ui::button({.label = "Log In [END]", .key = keys::users::log_in}),
+                     ui::button({.label = "Delete [DEL]", .key = keys::users::delete_user}),
+                     ui::button({.label = "Save [ENTER]", .key = keys::users::save})}),
     };
 }
 
@@ -66,7 +63,7 @@ void show_missing_selection(const std::string& text) {
 void delete_user(ui::Window& window, UsersState& state) {
     if (!state.selection) {
         show_missing_selection("A user must be selected to delete.");
-        window.focus(key_users_search);
+        window.focus(keys::users::search);
         return;
     }
     const bool confirmed = window_popup_general({.title = "Confirm Delete User",
@@ -76,7 +73,7 @@ void delete_user(ui::Window& window, UsersState& state) {
                                                  .button_true = "Confirm"}) == true;
     if (confirmed) {
         state.query.clear();
-        window.set_text(key_users_search, "");
+        window.set_text(keys::users::search, "");
         // The user's notifications go with the row; the History rows that name the user stay.
         delete_entry_table("Users", "Username", (*state.selection)[user_username]);
         clear_users_selection(window, state);
@@ -87,7 +84,26 @@ void delete_user(ui::Window& window, UsersState& state) {
                               .text = "The selected user has been deleted.",
                               .button_true = "Okay"});
     }
-    window.focus(key_users_search);
+    window.focus(keys::users::search);
+}
+
+void choose_property(ui::Window& window, UsersState& state) {
+    const std::string chosen = window.text_of(keys::users::property);
+    play_sound(chosen != state.property ? "tick" : "nope");
+    state.property = chosen;
+    show_users_value_element(window, state);
+    empty_users_value(window, state);
+    fill_users_value(window, state);
+    window.focus(keys::users::search);
+    window.clear_highlight(keys::users::property);
+}
+
+void choose_locked_status(ui::Window& window, UsersState& state) {
+    const std::string chosen = window.text_of(keys::users::value_combo);
+    play_sound(chosen != state.value ? "tick" : "nope");
+    state.value = chosen;
+    window.focus(keys::users::search);
+    window.clear_highlight(keys::users::value_combo);
 }
 
 }  // namespace
@@ -95,76 +111,39 @@ void delete_user(ui::Window& window, UsersState& state) {
 WindowResult window_users() {
     UsersState state;
     ui::Window window(ui::main_title("Users"), ui::Size{1910, 966}, users_layout());
-    window.set_text(key_users_value_combo, "");  // nothing chosen until a user is
+    window.set_text(keys::users::value_combo, "");  // nothing chosen until a user is
     show_users_value_element(window, state);
     load_users(window, state);
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_go_back || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return {"admin", std::nullopt, "user"};
-        }
-        if (event == key_log_in) {
-            play_sound("tick");
-            if (state.selection) {
-                window.close();
-                return {"store", value_text((*state.selection)[user_username]), "admin"};
-            }
-            show_missing_selection("A user must be selected to log in.");
-            continue;
-        }
-        if (event == key_delete) {
-            play_sound("tick");
-            delete_user(window, state);
-            continue;
-        }
-        if (event == key_save) {
-            save_users(window, state);
-            continue;
-        }
-        if (event == key_users_selection) {
-            // A display field: whatever is typed there, the selection's label comes back at once.
-            window.set_text(key_users_selection,
-                            state.selection ? get_users_selection_label(*state.selection) : "None");
-            window.focus(key_users_search);
-            continue;
-        }
-        if (event == key_users_search) {
-            search_users(window, state);
-            continue;
-        }
-        if (event == key_users_table) {
-            select_users_row_changed(window, state);
-            continue;
-        }
-        if (event == key_users_property) {
-            const std::string chosen = window.text_of(key_users_property);
-            play_sound(chosen != state.property ? "tick" : "nope");
-            state.property = chosen;
-            show_users_value_element(window, state);
-            empty_users_value(window, state);
-            fill_users_value(window, state);
-            window.focus(key_users_search);
-            window.clear_highlight(key_users_property);
-            continue;
-        }
-        if (event == key_users_value_combo) {
-            const std::string chosen = window.text_of(key_users_value_combo);
-            play_sound(chosen != state.value ? "tick" : "nope");
-            state.value = chosen;
-            window.focus(key_users_search);
-            window.clear_highlight(key_users_value_combo);
-            continue;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_go_back);
-            window.bind(Qt::Key_End, key_log_in);
-            window.bind(Qt::Key_Delete, key_delete);
-            window.bind(Qt::Key_Return, key_save);
-            window.focus(key_users_search);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<WindowResult>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, {"admin", std::nullopt, "user"})
+        .ends_on(keys::users::log_in, Qt::Key_End,
+                 [&]() -> std::optional<WindowResult> {
+                     play_sound("tick");
+                     if (state.selection) {
+                         window.close();
+                         return WindowResult{"store", value_text((*state.selection)[user_username]), "admin"};
+                     }
+                     show_missing_selection("A user must be selected to log in.");
+                     return std::nullopt;
+                 })
+        .on(keys::users::delete_user, Qt::Key_Delete,
+            [&] {
+                play_sound("tick");
+                delete_user(window, state);
+            })
+        .on(keys::users::save, Qt::Key_Return, [&] { save_users(window, state); })
+        .on(keys::users::selection,
+            [&] {
+                // A display field: whatever is typed there, the selection's label comes back at once.
+                window.set_text(keys::users::selection,
+                                state.selection ? get_users_selection_label(*state.selection) : "None");
+                window.focus(keys::users::search);
+            })
+        .on(keys::users::search, [&] { search_users(window, state); })
+        .on(keys::users::table, [&] { select_users_row_changed(window, state); })
+        .on(keys::users::property, [&] { choose_property(window, state); })
+        .on(keys::users::value_combo, [&] { choose_locked_status(window, state); })
+        .first_pass([&] { window.focus(keys::users::search); })
+        .run();
 }

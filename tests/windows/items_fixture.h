@@ -15,16 +15,33 @@
 #include "store_fixture.h"
 #include "ui/test_driver.h"
 #include "ui/window.h"
+#include "windows/items.h"
 #include "windows/windows.h"
 
 namespace items_fixture {
 
-using namespace store_fixture;
+// The Store's helpers that read items and their table; its keys are the Items window's own below.
+using store_fixture::add_items;
+using store_fixture::cell;
+using store_fixture::expect_label;
+using store_fixture::expect_picture;
+using store_fixture::expect_rows;
+using store_fixture::expect_selected;
+using store_fixture::Item;
+using store_fixture::item_picture;
+using store_fixture::item_value;
+using store_fixture::retype_search;
+using store_fixture::shows_label;
+using store_fixture::to_blob;
 
-inline const std::string property = "-COMBO_PROPERTY-";
-inline const std::string value = "-INPUT_VALUE-";
-inline const std::string modify = "-BUTTON_IMAGE-";
-inline const std::string items_title = "Tuckbook v1.9.9 - Items";
+inline const std::string selection = keys::items::selection;
+inline const std::string search = keys::items::search;
+inline const std::string property = keys::items::property;
+inline const std::string value = keys::items::value;
+inline const std::string modify = keys::items::modify;
+inline const std::string image = keys::items::image;
+inline const std::string table = keys::items::table;
+inline const std::string items_title = ui::main_title("Items");
 
 // Potato Chips (ID 1, $1.25, profit $0.25, stock 10, no barcode), Diet Cola (2, $1.00, ABC123) and
 // Chocolate (4, $2.00, stock 0, CH-4); fillers from ID 10 so that the table scrolls.

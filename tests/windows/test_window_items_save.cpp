@@ -451,27 +451,3 @@ TEST(WindowItemsSave, ANameOutsideTheSearchClearsTheSearchAndStaysSelected) {
                    press(Qt::Key_Escape),
                });
 }
-
-TEST(WholeNumbers, DigitsWithOptionalSignAndBlanksWithinSixtyFourBits) {
-    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases{
-        {"0", 0},
-        {" 42 ", 42},
-        {"\t-7", -7},
-        {"+5", 5},
-        {"9223372036854775807", INT64_MAX},
-        {"-9223372036854775808", INT64_MIN},
-        {"9223372036854775808", std::nullopt},
-        {"", std::nullopt},
-        {"+", std::nullopt},
-        {"-", std::nullopt},
-        {"+-1", std::nullopt},
-        {"1 2", std::nullopt},
-        {"3.0", std::nullopt},
-        {"0x10", std::nullopt},
-        {"1e3", std::nullopt},
-        {"\xD9\xA3", std::nullopt},  // an Arabic-Indic digit is no decimal digit here
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(parse_whole_number(text), expected) << "\"" << text << "\"";
-    }
-}

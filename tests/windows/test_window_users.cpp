@@ -25,7 +25,7 @@ TEST(WindowUsers, EmptyListReportsMissingSelectionForLogInDeleteAndSave) {
     init_storage();
     const WindowResult result =
         run_script(window_users, {
-                                     expect_title("Tuckbook v1.9.9 - Users"),
+                                     expect_title(users_title),
                                      check("the window's size",
                                            [](ui::Window& window) {
                                                if (!(window.size() == ui::Size{1910, 966})) {
@@ -51,7 +51,7 @@ TEST(WindowUsers, EmptyListReportsMissingSelectionForLogInDeleteAndSave) {
                                      press(Qt::Key_Return),
                                      expect_missing_selection("A user must be selected to save."),
                                      press(Qt::Key_Return),
-                                     expect_title("Tuckbook v1.9.9 - Users"),
+                                     expect_title(users_title),
                                      close_window(),
                                  });
     EXPECT_EQ(result, went_back);
@@ -224,7 +224,7 @@ TEST(WindowUsers, DeleteTakesTheNotificationsAlongKeepsTheHistoryAndShowsEveryon
             expect_usernames({"ann"}),
             expect_text(selection, " Ann Lee (ann) "),
             expect_focus(search),
-            click("-BUTTON_DELETE-"),
+            click(keys::users::delete_user),
             press(Qt::Key_Return),
             expect_popup("User Deleted", "The selected user has been deleted."),
             check("the user's row and notifications are gone, the History row stays",

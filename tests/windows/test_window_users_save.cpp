@@ -50,7 +50,7 @@ Script save_script(const SaveCase& c) {
         script.push_back(expect_popup(c.title, c.text));
         script.push_back(press(Qt::Key_Return));
     }
-    script.push_back(expect_title("Tuckbook v1.9.9 - Users"));
+    script.push_back(expect_title(users_title));
     script.push_back(expect_text(value, c.value_after));
     script.push_back(expect_value_highlighted(c.highlighted));
     script.push_back(check("the same user stays selected", [](ui::Window& window) {
@@ -198,7 +198,7 @@ TEST(WindowUsersSave, LockedStatusComesFromTheComboAndCancelPutsItBack) {
             press(Qt::Key_Return),
             expect_popup("Confirm User Property", "Set the selected user's locked status to \"True\"?"),
             press(Qt::Key_Escape),
-            expect_title("Tuckbook v1.9.9 - Users"),
+            expect_title(users_title),
             expect_text(value_combo, "False"),
             expect_focus(value_combo),
             expect_sounds({"pop", "click", "tick", "tick", "pop", "tick", "tick", "tick", "pop", "tick"}),

@@ -15,16 +15,19 @@
 #include "data/database.h"
 #include "ui/test_driver.h"
 #include "ui/window.h"
+#include "windows/users.h"
 #include "windows/windows.h"
 
 namespace users_fixture {
 
-inline const std::string selection = "-INPUT_SELECTION-";
-inline const std::string search = "-INPUT_SEARCH-";
-inline const std::string property = "-COMBO_PROPERTY-";
-inline const std::string value = "-INPUT_VALUE-";
-inline const std::string value_combo = "-COMBO_VALUE-";
-inline const std::string table = "-TABLE_USERS-";
+inline const std::string selection = keys::users::selection;
+inline const std::string search = keys::users::search;
+inline const std::string property = keys::users::property;
+inline const std::string value = keys::users::value;
+inline const std::string value_combo = keys::users::value_combo;
+inline const std::string table = keys::users::table;
+
+inline const std::string users_title = ui::main_title("Users");
 
 inline const WindowResult went_back{"admin", std::nullopt, "user"};
 

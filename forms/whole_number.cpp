@@ -1,7 +1,9 @@
+#include "forms/whole_number.h"
+
 #include <charconv>
 #include <system_error>
 
-#include "windows/items.h"
+namespace forms {
 
 namespace {
 
@@ -35,3 +37,5 @@ std::optional<std::int64_t> parse_whole_number(std::string_view text) {
     }
     return number;
 }
+
+}  // namespace forms

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/item_rules.h"
+#include "forms_expect.h"
+
+using forms_expect::Expected;
+
+namespace {
+
+struct Case {
+    std::string property;
+    std::string typed;
+    Value current;
+    Expected expected;
+};
+
+// Diet Cola holds ID 2, its name and the barcode ABC123; the database fails on any question about ID 99.
+bool taken_by_another(const std::string& column, const Value& value) {
+    if (column == "ID" && value == Value{std::int64_t{99}}) {
+        throw std::runtime_error("the database is locked");
+    }
+    static const std::set<std::pair<std::string, Value>> held{
+        {"ID", Value{std::int64_t{2}}}, {"Name", Value{"Diet Cola"}}, {"Barcode", Value{"ABC123"}}};
+    return held.count({column, value}) != 0;
+}
+
+void run_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property + " \"" + c.typed + "\"");
+        forms_expect::expect_decision(
+            forms::check_item_property(c.property, c.typed, c.current, taken_by_another), c.expected);
+    }
+}
+
+Value whole(std::int64_t number) {
+    return Value{number};
+}
+
+}  // namespace
+
+TEST(ItemRules, IdIsAFreeWholeNumberAboveZeroCheckedInOrder) {
+    const Value id_1 = whole(1);
+    run_cases({
+        {.property = "ID", .typed = "   ", .current = id_1, .expected = {.trigger = "-ID_BLANK-"}},
+        {.property = "ID", .typed = "2.5", .current = id_1, .expected = {.trigger = "-ID_INVALID-"}},
+        {.property = "ID", .typed = " 1 ", .current = id_1, .expected = {.trigger = "-ID_SAME-"}},
+        // The same ID comes before the range: an item stored with ID 0 hears that 0 is its own.
+        {.property = "ID", .typed = "0", .current = whole(0), .expected = {.trigger = "-ID_SAME-"}},
+        {.property = "ID", .typed = "-3", .current = id_1, .expected = {.trigger = "-ID_LOW-"}},
+        {.property = "ID", .typed = "2", .current = id_1, .expected = {.trigger = "-ID_TAKEN-"}},
+        {.property = "ID", .typed = "99", .current = id_1, .expected = {.trigger = "-ID_INVALID-"}},
+        {.property = "ID",
+         .typed = " +7 ",
+         .current = id_1,
+         .expected = {.trigger = "-ID_CHANGED-",
+                      .written = whole(7),
+                      .question = "Set the selected item's id to \"7\"?",
+                      .shown = " +7 ",  // the success message names the text as typed
+                      .refused = "-ID_INVALID-"}},
+    });
+}
+
+TEST(ItemRules, NameIsNewNotBlankWellSpacedAndFree) {
+    const Value chips{"Potato Chips"};
+    run_cases({
+        {.property = "Name",
+         .typed = "Potato Chips",
+         .current = chips,
+         .expected = {.trigger = "-NAME_SAME-"}},
+        {.property = "Name", .typed = "  ", .current = chips, .expected = {.trigger = "-NAME_BLANK-"}},
+        {.property = "Name", .typed = "Sea  Salt", .current = chips, .expected = {.trigger = "-NAME_SPACE-"}},
+        {.property = "Name", .typed = "Diet Cola", .current = chips, .expected = {.trigger = "-NAME_TAKEN-"}},
+        {.property = "Name",
+         .typed = "Sea\tSalt",  // one tab between words is no excess
+         .current = chips,
+         .expected = {.trigger = "-NAME_CHANGED-",
+                      .written = Value{"Sea\tSalt"},
+                      .question = "Set the selected item's name to \"Sea\tSalt\"?",
+                      .shown = "Sea\tSalt"}},
+    });
+}
+
+TEST(ItemRules, PriceAndProfitAreNonNegativeAmountsShownAsMoney) {
+    run_cases({
+        {.property = "Price",
+         .typed = "abc",
+         .current = Value{1.25},
+         .expected = {.trigger = "-PRICE_INVALID-"}},
+        {.property = "Price",
+         .typed = "1.25",
+         .current = Value{1.25},
+         .expected = {.trigger = "-PRICE_SAME-"}},
+        {.property = "Profit",
+         .typed = "-0.01",
+         .current = Value{0.25},
+         .expected = {.trigger = "-PROFIT_LOW-"}},
+        {.property = "Price",
+         .typed = "2",
+         .current = Value{1.25},
+         .expected = {.trigger = "-PRICE_CHANGED-",
+                      .written = Value{2.0},
+                      .question = "Set the selected item's price to $2.00?",
+                      .shown = "$2.00",
+                      .field_text = "$2.00",
+                      .refused = "-PRICE_INVALID-"}},
+        // Minus zero is no negative price, and it is stored as zero.
+        {.property = "Profit",
+         .typed = "-0",
+         .current = Value{0.25},
+         .expected = {.trigger = "-PROFIT_CHANGED-",
+                      .written = Value{0.0},
+                      .question = "Set the selected item's profit to $0.00?",
+                      .shown = "$0.00",
+                      .field_text = "$0.00",
+                      .refused = "-PROFIT_INVALID-"}},
+    });
+}
+
+TEST(ItemRules, StockIsANonNegativeWholeNumber) {
+    run_cases({
+        {.property = "Stock", .typed = "", .current = whole(10), .expected = {.trigger = "-STOCK_INVALID-"}},
+        {.property = "Stock", .typed = "+10", .current = whole(10), .expected = {.trigger = "-STOCK_SAME-"}},
+        {.property = "Stock", .typed = "-1", .current = whole(10), .expected = {.trigger = "-STOCK_LOW-"}},
+        {.property = "Stock",
+         .typed = " 007 ",
+         .current = whole(10),
+         .expected = {.trigger = "-STOCK_CHANGED-",
+                      .written = whole(7),
+                      .question = "Set the selected item's stock to 7?",
+                      .shown = "7",
+                      .field_text = "7",
+                      .refused = "-STOCK_INVALID-"}},
+    });
+}
+
+TEST(ItemRules, BarcodeIsSetOrRemovedButNeverSpacedOrTaken) {
+    const Value none{};
+    run_cases({
+        {.property = "Barcode",
+         .typed = "CH-4",
+         .current = Value{"CH-4"},
+         .expected = {.trigger = "-BARCODE_SAME-"}},
+        {.property = "Barcode", .typed = "", .current = none, .expected = {.trigger = "-BARCODE_BLANK-"}},
+        {.property = "Barcode", .typed = "CH 4", .current = none, .expected = {.trigger = "-BARCODE_SPACE-"}},
+        {.property = "Barcode",
+         .typed = "ABC123",
+         .current = none,
+         .expected = {.trigger = "-BARCODE_TAKEN-"}},
+        {.property = "Barcode",
+         .typed = "",
+         .current = Value{"CH-4"},
+         .expected = {.trigger = "-BARCODE_REMOVED-",
+                      .written = none,
+                      .question = "Remove the selected item's barcode?"}},
+        {.property = "Barcode",
+         .typed = "0042",
+         .current = none,
+         .expected = {.trigger = "-BARCODE_CHANGED-",
+                      .written = Value{"0042"},  // a text, leading zeros kept
+                      .question = "Set the selected item's barcode to \"0042\"?",
+                      .shown = "0042"}},
+    });
+}
+
+TEST(ItemRules, ADatabaseThatCannotAnswerAboutANameIsAnError) {
+    const auto failing = [](const std::string&, const Value&) -> bool { throw std::runtime_error("locked"); };
+    EXPECT_THROW(forms::check_item_property("Name", "Lemonade", Value{"Chips"}, failing), std::runtime_error);
+    EXPECT_THROW(forms::check_item_property("Image", "", Value{}, failing), std::invalid_argument);
+}
