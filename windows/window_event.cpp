@@ -10,6 +10,7 @@
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/save_flow.h"
 #include "ui/window.h"
 #include "windows/event_keys.h"
 #include "windows/info_field_row.h"
@@ -51,14 +52,17 @@ const std::vector<TriggerPopup> event_messages{
     {trigger::amount_invalid, "Invalid Input", "warning", "The amount must be a dollar amount."},
 };
 
+// Raised once the event is in the history log.
+constexpr const char* event_recorded = "-EVENT_RECORDED-";
+
 // An event that passed the checks: the title as typed and the amount read.
 struct CheckedEvent {
     std::string title;
     double amount = 0;
 };
 
-// Shows in the fields what the checks made of them; a refused form reports its triggers and gives nothing.
-std::optional<CheckedEvent> check_event(ui::Window& window) {
+// Shows in the fields what the checks made of them; a refused form raises its triggers and gives nothing.
+std::optional<CheckedEvent> check_event(ui::Window& window, ui::Triggers& triggers) {
     const std::string title = window.text_of(key::title);
     const forms::EventFormCheck check = forms::check_event_form(title, window.text_of(key::amount));
     window.set_text(key::amount, check.amount_text);
@@ -69,7 +73,7 @@ std::optional<CheckedEvent> check_event(ui::Window& window) {
         window.focus(check.focus == forms::EventField::title ? key::title : key::amount);
     }
     if (!check.triggers.empty()) {
-        show_trigger_popups(check.triggers, event_messages);
+        triggers.insert(triggers.end(), check.triggers.begin(), check.triggers.end());
         return std::nullopt;
     }
     return CheckedEvent{title, *check.amount};
@@ -87,29 +91,37 @@ bool confirm_event(const CheckedEvent& event) {
                                  .button_true = "Confirm"}) == true;
 }
 
-void write_event(const CheckedEvent& event) {
-    append_history(forms::event_entry(event.title, event.amount));
-}
-
-// The form empties for the next event.
-void report_event(ui::Window& window, const CheckedEvent& event) {
-    window.set_text(key::title, "");
-    window.set_text(key::amount, "");
-    window.focus(key::title);
-    window_popup_general({.title = "Event Recorded",
-                          .icon = "success",
-                          .text = "Recorded " + event_phrase(event) + " to history.",
-                          .button_true = "Okay"});
-}
-
+// A recorded event empties the form for the next one; its popup then names what was recorded.
 void submit_event(ui::Window& window) {
     play_sound("tick");
-    const std::optional<CheckedEvent> event = check_event(window);
-    if (!event || !confirm_event(*event)) {
-        return;
-    }
-    write_event(*event);
-    report_event(window, *event);
+    std::optional<CheckedEvent> recorded;
+    ui::run_save(ui::SaveSteps<CheckedEvent>{
+        .check = [&](ui::Triggers& triggers) { return check_event(window, triggers); },
+        .confirm = confirm_event,
+        .write =
+            [&](const CheckedEvent& event, ui::Triggers& triggers) {
+                append_history(forms::event_entry(event.title, event.amount));
+                recorded = event;
+                triggers.emplace_back(event_recorded);
+            },
+        .report =
+            [&](const ui::Triggers&) {
+                if (recorded) {
+                    window.set_text(key::title, "");
+                    window.set_text(key::amount, "");
+                    window.focus(key::title);
+                }
+            },
+        .messages =
+            [&] {
+                std::vector<TriggerPopup> messages = event_messages;
+                if (recorded) {
+                    messages.push_back({event_recorded, "Event Recorded", "success",
+                                        "Recorded " + event_phrase(*recorded) + " to history."});
+                }
+                return messages;
+            },
+    });
 }
 
 }  // namespace

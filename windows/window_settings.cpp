@@ -11,6 +11,7 @@
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/save_flow.h"
 #include "ui/window.h"
 #include "windows/info_field_row.h"
 #include "windows/settings_keys.h"
@@ -133,10 +134,10 @@ std::vector<TriggerPopup> settings_messages(const forms::SettingsKept& state) {
     };
 }
 
-// The fields show what Save left, then one popup per trigger; the focus ends on the password when a
-// password trigger was raised or nothing was, and on the maximum debt otherwise.
-void report_settings(ui::Window& window, const forms::SettingsSavePlan& plan,
-                     std::vector<std::string> triggers, const forms::SettingsKept& kept) {
+// The fields show what Save left; the focus ends on the password when a password trigger was raised or
+// nothing was, and on the maximum debt otherwise. A Save that raised nothing says so.
+void report_settings(ui::Window& window, const forms::SettingsSavePlan& plan, const ui::Triggers& triggers,
+                     const forms::SettingsKept& kept) {
     window.set_text(key::max_user_debt, convert_money(kept.max_user_debt));
     window.focus(key::max_user_debt);
     if (plan.clear_passwords) {
@@ -144,14 +145,11 @@ void report_settings(ui::Window& window, const forms::SettingsSavePlan& plan,
         window.set_text(key::confirm_password, "");
         window.focus(key::new_password);
     }
-    triggers.insert(triggers.end(), plan.refusals.begin(), plan.refusals.end());
     if (triggers.empty()) {
         window.focus(key::new_password);
         window_popup_general(
             {.title = "No Change", .text = "No changes have been made to settings.", .button_true = "Okay"});
-        return;
     }
-    show_trigger_popups(triggers, settings_messages(kept));
 }
 
 // Save asks no question: every part stores at once what it changes, whatever another part refuses.
@@ -160,9 +158,22 @@ void save_settings(ui::Window& window, forms::SettingsKept& kept) {
     const forms::SettingsTyped typed{.new_password = window.text_of(key::new_password),
                                      .confirm_password = window.text_of(key::confirm_password),
                                      .max_user_debt = window.text_of(key::max_user_debt)};
-    const forms::SettingsSavePlan plan = check_settings(typed, kept);
-    std::vector<std::string> stored = write_settings(plan, typed, kept);
-    report_settings(window, plan, std::move(stored), kept);
+    forms::SettingsSavePlan plan;
+    ui::run_save(ui::SaveSteps<forms::SettingsSavePlan>{
+        .check =
+            [&](ui::Triggers& triggers) {
+                plan = check_settings(typed, kept);
+                triggers.insert(triggers.end(), plan.refusals.begin(), plan.refusals.end());
+                return std::optional<forms::SettingsSavePlan>(plan);
+            },
+        .write =
+            [&](const forms::SettingsSavePlan& checked, ui::Triggers& triggers) {
+                const std::vector<std::string> stored = write_settings(checked, typed, kept);
+                triggers.insert(triggers.end(), stored.begin(), stored.end());
+            },
+        .report = [&](const ui::Triggers& triggers) { report_settings(window, plan, triggers, kept); },
+        .messages = [&] { return settings_messages(kept); },
+    });
 }
 
 // A pick in a True / False combo: "tick" when it changes the kept value, "nope" when it repeats it.
