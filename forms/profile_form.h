@@ -9,8 +9,8 @@
 namespace forms {
 
 struct ProfileSaveInput {
-    std::string new_password;
-    std::string confirm_password;
+    std::string new_password{};
+    std::string confirm_password{};
     bool ask_log_out = true;         // the choice shown
     bool stored_ask_log_out = true;  // the preference as stored at the moment of the Save
 };
