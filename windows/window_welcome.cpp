@@ -1,11 +1,9 @@
 // The program's home: users log in, guests enter, visitors go on to register or to the Info window.
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
