@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ int get_padding_text(char character, const std::string& side);
 // The chosen quantity (1 to stock), or std::nullopt when the customer cancels.
 std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::int64_t stock, double price);
 
-// true when the typed password matches the "Admin Password" setting.
-bool window_popup_admin_password();
+// true when the caller's check accepts the password as typed; asked once, at Confirm.
+bool window_popup_admin_password(const std::function<bool(const std::string&)>& is_admin_password);
 
 // One row of a form's messages: the popup shown when its trigger was raised.
 struct TriggerPopup {

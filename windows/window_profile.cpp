@@ -1,23 +1,23 @@
 // The Profile: a logged-in user changes the password and the log-out question of the Store.
-#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "data/data.h"
-#include "forms/text_rules.h"
+#include "forms/profile_form.h"
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
+#include "windows/profile_keys.h"
 #include "windows/windows.h"
 
 namespace {
 
-constexpr const char* key_new_password = "-INPUT_NEW_PASSWORD-";
-constexpr const char* key_confirm_password = "-INPUT_CONFIRM_NEW_PASSWORD-";
-constexpr const char* key_ask_log_out = "-COMBO_ASK_LOG_OUT-";
-constexpr const char* key_go_back = "-BUTTON_GO_BACK-";
-constexpr const char* key_save = "-BUTTON_SAVE-";
+namespace key = keys::profile;
 
 bool stored_ask_log_out(const std::string& username) {
     const Value value = get_value_table("Users", "Username", Value{username}, "Ask Log Out");
@@ -37,7 +37,7 @@ std::string choice_text(bool choice) {
 
 ui::Layout profile_layout(bool ask_log_out) {
     ui::Element combo_box = ui::box({.size = {368, 67},
-                                     .children = {{ui::combo({.key = key_ask_log_out,
+                                     .children = {{ui::combo({.key = key::ask_log_out,
                                                               .items = {"True", "False"},
                                                               .initial = choice_text(ask_log_out),
                                                               .width_characters = 13})}}});
@@ -48,17 +48,17 @@ ui::Layout profile_layout(bool ask_log_out) {
         ui::vertical_gap(31),
         {ui::gap(8), ui::text("New Password:"), ui::gap(231),
          ui::info_marker("Only required if changing password."), ui::gap(7),
-         ui::input({.key = key_new_password, .width_characters = 13, .masked = true})},
+         ui::input({.key = key::new_password, .width_characters = 13, .masked = true})},
         ui::vertical_gap(24),
         {ui::gap(10), ui::text("Confirm New Password:"), ui::gap(37),
          ui::info_marker("Must match new password."), ui::gap(7),
-         ui::input({.key = key_confirm_password, .width_characters = 13, .masked = true})},
+         ui::input({.key = key::confirm_password, .width_characters = 13, .masked = true})},
         ui::vertical_gap(24),
         {ui::gap(12), ui::text("Ask Log Out:"), ui::gap(292), ui::info_marker("Ask before logging out."),
          ui::gap(7), combo_box},
         ui::vertical_gap(19),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = key_go_back}),
-                     ui::button({.label = "Save [ENTER]", .key = key_save})}),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
+                     ui::button({.label = "Save [ENTER]", .key = key::save})}),
     };
 }
 
@@ -79,79 +79,62 @@ void show_profile_messages(const std::vector<std::string>& triggers, bool ask_lo
     show_trigger_popups(triggers, messages);
 }
 
+// A new choice of the combo: "tick" when it differs from the one held, "nope" when it is the same.
+void follow_choice(ui::Window& window, bool& ask_log_out) {
+    const bool choice = window.text_of(key::ask_log_out) == "True";
+    if (choice != ask_log_out) {
+        play_sound("tick");
+        ask_log_out = choice;
+    } else {
+        play_sound("nope");
+    }
+    window.clear_highlight(key::ask_log_out);
+}
+
+void save_profile(ui::Window& window, const std::string& username, bool ask_log_out) {
+    play_sound("tick");
+    const forms::ProfileSave save = forms::decide_profile_save(
+        {.new_password = window.text_of(key::new_password),
+         .confirm_password = window.text_of(key::confirm_password),
+         .ask_log_out = ask_log_out,
+         .stored_ask_log_out = stored_ask_log_out(username)},
+        [&username](const std::string& typed) { return verify_password(typed, stored_password(username)); });
+    // Hashed before the transaction, which then holds both changes of one Save or neither.
+    const std::optional<std::string> hash =
+        save.new_password ? std::optional<std::string>(hash_password(*save.new_password)) : std::nullopt;
+    if (hash || save.ask_log_out) {
+        in_transaction([&] {
+            if (hash) {
+                set_value_table("Users", "Username", Value{username}, "Password", Value{*hash});
+            }
+            if (save.ask_log_out) {
+                set_value_table("Users", "Username", Value{username}, "Ask Log Out",
+                                Value{std::int64_t{*save.ask_log_out ? 1 : 0}});
+            }
+        });
+    }
+    window.set_text(key::new_password, "");
+    window.set_text(key::confirm_password, "");
+    window.focus(key::new_password);
+    if (save.triggers.empty()) {
+        window_popup_general({.title = "No Change",
+                              .text = "No changes have been made to your profile.",
+                              .button_true = "Okay"});
+    } else {
+        show_profile_messages(save.triggers, ask_log_out);
+    }
+}
+
 }  // namespace
 
 std::string window_profile(const std::string& username) {
     bool ask_log_out = stored_ask_log_out(username);
-    std::vector<std::string> triggers;
-
     ui::Window window(ui::main_title("Profile"), ui::Size{1053, 626}, profile_layout(ask_log_out));
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_go_back || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return "store";
-        }
-        if (event == key_ask_log_out) {
-            const bool choice = window.text_of(key_ask_log_out) == "True";
-            if (choice != ask_log_out) {
-                play_sound("tick");
-                ask_log_out = choice;
-            } else {
-                play_sound("nope");
-            }
-            window.clear_highlight(key_ask_log_out);
-            continue;
-        }
-        if (event == key_save) {
-            play_sound("tick");
-            const std::string password_new = window.text_of(key_new_password);
-            const std::string password_confirm = window.text_of(key_confirm_password);
-            if (password_new.empty() != password_confirm.empty()) {
-                append_triggers(triggers, "-NEW_PASSWORD_BLANK-");
-            }
-            if (forms::contains_space(password_new) || forms::contains_space(password_confirm)) {
-                append_triggers(triggers, "-NEW_PASSWORD_SPACE-");
-            }
-            if (!password_new.empty() && !password_confirm.empty() && password_new != password_confirm) {
-                append_triggers(triggers, "-NEW_PASSWORD_MISMATCH-");
-            }
-            if (!password_new.empty() && password_new == password_confirm &&
-                !forms::contains_space(password_new)) {
-                if (verify_password(password_new, stored_password(username))) {
-                    append_triggers(triggers, "-NEW_PASSWORD_SAME-");
-                } else {
-                    set_value_table("Users", "Username", Value{username}, "Password",
-                                    Value{hash_password(password_new)});
-                    append_triggers(triggers, "-NEW_PASSWORD_CHANGED-");
-                }
-            }
-            // The preference is saved whatever the password checks found.
-            if (ask_log_out != stored_ask_log_out(username)) {
-                set_value_table("Users", "Username", Value{username}, "Ask Log Out",
-                                Value{std::int64_t{ask_log_out ? 1 : 0}});
-                append_triggers(triggers, "-ASK_LOG_OUT_CHANGED-");
-            }
-            window.set_text(key_new_password, "");
-            window.set_text(key_confirm_password, "");
-            window.focus(key_new_password);
-            if (triggers.empty()) {
-                window_popup_general({.title = "No Change",
-                                      .text = "No changes have been made to your profile.",
-                                      .button_true = "Okay"});
-            } else {
-                show_profile_messages(triggers, ask_log_out);
-                triggers.clear();
-            }
-            continue;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, key_go_back);
-            window.bind(Qt::Key_Return, key_save);
-            window.focus(key_new_password);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "store")
+        .on(key::ask_log_out, [&] { follow_choice(window, ask_log_out); })
+        .on(key::save, Qt::Key_Return, [&] { save_profile(window, username, ask_log_out); })
+        .first_pass([&] { window.focus(key::new_password); })
+        .run();
 }

@@ -1,18 +1,19 @@
 // The first window of a new installation: four pages of text, left backwards from page 1 (ending the
 // program) or forwards from page 4 (completing the setup).
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
+#include "windows/program_setup_wizard_keys.h"
 #include "windows/windows.h"
 
 namespace {
 
-const char* const text_key = "-TEXT_PROGRAM_SETUP_WIZARD-";
-const char* const exit_key = "-BUTTON_EXIT-";
-const char* const next_key = "-BUTTON_NEXT-";
+namespace key = keys::program_setup_wizard;
+constexpr int page_count = 4;
 
 struct Page {
     std::string (*text)();
@@ -29,9 +30,45 @@ const Page pages[] = {
 
 void show_page(ui::Window& window, int step) {
     const Page& page = pages[step - 1];
-    window.set_text(text_key, page.text());
-    window.set_text(exit_key, page.left_label);
-    window.set_text(next_key, page.right_label);
+    window.set_text(key::text, page.text());
+    window.set_text(key::exit, page.left_label);
+    window.set_text(key::next, page.right_label);
+}
+
+bool confirmed(const std::string& title, const std::string& icon, const std::string& text) {
+    return window_popup_general({.title = title,
+                                 .icon = icon,
+                                 .text = text,
+                                 .button_false = "Cancel",
+                                 .button_true = "Confirm"}) == true;
+}
+
+// The left button: a page back, or from the first page the end of the program once confirmed.
+std::optional<bool> page_back(ui::Window& window, int& step) {
+    play_sound("tick");
+    if (step > 1) {
+        --step;
+    } else if (confirmed("Confirm Exit", "exit", "Are you sure you want to exit the program?")) {
+        window.close();
+        return false;
+    }
+    show_page(window, step);
+    return std::nullopt;
+}
+
+// The right button: a page on, or from the last page the completed setup once confirmed.
+std::optional<bool> page_next(ui::Window& window, int& step) {
+    play_sound("tick");
+    if (step < page_count) {
+        ++step;
+    } else if (confirmed("Confirm Setup", "choice",
+                         "It is critical you understand these instructions. Are you ready to complete the "
+                         "setup?")) {
+        window.close();
+        return true;
+    }
+    show_page(window, step);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -46,66 +83,15 @@ bool window_program_setup_wizard() {
             ui::vertical_gap(31),
             {ui::gap(14),
              ui::multiline(
-                 {.key = text_key, .text = get_onboarding_1(), .width_characters = 66, .height_lines = 10})},
+                 {.key = key::text, .text = get_onboarding_1(), .width_characters = 66, .height_lines = 10})},
             ui::vertical_gap(21),
-            ui::centred({ui::button({.label = pages[0].left_label, .key = exit_key}),
-                         ui::button({.label = pages[0].right_label, .key = next_key})}),
+            ui::centred({ui::button({.label = pages[0].left_label, .key = key::exit}),
+                         ui::button({.label = pages[0].right_label, .key = key::next})}),
         });
     int step = 1;
-    std::vector<std::string> triggers;
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == exit_key || event == ui::close_attempted) {
-            play_sound("tick");
-            append_triggers(triggers, "-BACK-");
-        }
-        if (event == next_key) {
-            play_sound("tick");
-            append_triggers(triggers, "-NEXT-");
-        }
-        if (!triggers.empty()) {
-            for (const std::string& trigger : triggers) {
-                if (trigger == "-BACK-") {
-                    if (step == 1) {
-                        const std::optional<bool> answer =
-                            window_popup_general({.title = "Confirm Exit",
-                                                  .icon = "exit",
-                                                  .text = "Are you sure you want to exit the program?",
-                                                  .button_false = "Cancel",
-                                                  .button_true = "Confirm"});
-                        if (answer == true) {
-                            window.close();
-                            return false;
-                        }
-                    } else {
-                        --step;
-                    }
-                } else if (trigger == "-NEXT-") {
-                    if (step == 4) {
-                        const std::optional<bool> answer = window_popup_general(
-                            {.title = "Confirm Setup",
-                             .icon = "choice",
-                             .text = "It is critical you understand these instructions. Are you ready to "
-                                     "complete the setup?",
-                             .button_false = "Cancel",
-                             .button_true = "Confirm"});
-                        if (answer == true) {
-                            window.close();
-                            return true;
-                        }
-                    } else {
-                        ++step;
-                    }
-                }
-            }
-            show_page(window, step);
-            triggers.clear();
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, exit_key);
-            window.bind(Qt::Key_Return, next_key);
-            finish_first_pass(window);
-        }
-    }
+    return ui::EventLoop<bool>(window)
+        .back(key::exit, Qt::Key_Escape, [&] { return page_back(window, step); })
+        .ends_on(key::next, Qt::Key_Return, [&] { return page_next(window, step); })
+        .run();
 }

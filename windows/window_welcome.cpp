@@ -1,29 +1,24 @@
 // The program's home: users log in, guests enter, visitors go on to register or to the Info window.
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
 #include "data/data.h"
-#include "forms/text_rules.h"
+#include "forms/log_in_form.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
+#include "windows/welcome_keys.h"
 #include "windows/windows.h"
 
 namespace {
 
-const char* const username_key = "-INPUT_USERNAME-";
-const char* const password_key = "-INPUT_PASSWORD-";
-const char* const user_log_in_key = "-BUTTON_USER_LOG_IN-";
-const char* const guest_log_in_key = "-BUTTON_GUEST_LOG_IN-";
-const char* const register_key = "-BUTTON_REGISTER-";
-const char* const info_key = "-BUTTON_INFO-";
+namespace key = keys::welcome;
 constexpr ui::Size input_box{1575, 65};
 // The fields stand in one column whatever the labels' widths in the fonts at hand.
 constexpr int field_column = 291;
@@ -33,9 +28,9 @@ void show_warning(const std::string& title, const std::string& text) {
 }
 
 void empty_inputs(ui::Window& window) {
-    window.set_text(username_key, "");
-    window.set_text(password_key, "");
-    window.focus(username_key);
+    window.set_text(key::username, "");
+    window.set_text(key::password, "");
+    window.focus(key::username);
 }
 
 double max_user_debt() {
@@ -55,12 +50,6 @@ bool guest_mode_enabled() {
         "The setting \"Guest Mode Enabled\" in Data/Settings.yaml is not true or false.");
 }
 
-// The limit is compared at the cent the user sees: a balance that shows as -$30.00 is at a limit of $30.00,
-// even when sums of prices left it a hair below.
-double shown_amount(double amount) {
-    return convert_money(convert_money(amount));
-}
-
 // Balance and lock are read at the moment of the log-in: an admin may have changed either since.
 template <typename Number>
 Number user_value(const std::string& username, std::string_view property) {
@@ -72,47 +61,52 @@ Number user_value(const std::string& username, std::string_view property) {
                              "\" in Data/Database.db has the wrong type.");
 }
 
+// The inputs emptied or kept and the focus placed as the check decided, then one message per trigger.
+void show_missing(ui::Window& window, const forms::LogInInput& typed, const forms::LogInCheck& check) {
+    if (check.shown.password != typed.password) {
+        window.set_text(key::password, check.shown.password);
+    }
+    if (check.shown.username != typed.username) {
+        window.set_text(key::username, check.shown.username);
+    }
+    if (check.focus) {
+        window.focus(*check.focus == forms::LogInField::username ? key::username : key::password);
+    }
+    show_trigger_popups(
+        check.triggers,
+        {{"-USERNAME_BLANK-", "Incomplete Form", "warning", "Your username must not be left blank."},
+         {"-PASSWORD_BLANK-", "Incomplete Form", "warning", "Your password must not be left blank."}});
+}
+
 // User Log In: the user's Store, or nothing when the form or the account refuses.
 std::optional<WindowResult> log_in_user(ui::Window& window) {
     play_sound("tick");
-    std::vector<std::string> triggers;
-    const std::string username = window.text_of(username_key);
-    const std::string password = window.text_of(password_key);
-    // A password of spaces is a password; only an empty one is missing.
-    if (password.empty()) {
-        window.set_text(password_key, "");
-        window.focus(password_key);
-        append_triggers(triggers, "-PASSWORD_BLANK-");
-    }
-    if (forms::is_blank(username)) {
-        window.set_text(username_key, "");
-        window.focus(username_key);
-        append_triggers(triggers, "-USERNAME_BLANK-");
-    }
-    if (!triggers.empty()) {
-        show_trigger_popups(
-            triggers,
-            {{"-USERNAME_BLANK-", "Incomplete Form", "warning", "Your username must not be left blank."},
-             {"-PASSWORD_BLANK-", "Incomplete Form", "warning", "Your password must not be left blank."}});
+    const forms::LogInInput typed{.username = window.text_of(key::username),
+                                  .password = window.text_of(key::password)};
+    const forms::LogInCheck check = forms::check_log_in(typed);
+    if (!check.triggers.empty()) {
+        show_missing(window, typed, check);
         return std::nullopt;
     }
     empty_inputs(window);
     // Exactly as typed: neither trimmed nor case-folded.
-    if (!authenticate_user(username, password)) {
+    if (!authenticate_user(typed.username, typed.password)) {
         show_warning("Invalid Input", "The credentials entered are invalid.");
         return std::nullopt;
     }
-    // Debt is refused first, so a locked user in debt learns to pay the tab.
-    if (shown_amount(user_value<double>(username, "Balance")) < -shown_amount(max_user_debt())) {
-        show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
-        return std::nullopt;
-    }
-    if (user_value<std::int64_t>(username, "Locked") == 1) {
-        show_warning("Account Locked", "The admin has locked your account.");
-        return std::nullopt;
+    switch (forms::check_account(user_value<double>(typed.username, "Balance"), max_user_debt(),
+                                 user_value<std::int64_t>(typed.username, "Locked") == 1)) {
+        case forms::AccountAccess::debt_exceeded:
+            show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
+            return std::nullopt;
+        case forms::AccountAccess::locked:
+            show_warning("Account Locked", "The admin has locked your account.");
+            return std::nullopt;
+        case forms::AccountAccess::open:
+            break;
     }
     window.close();
-    return WindowResult{"store", username, "user"};
+    return WindowResult{"store", typed.username, "user"};
 }
 
 // Guest Log In: the guest's Store once the agreement is accepted.
@@ -145,60 +139,44 @@ WindowResult window_welcome() {
             ui::vertical_gap(24),
             {ui::gap(10), ui::text({.text = "Username:", .width = field_column - 10}),
              ui::box({.size = input_box,
-                      .children = {{ui::input({.key = username_key, .width_characters = 57})}}})},
+                      .children = {{ui::input({.key = key::username, .width_characters = 57})}}})},
             ui::vertical_gap(24),
             {ui::gap(8), ui::text({.text = "Password:", .width = field_column - 8}),
-             ui::box(
-                 {.size = input_box,
-                  .children = {{ui::input({.key = password_key, .width_characters = 57, .masked = true})}}})},
+             ui::box({.size = input_box,
+                      .children = {{ui::input(
+                          {.key = key::password, .width_characters = 57, .masked = true})}}})},
             ui::vertical_gap(21),
-            ui::centred({ui::button({.label = "User Log In [ENTER]", .key = user_log_in_key}),
-                         ui::button({.label = "Guest Log In [PGDN]", .key = guest_log_in_key}),
-                         ui::button({.label = "Register [PGUP]", .key = register_key}),
-                         ui::button({.label = "Info [END]", .key = info_key})}),
+            ui::centred({ui::button({.label = "User Log In [ENTER]", .key = key::user_log_in}),
+                         ui::button({.label = "Guest Log In [PGDN]", .key = key::guest_log_in}),
+                         ui::button({.label = "Register [PGUP]", .key = key::register_user}),
+                         ui::button({.label = "Info [END]", .key = key::info})}),
         });
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == ui::close_attempted) {
-            play_sound("tick");
-            empty_inputs(window);
-            if (window_popup_general({.title = "Confirm Exit",
-                                      .icon = "exit",
-                                      .text = "Are you sure you want to exit the program?",
-                                      .button_false = "Cancel",
-                                      .button_true = "Confirm"}) == true) {
-                window.close();
-                return {"exit", std::nullopt, "user"};
-            }
-        }
-        if (event == user_log_in_key) {
-            if (const std::optional<WindowResult> result = log_in_user(window)) {
-                return *result;
-            }
-        }
-        if (event == guest_log_in_key) {
-            if (const std::optional<WindowResult> result = log_in_guest(window)) {
-                return *result;
-            }
-        }
-        if (event == register_key) {
-            play_sound("tick");
-            window.close();
-            return {"register", std::nullopt, "user"};
-        }
-        if (event == info_key) {
-            play_sound("tick");
-            window.close();
-            return {"info", std::nullopt, "user"};
-        }
-        if (window.first_pass()) {
-            // Escape stays unbound: no key leaves this window or ends the program.
-            window.bind(Qt::Key_Return, user_log_in_key);
-            window.bind(Qt::Key_PageDown, guest_log_in_key);
-            window.bind(Qt::Key_PageUp, register_key);
-            window.bind(Qt::Key_End, info_key);
-            window.focus(username_key);
-            finish_first_pass(window);
-        }
-    }
+    // Escape stays unbound: no key leaves this window or ends the program.
+    return ui::EventLoop<WindowResult>(window)
+        .ends_on(ui::close_attempted,
+                 [&]() -> std::optional<WindowResult> {
+                     play_sound("tick");
+                     empty_inputs(window);
+                     if (window_popup_general({.title = "Confirm Exit",
+                                               .icon = "exit",
+                                               .text = "Are you sure you want to exit the program?",
+                                               .button_false = "Cancel",
+                                               .button_true = "Confirm"}) != true) {
+                         return std::nullopt;
+                     }
+                     window.close();
+                     return WindowResult{"exit", std::nullopt, "user"};
+                 })
+        .ends_on(key::user_log_in, Qt::Key_Return, [&] { return log_in_user(window); })
+        .ends_on(key::guest_log_in, Qt::Key_PageDown, [&] { return log_in_guest(window); })
+        .ends_on(key::register_user, Qt::Key_PageUp,
+                 [&] {
+                     return ui::leave(window, WindowResult{"register", std::nullopt, "user"});
+                 })
+        .ends_on(key::info, Qt::Key_End,
+                 [&] {
+                     return ui::leave(window, WindowResult{"info", std::nullopt, "user"});
+                 })
+        .first_pass([&] { window.focus(key::username); })
+        .run();
 }

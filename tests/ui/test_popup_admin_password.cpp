@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "data/data.h"
 #include "ui/play_sound.h"
+#include "ui/popup_admin_password_keys.h"
 #include "ui/popups.h"
 #include "ui/test_driver.h"
 
@@ -15,18 +16,20 @@ using namespace ui::testing;
 
 namespace {
 
-const std::string password_key = "-INPUT_ADMIN_PASSWORD-";
+namespace key = keys::admin_password;
 
-class WindowPopupAdminPassword : public testing::Test {
-  protected:
-    void SetUp() override {
-        init_directory();
-        init_settings();
+// The caller's check: accepts one password and records every text it was asked about.
+struct FakeCheck {
+    std::string accepted = "1234";
+    std::vector<std::string> asked;
+    bool operator()(const std::string& typed) {
+        asked.push_back(typed);
+        return typed == accepted;
     }
 };
 
-bool run_prompt(Script script) {
-    return run_script(window_popup_admin_password, std::move(script));
+bool run_prompt(FakeCheck& check, Script script) {
+    return run_script([&check] { return window_popup_admin_password(std::ref(check)); }, std::move(script));
 }
 
 bool prompt_still_shown() {
@@ -44,74 +47,75 @@ Step expect_prompt_closed() {
 
 }  // namespace
 
-TEST_F(WindowPopupAdminPassword, CorrectPasswordAnswersTrueWithoutMessage) {
-    EXPECT_TRUE(run_prompt({
-        expect_title("Enter Admin Password"),
-        expect_focus(password_key),
-        check("the field is masked and starts empty",
-              [](ui::Window& window) {
-                  auto* field = qobject_cast<QLineEdit*>(window.widget(password_key));
-                  ASSERT_NE(field, nullptr);
-                  EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-                  EXPECT_EQ(window.text_of(password_key), "");
-              }),
-        type(password_key, get_default_admin_password()),
-        press(Qt::Key_Return),
-    }));
+TEST(WindowPopupAdminPassword, AcceptedPasswordAnswersTrueWithoutMessage) {
+    FakeCheck accepts;
+    EXPECT_TRUE(run_prompt(
+        accepts,
+        {
+            expect_title("Enter Admin Password"),
+            expect_focus(key::password),
+            check("the field is masked and starts empty",
+                  [](ui::Window& window) {
+                      auto* field = qobject_cast<QLineEdit*>(window.widget(key::password));
+                      ASSERT_NE(field, nullptr);
+                      EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+                      EXPECT_EQ(window.text_of(key::password), "");
+                  }),
+            type(key::password, "1234"),
+            // The check is asked at Confirm, not before.
+            check("nothing asked yet", [&accepts](ui::Window&) { EXPECT_TRUE(accepts.asked.empty()); }),
+            press(Qt::Key_Return),
+        }));
+    EXPECT_EQ(accepts.asked, std::vector<std::string>{"1234"});
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
 }
 
-TEST_F(WindowPopupAdminPassword, RefusalsAreReportedAfterThePromptCloses) {
+TEST(WindowPopupAdminPassword, RefusalsAreReportedAfterThePromptCloses) {
     struct Case {
         std::string typed;
         std::string title;
         std::string text;
     };
-    const std::string password = get_default_admin_password();
     const std::vector<Case> cases{
-        {"", "Incomplete Form", "The password must not be left blank."},
-        {"wrong", "Invalid Input", "The password entered is invalid."},
-        {" " + password, "Invalid Input", "The password entered is invalid."},
-        {password + " ", "Invalid Input", "The password entered is invalid."},
+        {.typed = "", .title = "Incomplete Form", .text = "The password must not be left blank."},
+        {.typed = "wrong", .title = "Invalid Input", .text = "The password entered is invalid."},
+        // Exactly as typed: the spaces reach the check.
+        {.typed = " 1234", .title = "Invalid Input", .text = "The password entered is invalid."},
+        {.typed = "1234 ", .title = "Invalid Input", .text = "The password entered is invalid."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed \"" + c.typed + "\"");
+        FakeCheck check;
         Script script;
         if (!c.typed.empty()) {
-            script.push_back(type(password_key, c.typed));
+            script.push_back(type(key::password, c.typed));
         }
         script.insert(script.end(), {press(Qt::Key_Return), expect_popup(c.title, c.text),
                                      expect_prompt_closed(), press(Qt::Key_Return)});
-        EXPECT_FALSE(run_prompt(script));
+        EXPECT_FALSE(run_prompt(check, script));
+        EXPECT_EQ(check.asked, std::vector<std::string>{c.typed});
     }
 }
 
-TEST_F(WindowPopupAdminPassword, CancelAnswersFalseWithoutMessage) {
+TEST(WindowPopupAdminPassword, TheCheckDecidesEvenForAnEmptyPassword) {
+    // The blank message is for a refused empty password only; an empty one the caller accepts lets in.
+    FakeCheck accepts_empty;
+    accepts_empty.accepted.clear();
+    EXPECT_TRUE(run_prompt(accepts_empty, {press(Qt::Key_Return)}));
+}
+
+TEST(WindowPopupAdminPassword, CancelAnswersFalseWithoutMessageOrCheck) {
     const std::vector<std::pair<std::string, Step>> ways{
         {"Escape", press(Qt::Key_Escape)},
-        {"Cancel button", click("-BUTTON_CANCEL-")},
+        {"Cancel button", click(key::cancel)},
         {"close button", close_window()},
     };
     for (const auto& [name, step] : ways) {
         SCOPED_TRACE(name);
         // Even with the right password typed, cancelling is a no.
-        EXPECT_FALSE(run_prompt({type(password_key, get_default_admin_password()), step}));
+        FakeCheck check;
+        EXPECT_FALSE(run_prompt(check, {type(key::password, "1234"), step}));
+        EXPECT_TRUE(check.asked.empty());
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
     }
-}
-
-TEST_F(WindowPopupAdminPassword, ReadsTheSettingAtConfirm) {
-    // A change made while the prompt is open counts; the old password no longer does.
-    const Step change_password = act("change the admin password", [](ui::Window&) {
-        set_value_setting("Admin Password", hash_password("new secret"));
-    });
-    EXPECT_TRUE(run_prompt({change_password, type(password_key, "new secret"), press(Qt::Key_Return)}));
-    EXPECT_FALSE(run_prompt({type(password_key, get_default_admin_password()), press(Qt::Key_Return),
-                             expect_popup("Invalid Input", "The password entered is invalid."),
-                             press(Qt::Key_Return)}));
-}
-
-TEST_F(WindowPopupAdminPassword, AcceptsAPasswordStoredAsPlainText) {
-    set_value_setting("Admin Password", std::string("4321"));
-    EXPECT_TRUE(run_prompt({type(password_key, "4321"), press(Qt::Key_Return)}));
 }

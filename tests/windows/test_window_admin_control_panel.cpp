@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "data/data.h"
+#include "ui/event_keys.h"
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
+#include "windows/admin_control_panel_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string panel_title = "Tuckbook v1.9.9 - Admin Control Panel";
+namespace key = keys::admin_control_panel;
+const std::string panel_title = ui::main_title("Admin Control Panel");
 const Step confirm_exit_asked =
     expect_popup("Confirm Exit", "Are you sure you want to exit to the welcome window?");
 
@@ -38,8 +41,8 @@ TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
         EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(key)}), state);
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"})) << state;
     }
-    EXPECT_EQ(run_script(window_admin_control_panel, {click("-BUTTON_ITEMS-")}), "items");
-    EXPECT_EQ(run_script(window_admin_control_panel, {click("-BUTTON_HISTORY-")}), "history");
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::items)}), "items");
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::history)}), "history");
 }
 
 TEST_F(WindowAdminControlPanel, HiddenTestKeyCountsWithinOnePanel) {
@@ -59,8 +62,8 @@ TEST_F(WindowAdminControlPanel, ExitAsksAndCancelKeepsThePanelOpen) {
     EXPECT_EQ(
         run_script(window_admin_control_panel,
                    {press(Qt::Key_Escape), confirm_exit_asked, press(Qt::Key_Escape),
-                    expect_title(panel_title), click("-BUTTON_EXIT-"), confirm_exit_asked,
-                    click("-BUTTON_FALSE-"), expect_title(panel_title), close_window(), confirm_exit_asked,
+                    expect_title(panel_title), click(key::exit), confirm_exit_asked, click("-BUTTON_FALSE-"),
+                    expect_title(panel_title), close_window(), confirm_exit_asked,
                     expect_sounds({"pop", "tick", "pop", "tick", "tick", "pop", "tick", "tick", "pop"}),
                     press(Qt::Key_Return)}),
         "welcome");
@@ -96,11 +99,11 @@ TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
 }
 
 TEST_F(WindowAdminControlPanel, TestWindowGoesBackToThePanel) {
-    EXPECT_EQ(run_script(window_test, {expect_title("Tuckbook v1.9.9 - Test"), expect_sounds({"pop"}),
+    EXPECT_EQ(run_script(window_test, {expect_title(ui::main_title("Test")), expect_sounds({"pop"}),
                                        press(Qt::Key_Escape)}),
               "admin");
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
-    for (const Step& go_back : {close_window(), click("-BUTTON_GO_BACK-")}) {
+    for (const Step& go_back : {close_window(), click(keys::go_back)}) {
         EXPECT_EQ(run_script(window_test, {go_back}), "admin");
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
     }

@@ -9,16 +9,19 @@
 
 #include "assets/assets.h"
 #include "data/data.h"
+#include "ui/event_keys.h"
 #include "ui/play_sound.h"
+#include "ui/popup_admin_password_keys.h"
 #include "ui/test_driver.h"
+#include "windows/info_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string info_title = "Tuckbook v1.9.9 - Info";
-const std::string donate_title = "Tuckbook v1.9.9 - Donate";
+const std::string info_title = ui::main_title("Info");
+const std::string donate_title = ui::main_title("Donate");
 
 class WindowInfo : public testing::Test {
   protected:
@@ -37,18 +40,18 @@ const Step access_key = press(Qt::Key_End);
 
 // The text box holds its 68 characters a line and 15 whole lines, so no rule line is cut at the right.
 const Step whole_lines_shown = check("the info text shows whole lines", [](ui::Window& window) {
-    auto* area = static_cast<QPlainTextEdit*>(window.widget("-TEXT_INFO-"));
+    auto* area = static_cast<QPlainTextEdit*>(window.widget(keys::info::info_text));
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(area->viewport()->height(), 15 * std::ceil(QFontMetricsF(area->font()).lineSpacing()));
 });
 
 TEST_F(WindowInfo, ShowsTheInfoTextAndGoesBackToWelcome) {
-    EXPECT_EQ(run_script(window_info,
-                         {expect_title(info_title), expect_sounds({"pop"}),
-                          expect_text("-TEXT_INFO-", get_info()), whole_lines_shown, press(Qt::Key_Escape)}),
+    EXPECT_EQ(run_script(window_info, {expect_title(info_title), expect_sounds({"pop"}),
+                                       expect_text(keys::info::info_text, get_info()), whole_lines_shown,
+                                       press(Qt::Key_Escape)}),
               "welcome");
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
-    EXPECT_EQ(run_script(window_info, {click("-BUTTON_GO_BACK-")}), "welcome");
+    EXPECT_EQ(run_script(window_info, {click(keys::go_back)}), "welcome");
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
     EXPECT_EQ(run_script(window_info, {close_window()}), "welcome");
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
@@ -63,7 +66,7 @@ TEST_F(WindowInfo, ThirdAccessKeyAsksForThePasswordAndARefusalNeedsThreeMorePres
                                     access_key,
                                     expect_title("Enter Admin Password"),
                                     expect_sounds({"pop", "harp_1", "harp_2", "harp_3", "pop"}),
-                                    type("-INPUT_ADMIN_PASSWORD-", "wrong"),
+                                    type(keys::admin_password::password, "wrong"),
                                     press(Qt::Key_Return),
                                     expect_popup("Invalid Input", "The password entered is invalid."),
                                     press(Qt::Key_Return),
@@ -75,7 +78,7 @@ TEST_F(WindowInfo, ThirdAccessKeyAsksForThePasswordAndARefusalNeedsThreeMorePres
                                     expect_sounds({"tick", "pop", "tick", "harp_1", "harp_2"}),
                                     access_key,
                                     expect_title("Enter Admin Password"),
-                                    type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+                                    type(keys::admin_password::password, get_default_admin_password()),
                                     press(Qt::Key_Return),
                                 });
     EXPECT_EQ(result, "admin");
@@ -92,7 +95,7 @@ TEST_F(WindowInfo, DonateWindowClosesOnlyByReturnAndLeavesTheCountAlone) {
                                     // Escape is not bound in the donate window.
                                     press(Qt::Key_Escape),
                                     expect_title(donate_title),
-                                    click("-IMAGE_QR_DONATE-"),
+                                    click(keys::donate::qr_code),
                                     expect_title(donate_title),
                                     expect_sounds({}),
                                     press(Qt::Key_Return),
@@ -106,7 +109,7 @@ TEST_F(WindowInfo, DonateWindowClosesOnlyByReturnAndLeavesTheCountAlone) {
                                     expect_title(info_title),
                                     access_key,
                                     expect_sounds({"tick", "harp_1"}),
-                                    click("-BUTTON_DONATE-"),
+                                    click(keys::info::donate),
                                     close_window(),
                                     expect_title(info_title),
                                     press(Qt::Key_Escape),

@@ -4,15 +4,14 @@
 
 #include "data/data.h"
 #include "ui/test_driver.h"
+#include "windows/profile_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string new_password = "-INPUT_NEW_PASSWORD-";
-const std::string confirm_password = "-INPUT_CONFIRM_NEW_PASSWORD-";
-const std::string ask_log_out = "-COMBO_ASK_LOG_OUT-";
+namespace key = keys::profile;
 
 const Value ann{std::string("ann")};
 
@@ -38,10 +37,10 @@ TEST(WindowProfile, OpensOnTheStoredPreferenceAndSavingNothingSaysNoChange) {
     init_profile(0);
     const std::string result =
         run_script([] { return window_profile("ann"); }, {
-                                                             expect_title("Tuckbook v1.9.9 - Profile"),
-                                                             expect_text(ask_log_out, "False"),
-                                                             expect_text(new_password, ""),
-                                                             expect_focus(new_password),
+                                                             expect_title(ui::main_title("Profile")),
+                                                             expect_text(key::ask_log_out, "False"),
+                                                             expect_text(key::new_password, ""),
+                                                             expect_focus(key::new_password),
                                                              expect_sounds({"pop"}),
                                                              press(Qt::Key_Return),
                                                              expect_popup("No Change", no_change),
@@ -55,12 +54,12 @@ TEST(WindowProfile, OnlyTheChoiceChangedStoresItAndTheNextStoreDoesNotAsk) {
     init_profile(1);
     run_script([] { return window_profile("ann"); },
                {
-                   pick(ask_log_out, "True"),  // the choice already shown
+                   pick(key::ask_log_out, "True"),  // the choice already shown
                    expect_sounds({"pop", "nope"}),
-                   pick(ask_log_out, "False"),
+                   pick(key::ask_log_out, "False"),
                    expect_sounds({"tick"}),
-                   expect_text(ask_log_out, "False"),
-                   click("-BUTTON_SAVE-"),
+                   expect_text(key::ask_log_out, "False"),
+                   click(key::save),
                    expect_popup("Ask Log Out Set", "Your ask log out preference has been set to \"False\"."),
                    press(Qt::Key_Return),
                    press(Qt::Key_Return),  // saved already: nothing left to change
@@ -95,19 +94,19 @@ TEST(WindowProfile, PasswordProblemsAreReportedAndNothingIsStored) {
         const std::string before = std::get<std::string>(stored("Password"));
         Script script;
         if (!c.typed_new.empty()) {
-            script.push_back(type(new_password, c.typed_new));
+            script.push_back(type(key::new_password, c.typed_new));
         }
         if (!c.typed_confirm.empty()) {
-            script.push_back(type(confirm_password, c.typed_confirm));
+            script.push_back(type(key::confirm_password, c.typed_confirm));
         }
         script.push_back(press(Qt::Key_Return));
         for (const auto& [title, text] : c.messages) {
             script.push_back(expect_popup(title, text));
             script.push_back(press(Qt::Key_Return));
         }
-        script.push_back(expect_text(new_password, ""));
-        script.push_back(expect_text(confirm_password, ""));
-        script.push_back(expect_focus(new_password));
+        script.push_back(expect_text(key::new_password, ""));
+        script.push_back(expect_text(key::confirm_password, ""));
+        script.push_back(expect_focus(key::new_password));
         script.push_back(press(Qt::Key_Escape));
         run_script([] { return window_profile("ann"); }, script);
         EXPECT_EQ(stored("Password"), Value{before});
@@ -120,9 +119,9 @@ TEST(WindowProfile, MismatchStillStoresTheChangedPreference) {
     init_profile(1);
     run_script([] { return window_profile("ann"); },
                {
-                   type(new_password, "one"),
-                   type(confirm_password, "two"),
-                   pick(ask_log_out, "False"),
+                   type(key::new_password, "one"),
+                   type(key::confirm_password, "two"),
+                   pick(key::ask_log_out, "False"),
                    press(Qt::Key_Return),
                    expect_popup("Invalid Input", mismatch),
                    press(Qt::Key_Return),
@@ -138,9 +137,9 @@ TEST(WindowProfile, GoBackDropsUnsavedChanges) {
     init_profile(1);
     const std::string result =
         run_script([] { return window_profile("ann"); }, {
-                                                             type(new_password, "fresh"),
-                                                             type(confirm_password, "fresh"),
-                                                             pick(ask_log_out, "False"),
+                                                             type(key::new_password, "fresh"),
+                                                             type(key::confirm_password, "fresh"),
+                                                             pick(key::ask_log_out, "False"),
                                                              press(Qt::Key_Escape),
                                                          });
     EXPECT_EQ(result, "store");
@@ -152,17 +151,17 @@ TEST(WindowProfile, ANewPasswordIsStoredHashedAndBothChangesAreReportedInOrder) 
     init_profile(0);
     run_script([] { return window_profile("ann"); },
                {
-                   type(new_password, "fresh"),
-                   type(confirm_password, "fresh"),
-                   pick(ask_log_out, "True"),
-                   click("-BUTTON_SAVE-"),
+                   type(key::new_password, "fresh"),
+                   type(key::confirm_password, "fresh"),
+                   pick(key::ask_log_out, "True"),
+                   click(key::save),
                    expect_popup("Password Set", "Your new password has been set."),
                    press(Qt::Key_Return),
                    expect_popup("Ask Log Out Set", "Your ask log out preference has been set to \"True\"."),
                    press(Qt::Key_Return),
-                   expect_text(new_password, ""),
-                   type(new_password, "fresh"),  // now the current one
-                   type(confirm_password, "fresh"),
+                   expect_text(key::new_password, ""),
+                   type(key::new_password, "fresh"),  // now the current one
+                   type(key::confirm_password, "fresh"),
                    press(Qt::Key_Return),
                    expect_popup("Invalid Input", same),
                    press(Qt::Key_Return),

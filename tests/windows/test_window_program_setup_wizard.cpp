@@ -11,6 +11,7 @@
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
 #include "windows/onboarding.h"
+#include "windows/program_setup_wizard_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
@@ -18,9 +19,9 @@ using namespace ui::testing;
 namespace {
 
 const std::string rule = " " + std::string(64, '-');
-const std::string text_key = "-TEXT_PROGRAM_SETUP_WIZARD-";
-const std::string left_key = "-BUTTON_EXIT-";
-const std::string right_key = "-BUTTON_NEXT-";
+const std::string text_key = keys::program_setup_wizard::text;
+const std::string left_key = keys::program_setup_wizard::exit;
+const std::string right_key = keys::program_setup_wizard::next;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -193,7 +194,7 @@ const Script confirm_setup_asked = {
 TEST(WindowProgramSetupWizard, PassesTheFourPagesInOrderAndCompletes) {
     EXPECT_TRUE(
         run_script(window_program_setup_wizard,
-                   joined({{expect_title("Tuckbook v1.9.9 - Program Setup Wizard"), expect_sounds({"pop"})},
+                   joined({{expect_title(ui::main_title("Program Setup Wizard")), expect_sounds({"pop"})},
                            on_page(1),
                            {press(Qt::Key_Return), expect_sounds({"tick"})},
                            on_page(2),

@@ -9,19 +9,18 @@
 
 #include "common/turkish_locale.h"
 #include "data/data.h"
+#include "ui/event_keys.h"
 #include "ui/play_sound.h"
+#include "ui/popup_admin_password_keys.h"
 #include "ui/test_driver.h"
+#include "windows/register_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string first_name_key = "-INPUT_FIRST_NAME-";
-const std::string last_name_key = "-INPUT_LAST_NAME-";
-const std::string username_key = "-INPUT_USERNAME-";
-const std::string password_key = "-INPUT_PASSWORD-";
-const std::string confirm_key = "-INPUT_CONFIRM_PASSWORD-";
+namespace key = keys::register_user;
 
 class WindowRegister : public testing::Test {
   protected:
@@ -44,13 +43,13 @@ struct Form {
 // Types every non-empty field, top to bottom, and submits with Return from the last field typed.
 Script fill_and_submit(const Form& form) {
     Script steps;
-    for (const auto& [key, text] : {std::pair{first_name_key, form.name_first},
-                                    {last_name_key, form.name_last},
-                                    {username_key, form.username},
-                                    {password_key, form.password},
-                                    {confirm_key, form.confirm_password}}) {
+    for (const auto& [field, text] : {std::pair{key::first_name, form.name_first},
+                                      {key::last_name, form.name_last},
+                                      {key::username, form.username},
+                                      {key::password, form.password},
+                                      {key::confirm_password, form.confirm_password}}) {
         if (!text.empty()) {
-            steps.push_back(type(key, text));
+            steps.push_back(type(field, text));
         }
     }
     steps.push_back(press(Qt::Key_Return));
@@ -67,13 +66,13 @@ Script messages(const std::vector<std::pair<std::string, std::string>>& shown) {
 }
 
 Script form_reads(const Form& form) {
-    return {expect_text(first_name_key, form.name_first), expect_text(last_name_key, form.name_last),
-            expect_text(username_key, form.username), expect_text(password_key, form.password),
-            expect_text(confirm_key, form.confirm_password)};
+    return {expect_text(key::first_name, form.name_first), expect_text(key::last_name, form.name_last),
+            expect_text(key::username, form.username), expect_text(key::password, form.password),
+            expect_text(key::confirm_password, form.confirm_password)};
 }
 
 Script admin_password(const std::string& password) {
-    return {expect_title("Enter Admin Password"), type("-INPUT_ADMIN_PASSWORD-", password),
+    return {expect_title("Enter Admin Password"), type(keys::admin_password::password, password),
             press(Qt::Key_Return)};
 }
 
@@ -99,7 +98,7 @@ std::vector<std::string> usernames() {
 TEST_F(WindowRegister, EmptyFormReportsEveryFieldInOrder) {
     EXPECT_EQ(
         run_script(window_register,
-                   then({expect_title("Tuckbook v1.9.9 - Register"), expect_focus(first_name_key),
+                   then({expect_title(ui::main_title("Register")), expect_focus(key::first_name),
                          press(Qt::Key_Return)},
                         then(messages({
                                  {"Incomplete Form", "Your first name must not be left blank."},
@@ -108,7 +107,7 @@ TEST_F(WindowRegister, EmptyFormReportsEveryFieldInOrder) {
                                  {"Incomplete Form", "Your password must not be left blank."},
                                  {"Incomplete Form", "Your password confirmation must not be left blank."},
                              }),
-                             {expect_focus(first_name_key), press(Qt::Key_Escape)}))),
+                             {expect_focus(key::first_name), press(Qt::Key_Escape)}))),
         "welcome");
 }
 
@@ -118,9 +117,9 @@ TEST_F(WindowRegister, ExcessiveSpacesInNamesAreCorrected) {
                then(fill_and_submit(form),
                     then(messages({{"Invalid Input", "Your first name must not contain excessive spaces."},
                                    {"Invalid Input", "Your last name must not contain excessive spaces."}}),
-                         then({expect_text(first_name_key, "Ann Marie"), expect_text(last_name_key, "Lee"),
+                         then({expect_text(key::first_name, "Ann Marie"), expect_text(key::last_name, "Lee"),
                                // A name corrected to text keeps the focus where the user was.
-                               expect_focus(confirm_key), press(Qt::Key_Return)},
+                               expect_focus(key::confirm_password), press(Qt::Key_Return)},
                               then(admin_password(get_default_admin_password()),
                                    then(registered, {press(Qt::Key_Escape)}))))));
     const Rows users = get_data_table("Users");
@@ -135,13 +134,13 @@ TEST_F(WindowRegister, NamesOfOnlySpacesAreBlankAndNameOfTabsIsCorrectedToEmpty)
         then(
             fill_and_submit({.name_first = "   ", .name_last = "Jones"}),
             then(messages({{"Incomplete Form", "Your first name must not be left blank."}}),
-                 then({expect_text(first_name_key, ""), expect_focus(first_name_key),
+                 then({expect_text(key::first_name, ""), expect_focus(key::first_name),
                        // Tabs are no U+0020, so not blank; their normal form is empty and takes the focus.
                        act("put tabs into the last name",
-                           [](ui::Window& window) { window.set_text(last_name_key, "\t\t"); }),
-                       type(first_name_key, "Bob"), press(Qt::Key_Return)},
+                           [](ui::Window& window) { window.set_text(key::last_name, "\t\t"); }),
+                       type(key::first_name, "Bob"), press(Qt::Key_Return)},
                       then(messages({{"Invalid Input", "Your last name must not contain excessive spaces."}}),
-                           then({expect_text(last_name_key, ""), expect_focus(last_name_key)},
+                           then({expect_text(key::last_name, ""), expect_focus(key::last_name)},
                                 leave_form))))));
 }
 
@@ -151,7 +150,7 @@ TEST_F(WindowRegister, ReservedAndTakenUsernamesAreUnavailable) {
         run_script(window_register,
                    then(fill_and_submit({.username = username}),
                         then(messages({{"Username Unavailable", "Please choose a different username."}}),
-                             then({expect_text(username_key, ""), expect_focus(username_key)},
+                             then({expect_text(key::username, ""), expect_focus(key::username)},
                                   then(form_reads({.username = ""}), leave_form)))));
     }
     EXPECT_EQ(usernames(), std::vector<std::string>{"alice"});
@@ -188,34 +187,34 @@ TEST_F(WindowRegister, SpacesInUsernameAndPasswords) {
          {.username = "   "},
          {{"Invalid Input", "Your username must not contain any spaces."}},
          {.username = ""},
-         username_key},
+         key::username},
         {"username with a space",
          {.username = "bo b"},
          {{"Invalid Input", "Your username must not contain any spaces."}},
          {.username = ""},
-         username_key},
+         key::username},
         {"different passwords",
          {.confirm_password = "hunter3"},
          {{"Invalid Input", "Your password and password confirmation must match."}},
          {.password = "", .confirm_password = ""},
-         password_key},
+         key::password},
         {"password with a space, confirmation differs",
          {.password = "hun ter2"},
          {{"Invalid Input", "Your password must not contain any spaces."},
           {"Invalid Input", "Your password and password confirmation must match."}},
          {.password = "", .confirm_password = ""},
-         password_key},
+         key::password},
         {"both with the same space",
          {.password = "hun ter2", .confirm_password = "hun ter2"},
          {{"Invalid Input", "Your password must not contain any spaces."},
           {"Invalid Input", "Your password confirmation must not contain any spaces."}},
          {.password = "", .confirm_password = ""},
-         password_key},
+         key::password},
         {"confirmation missing",
          {.confirm_password = ""},
          {{"Incomplete Form", "Your password confirmation must not be left blank."}},
          {.confirm_password = ""},
-         confirm_key},
+         key::confirm_password},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,12 +242,12 @@ TEST_F(WindowRegister, AllFailuresTogetherKeepTheTableOrder) {
                              {"Invalid Input", "Your password confirmation must not contain any spaces."},
                              {"Invalid Input", "Your password and password confirmation must match."},
                          }),
-                         then({expect_focus(last_name_key)}, then(form_reads({.name_first = "Bob",
-                                                                              .name_last = "",
-                                                                              .username = "",
-                                                                              .password = "",
-                                                                              .confirm_password = ""}),
-                                                                  leave_form)))));
+                         then({expect_focus(key::last_name)}, then(form_reads({.name_first = "Bob",
+                                                                               .name_last = "",
+                                                                               .username = "",
+                                                                               .password = "",
+                                                                               .confirm_password = ""}),
+                                                                   leave_form)))));
 }
 
 TEST_F(WindowRegister, NothingIsStoredWithoutTheAdminPassword) {
@@ -267,18 +266,18 @@ TEST_F(WindowRegister, NothingIsStoredWithoutTheAdminPassword) {
 }
 
 TEST_F(WindowRegister, RegistrationEmptiesTheFormAndStoresAHashedPassword) {
-    EXPECT_EQ(
-        run_script(window_register,
-                   then(fill_and_submit({}),
-                        then(admin_password(get_default_admin_password()),
-                             then(registered, then(form_reads({.name_first = "",
-                                                               .name_last = "",
-                                                               .username = "",
-                                                               .password = "",
-                                                               .confirm_password = ""}),
-                                                   // An empty form goes back without a question.
-                                                   {expect_focus(first_name_key), press(Qt::Key_Escape)}))))),
-        "welcome");
+    EXPECT_EQ(run_script(
+                  window_register,
+                  then(fill_and_submit({}),
+                       then(admin_password(get_default_admin_password()),
+                            then(registered, then(form_reads({.name_first = "",
+                                                              .name_last = "",
+                                                              .username = "",
+                                                              .password = "",
+                                                              .confirm_password = ""}),
+                                                  // An empty form goes back without a question.
+                                                  {expect_focus(key::first_name), press(Qt::Key_Escape)}))))),
+              "welcome");
     const Rows users = get_data_table("Users");
     ASSERT_EQ(users.size(), 2U);
     EXPECT_EQ(users[1].at(2), Value{std::string("bob")});
@@ -293,34 +292,33 @@ TEST_F(WindowRegister, RegistrationEmptiesTheFormAndStoresAHashedPassword) {
 
 TEST_F(WindowRegister, GoingBack) {
     // Only spaces typed: no question, by Escape and by the close button alike.
-    EXPECT_EQ(run_script(window_register,
-                         {type(first_name_key, "  "), type(confirm_key, " "), press(Qt::Key_Escape)}),
+    EXPECT_EQ(run_script(window_register, {type(key::first_name, "  "), type(key::confirm_password, " "),
+                                           press(Qt::Key_Escape)}),
               "welcome");
-    EXPECT_EQ(run_script(window_register, {type(username_key, "   "), close_window()}), "welcome");
+    EXPECT_EQ(run_script(window_register, {type(key::username, "   "), close_window()}), "welcome");
     // Something typed: the question, and Cancel keeps the form as it was.
     EXPECT_EQ(
         run_script(
             window_register,
-            {type(password_key, "x"), close_window(),
+            {type(key::password, "x"), close_window(),
              expect_popup("Confirm Go Back", "Are you sure you want to go back? This form will be lost."),
-             press(Qt::Key_Escape), expect_text(password_key, "x"), click("-BUTTON_GO_BACK-"),
+             press(Qt::Key_Escape), expect_text(key::password, "x"), click(keys::go_back),
              expect_popup("Confirm Go Back", "Are you sure you want to go back? This form will be lost."),
              click("-BUTTON_TRUE-")}),
         "welcome");
 }
 
 TEST_F(WindowRegister, TheFieldsStandInOneColumn) {
-    run_script(
-        window_register,
-        then({check(
-                 "every field's left edge at one x",
-                 [](ui::Window& window) {
-                     const auto left = [&window](const std::string& key) {
-                         return window.widget(key)->mapTo(window.dialog(), QPoint()).x();
-                     };
-                     for (const std::string& key : {last_name_key, username_key, password_key, confirm_key}) {
-                         EXPECT_EQ(left(key), left(first_name_key)) << key;
-                     }
-                 })},
-             {press(Qt::Key_Escape)}));  // an empty form leaves without asking
+    run_script(window_register,
+               then({check("every field's left edge at one x",
+                           [](ui::Window& window) {
+                               const auto left = [&window](const std::string& field) {
+                                   return window.widget(field)->mapTo(window.dialog(), QPoint()).x();
+                               };
+                               for (const char* field :
+                                    {key::last_name, key::username, key::password, key::confirm_password}) {
+                                   EXPECT_EQ(left(field), left(key::first_name)) << field;
+                               }
+                           })},
+                    {press(Qt::Key_Escape)}));  // an empty form leaves without asking
 }

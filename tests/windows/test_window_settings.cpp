@@ -13,6 +13,7 @@
 #include "ui/popups.h"
 #include "ui/test_driver.h"
 #include "ui/window.h"
+#include "windows/admin_password.h"
 #include "windows/settings_keys.h"
 #include "windows/windows.h"
 
@@ -182,10 +183,11 @@ TEST(WindowSettings, ANewPasswordIsStoredHashedAndTheAdminPromptTakesIt) {
     EXPECT_EQ(settings_file().find("4321"), std::string::npos);
     EXPECT_TRUE(verify_password("4321", stored_admin_password()));
     EXPECT_FALSE(verify_password("7061", stored_admin_password()));
-    EXPECT_TRUE(run_script(window_popup_admin_password, {
-                                                            type("-INPUT_ADMIN_PASSWORD-", "4321"),
-                                                            press(Qt::Key_Return),
-                                                        }));
+    EXPECT_TRUE(run_script([] { return window_popup_admin_password(is_admin_password); },
+                           {
+                               type("-INPUT_ADMIN_PASSWORD-", "4321"),
+                               press(Qt::Key_Return),
+                           }));
 }
 
 // A settings file written by hand may hold the admin password as plain text; it is in use all the same.

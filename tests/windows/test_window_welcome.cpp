@@ -9,14 +9,14 @@
 #include "data/data.h"
 #include "ui/play_sound.h"
 #include "ui/test_driver.h"
+#include "windows/welcome_keys.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
 
 namespace {
 
-const std::string username_key = "-INPUT_USERNAME-";
-const std::string password_key = "-INPUT_PASSWORD-";
+namespace key = keys::welcome;
 
 const WindowResult exited{"exit", std::nullopt, "user"};
 const WindowResult alice_in{"store", "alice", "user"};
@@ -34,18 +34,18 @@ class WindowWelcome : public testing::Test {
 Script log_in(const std::string& username, const std::string& password) {
     Script steps;
     if (!username.empty()) {
-        steps.push_back(type(username_key, username));
+        steps.push_back(type(key::username, username));
     }
     if (!password.empty()) {
-        steps.push_back(type(password_key, password));
+        steps.push_back(type(key::password, password));
     }
     steps.push_back(press(Qt::Key_Return));
     return steps;
 }
 
 // Every refusal leaves both inputs empty and the focus in the username input.
-const Script emptied{expect_text(username_key, ""), expect_text(password_key, ""),
-                     expect_focus(username_key)};
+const Script emptied{expect_text(key::username, ""), expect_text(key::password, ""),
+                     expect_focus(key::username)};
 
 const Script exit_program{close_window(),
                           expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
@@ -58,8 +58,8 @@ Script refused(const std::string& title, const std::string& text) {
 }  // namespace
 
 TEST_F(WindowWelcome, LogsInWithTheTypedCredentials) {
-    EXPECT_EQ(run_script(window_welcome, then({expect_title("Tuckbook v1.9.9 - Welcome"),
-                                               expect_focus(username_key), expect_sounds({"pop"})},
+    EXPECT_EQ(run_script(window_welcome, then({expect_title(ui::main_title("Welcome")),
+                                               expect_focus(key::username), expect_sounds({"pop"})},
                                               log_in("alice", "secret"))),
               alice_in);
 }
@@ -70,7 +70,7 @@ TEST_F(WindowWelcome, BlankInputsAreReportedUsernameFirst) {
                               then({expect_popup("Incomplete Form", "Your username must not be left blank."),
                                     press(Qt::Key_Return),
                                     expect_popup("Incomplete Form", "Your password must not be left blank."),
-                                    press(Qt::Key_Return), expect_focus(username_key)},
+                                    press(Qt::Key_Return), expect_focus(key::username)},
                                    exit_program))),
               exited);
 }
@@ -80,14 +80,14 @@ TEST_F(WindowWelcome, AnInputThatPassedKeepsItsText) {
     run_script(window_welcome,
                then(log_in("   ", "secret"),
                     then({expect_popup("Incomplete Form", "Your username must not be left blank."),
-                          press(Qt::Key_Return), expect_text(username_key, ""),
-                          expect_text(password_key, "secret"), expect_focus(username_key)},
+                          press(Qt::Key_Return), expect_text(key::username, ""),
+                          expect_text(key::password, "secret"), expect_focus(key::username)},
                          exit_program)));
     run_script(
         window_welcome,
         then(log_in("alice", ""),
              then({expect_popup("Incomplete Form", "Your password must not be left blank."),
-                   press(Qt::Key_Return), expect_text(username_key, "alice"), expect_focus(password_key)},
+                   press(Qt::Key_Return), expect_text(key::username, "alice"), expect_focus(key::password)},
                   exit_program)));
 }
 
@@ -156,7 +156,7 @@ TEST_F(WindowWelcome, LockedAccountIsRefusedButDebtIsReportedFirst) {
 TEST_F(WindowWelcome, GuestLogIn) {
     // Off: the agreement is never offered.
     EXPECT_EQ(run_script(window_welcome,
-                         then({type(username_key, "alice"), press(Qt::Key_PageDown),
+                         then({type(key::username, "alice"), press(Qt::Key_PageDown),
                                expect_popup("Guest Mode Disabled", "Guest mode is currently disabled."),
                                press(Qt::Key_Return)},
                               then(emptied, exit_program))),
@@ -165,10 +165,10 @@ TEST_F(WindowWelcome, GuestLogIn) {
     set_value_setting("Guest Mode Enabled", true);
     const Step agreement =
         expect_popup("Guest Mode Agreement", "I agree to pay in full, immediately after buying.");
-    EXPECT_EQ(run_script(window_welcome, {click("-BUTTON_GUEST_LOG_IN-"), agreement, press(Qt::Key_Return)}),
+    EXPECT_EQ(run_script(window_welcome, {click(key::guest_log_in), agreement, press(Qt::Key_Return)}),
               (WindowResult{"store", std::nullopt, "guest"}));
     // Declining keeps the window open.
-    EXPECT_EQ(run_script(window_welcome, then({type(password_key, "secret"), press(Qt::Key_PageDown),
+    EXPECT_EQ(run_script(window_welcome, then({type(key::password, "secret"), press(Qt::Key_PageDown),
                                                agreement, press(Qt::Key_Escape)},
                                               then(emptied, exit_program))),
               exited);
@@ -182,33 +182,33 @@ TEST_F(WindowWelcome, RegisterAndInfoLeaveAtOnce) {
     };
     const std::vector<Case> cases{
         {"Page Up", press(Qt::Key_PageUp), {"register", std::nullopt, "user"}},
-        {"Register button", click("-BUTTON_REGISTER-"), {"register", std::nullopt, "user"}},
+        {"Register button", click(key::register_user), {"register", std::nullopt, "user"}},
         {"End", press(Qt::Key_End), {"info", std::nullopt, "user"}},
-        {"Info button", click("-BUTTON_INFO-"), {"info", std::nullopt, "user"}},
+        {"Info button", click(key::info), {"info", std::nullopt, "user"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The keys act from inside a field that holds text, too.
-        EXPECT_EQ(run_script(window_welcome, {type(username_key, "alice"), c.step}), c.expected);
+        EXPECT_EQ(run_script(window_welcome, {type(key::username, "alice"), c.step}), c.expected);
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
     }
 }
 
 TEST_F(WindowWelcome, EscapeDoesNothing) {
     EXPECT_EQ(run_script(window_welcome,
-                         {type(username_key, "alice"), expect_sounds({"pop"}), press(Qt::Key_Escape),
-                          expect_sounds({}), expect_title("Tuckbook v1.9.9 - Welcome"),
-                          expect_text(username_key, "alice"), press(Qt::Key_End)}),
+                         {type(key::username, "alice"), expect_sounds({"pop"}), press(Qt::Key_Escape),
+                          expect_sounds({}), expect_title(ui::main_title("Welcome")),
+                          expect_text(key::username, "alice"), press(Qt::Key_End)}),
               (WindowResult{"info", std::nullopt, "user"}));
 }
 
 TEST_F(WindowWelcome, CancellingTheExitKeepsTheWindowWithEmptyInputs) {
     EXPECT_EQ(run_script(window_welcome,
-                         then({type(username_key, "alice"), type(password_key, "secret"),
+                         then({type(key::username, "alice"), type(key::password, "secret"),
                                expect_sounds({"pop"}), close_window(),
                                expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
                                expect_sounds({"tick", "pop"}), press(Qt::Key_Escape),
-                               expect_title("Tuckbook v1.9.9 - Welcome")},
+                               expect_title(ui::main_title("Welcome"))},
                               then(emptied, log_in("alice", "secret")))),
               alice_in);
 }
@@ -220,7 +220,7 @@ TEST_F(WindowWelcome, TheFieldsStandInOneColumn) {
                                const auto left = [&window](const std::string& key) {
                                    return window.widget(key)->mapTo(window.dialog(), QPoint()).x();
                                };
-                               EXPECT_EQ(left(password_key), left(username_key));
+                               EXPECT_EQ(left(key::password), left(key::username));
                            })},
                     exit_program));
 }

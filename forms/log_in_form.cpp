@@ -1,0 +1,38 @@
+#include "forms/log_in_form.h"
+
+#include "data/data.h"
+#include "forms/text_rules.h"
+
+namespace forms {
+
+namespace {
+
+double shown_amount(double amount) {
+    return convert_money(convert_money(amount));
+}
+
+}  // namespace
+
+LogInCheck check_log_in(const LogInInput& typed) {
+    LogInCheck check;
+    check.shown = typed;
+    if (typed.password.empty()) {
+        check.focus = LogInField::password;
+        check.triggers.emplace_back("-PASSWORD_BLANK-");
+    }
+    if (is_blank(typed.username)) {
+        check.shown.username.clear();
+        check.focus = LogInField::username;
+        check.triggers.emplace_back("-USERNAME_BLANK-");
+    }
+    return check;
+}
+
+AccountAccess check_account(double balance, double max_user_debt, bool locked) {
+    if (shown_amount(balance) < -shown_amount(max_user_debt)) {
+        return AccountAccess::debt_exceeded;
+    }
+    return locked ? AccountAccess::locked : AccountAccess::open;
+}
+
+}  // namespace forms

@@ -1,0 +1,34 @@
+// The rules of the Welcome window's user log-in: which input is missing, and whether the account may open.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+struct LogInInput {
+    std::string username;
+    std::string password;
+    bool operator==(const LogInInput&) const = default;
+};
+
+enum class LogInField { username, password };
+
+struct LogInCheck {
+    std::vector<std::string> triggers;  // in the order found: the password's first
+    LogInInput shown;                   // what the inputs hold afterwards: a blank username emptied
+    std::optional<LogInField> focus;    // the topmost input that failed
+};
+
+// A username of spaces is blank; a password of spaces is a password, and only an empty one is missing.
+LogInCheck check_log_in(const LogInInput& typed);
+
+enum class AccountAccess { open, debt_exceeded, locked };
+
+// Debt is refused first, so a locked user in debt learns to pay the tab. The limit is compared at the cent
+// the user sees: a balance that shows as -$30.00 is at a limit of $30.00, even when sums of prices left it a
+// hair below.
+AccountAccess check_account(double balance, double max_user_debt, bool locked);
+
+}  // namespace forms

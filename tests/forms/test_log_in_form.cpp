@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/log_in_form.h"
+
+TEST(LogInForm, MissingInputs) {
+    using Field = forms::LogInField;
+    struct Case {
+        forms::LogInInput typed;
+        std::vector<std::string> triggers{};
+        std::string shown_username;
+        std::optional<Field> focus{};
+    };
+    const std::vector<Case> cases{
+        {.typed = {.username = "alice", .password = "secret"}, .shown_username = "alice"},
+        {.typed = {.username = "", .password = ""},
+         .triggers = {"-PASSWORD_BLANK-", "-USERNAME_BLANK-"},
+         .shown_username = "",
+         .focus = Field::username},
+        {.typed = {.username = "   ", .password = "secret"},
+         .triggers = {"-USERNAME_BLANK-"},
+         .shown_username = "",
+         .focus = Field::username},
+        {.typed = {.username = "alice", .password = ""},
+         .triggers = {"-PASSWORD_BLANK-"},
+         .shown_username = "alice",
+         .focus = Field::password},
+        // A password of spaces is tried, and a tab is no blank username: the credentials refuse them.
+        {.typed = {.username = "alice", .password = "   "}, .shown_username = "alice"},
+        {.typed = {.username = "\t", .password = "secret"}, .shown_username = "\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.typed.username + "\" / \"" + c.typed.password + "\"");
+        const forms::LogInCheck check = forms::check_log_in(c.typed);
+        EXPECT_EQ(check.triggers, c.triggers);
+        EXPECT_EQ(check.shown,
+                  (forms::LogInInput{.username = c.shown_username, .password = c.typed.password}));
+        EXPECT_EQ(check.focus, c.focus);
+    }
+}
+
+TEST(LogInForm, DebtAtTheShownCentThenTheLock) {
+    using Access = forms::AccountAccess;
+    struct Case {
+        double max_debt;
+        double balance;
+        bool locked;
+        Access access;
+    };
+    for (const Case& c : {
+             Case{.max_debt = 30.0, .balance = -30.0, .locked = false, .access = Access::open},
+             Case{.max_debt = 30.0, .balance = -30.01, .locked = false, .access = Access::debt_exceeded},
+             Case{.max_debt = 30.0, .balance = 12.5, .locked = false, .access = Access::open},
+             Case{.max_debt = 25.5, .balance = -25.51, .locked = false, .access = Access::debt_exceeded},
+             // Sums of prices leave hairs: -$30.00 as shown is at the limit, -$30.01 beyond it.
+             Case{.max_debt = 30.0, .balance = -30.000000000000004, .locked = false, .access = Access::open},
+             Case{.max_debt = 30.0,
+             .balance = -30.005000000000003,
+             .locked = false,
+             .access = Access::debt_exceeded},
+             Case{.max_debt = 0.0, .balance = -0.004, .locked = false, .access = Access::open},
+             Case{.max_debt = 30.0, .balance = 0.0, .locked = true, .access = Access::locked},
+             // A locked user in debt learns to pay the tab first.
+             Case{.max_debt = 30.0, .balance = -100.0, .locked = true, .access = Access::debt_exceeded},
+         }) {
+        SCOPED_TRACE("limit " + std::to_string(c.max_debt) + ", balance " + std::to_string(c.balance));
+        EXPECT_EQ(forms::check_account(c.balance, c.max_debt, c.locked), c.access);
+    }
+}

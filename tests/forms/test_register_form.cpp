@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/turkish_locale.h"
+#include "forms/register_form.h"
+
+namespace {
+
+using Field = forms::RegistrationField;
+using Triggers = std::vector<std::string>;
+
+// A form that passes every check; each case changes what it tests.
+struct Typed {
+    std::string name_first = "Bob";
+    std::string name_last = "Jones";
+    std::string username = "bob";
+    std::string password = "hunter2";
+    std::string confirm_password = "hunter2";
+    operator forms::RegistrationInput() const {
+        return {name_first, name_last, username, password, confirm_password};
+    }
+};
+
+}  // namespace
+
+TEST(RegisterForm, TriggersFieldsAndFocus) {
+    struct Case {
+        std::string name;
+        Typed typed;
+        Triggers triggers;  // in the order found, from the bottom field up
+        Typed shown;
+        std::optional<Field> focus;
+    };
+    const std::vector<Case> cases{
+        {.name = "a good form", .typed = {}, .triggers = {}, .shown = {}, .focus = std::nullopt},
+        {.name = "every field empty",
+         .typed = {.name_first = "", .name_last = "", .username = "", .password = "", .confirm_password = ""},
+         .triggers = {"-CONFIRM_PASSWORD_BLANK-", "-PASSWORD_BLANK-", "-USERNAME_BLANK-", "-LAST_NAME_BLANK-",
+                      "-FIRST_NAME_BLANK-"},
+         .shown = {.name_first = "", .name_last = "", .username = "", .password = "", .confirm_password = ""},
+         .focus = Field::name_first},
+        {.name = "a name of spaces is blank and emptied",
+         .typed = {.name_first = "   "},
+         .triggers = {"-FIRST_NAME_BLANK-"},
+         .shown = {.name_first = ""},
+         .focus = Field::name_first},
+        {.name = "a name corrected to text keeps the focus where it was",
+         .typed = {.name_first = "Ann  Marie", .name_last = "Lee "},
+         .triggers = {"-LAST_NAME_SPACE-", "-FIRST_NAME_SPACE-"},
+         .shown = {.name_first = "Ann Marie", .name_last = "Lee"},
+         .focus = std::nullopt},
+        {.name = "a name of tabs is no blank but corrects to empty and takes the focus",
+         .typed = {.name_last = "\t\t"},
+         .triggers = {"-LAST_NAME_SPACE-"},
+         .shown = {.name_last = ""},
+         .focus = Field::name_last},
+        {.name = "a username of spaces contains spaces",
+         .typed = {.username = "   "},
+         .triggers = {"-USERNAME_SPACE-"},
+         .shown = {.username = ""},
+         .focus = Field::username},
+        {.name = "a reserved username",
+         .typed = {.username = "GuEsT"},
+         .triggers = {"-USERNAME_SAME-"},
+         .shown = {.username = ""},
+         .focus = Field::username},
+        {.name = "a taken username",
+         .typed = {.username = "alice"},
+         .triggers = {"-USERNAME_SAME-"},
+         .shown = {.username = ""},
+         .focus = Field::username},
+        {.name = "different passwords empty both",
+         .typed = {.confirm_password = "hunter3"},
+         .triggers = {"-PASSWORD_MISMATCH-"},
+         .shown = {.password = "", .confirm_password = ""},
+         .focus = Field::password},
+        {.name = "the same space in both is no mismatch",
+         .typed = {.password = "hun ter2", .confirm_password = "hun ter2"},
+         .triggers = {"-CONFIRM_PASSWORD_SPACE-", "-PASSWORD_SPACE-"},
+         .shown = {.password = "", .confirm_password = ""},
+         .focus = Field::password},
+        {.name = "a missing confirmation is no mismatch",
+         .typed = {.confirm_password = ""},
+         .triggers = {"-CONFIRM_PASSWORD_BLANK-"},
+         .shown = {.confirm_password = ""},
+         .focus = Field::confirm_password},
+        {.name = "every check sees the texts as submitted; the topmost failure with a focus takes it",
+         .typed = {.name_first = " Bob",
+                   .name_last = "   ",
+                   .username = "admin",
+                   .password = "a b",
+                   .confirm_password = "c d"},
+         .triggers = {"-CONFIRM_PASSWORD_SPACE-", "-PASSWORD_SPACE-", "-PASSWORD_MISMATCH-",
+                      "-USERNAME_SAME-", "-LAST_NAME_BLANK-", "-FIRST_NAME_SPACE-"},
+         .shown =
+             {.name_first = "Bob", .name_last = "", .username = "", .password = "", .confirm_password = ""},
+         .focus = Field::name_last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const forms::RegistrationCheck check = forms::check_registration(
+            c.typed, [](const std::string& username) { return username == "alice"; });
+        EXPECT_EQ(check.triggers, c.triggers);
+        EXPECT_EQ(check.shown, forms::RegistrationInput(c.shown));
+        EXPECT_EQ(check.focus, c.focus);
+    }
+}
+
+TEST(RegisterForm, TheDatabaseIsAskedOnlyAboutAUsernameThatPassedTheOtherChecks) {
+    for (const auto& [username, asked] : std::vector<std::pair<std::string, bool>>{{"", false},
+                                                                                   {"bo b", false},
+                                                                                   {"admin", false},
+                                                                                   {"ADMIN", false},
+                                                                                   {"bob", true},
+                                                                                   {"Alice", true}}) {
+        SCOPED_TRACE(username);
+        std::vector<std::string> lookups;
+        const forms::RegistrationCheck check =
+            forms::check_registration(Typed{.username = username}, [&lookups](const std::string& name) {
+                lookups.push_back(name);
+                return false;
+            });
+        EXPECT_EQ(lookups, asked ? std::vector<std::string>{username} : std::vector<std::string>{});
+    }
+}
+
+TEST(RegisterForm, ReservedUsernamesInAnyAsciiCaseWhateverTheLocale) {
+    // Under tr_TR, std::tolower leaves 'I' as it is, so a locale-bound lower case would let "ADMIN" in.
+    const tests::LocaleGuard guard;
+    ASSERT_TRUE(tests::use_turkish_locale()) << "no tr_TR.UTF-8 locale, and localedef could not make one";
+    for (const std::string reserved : {"admin", "ADMIN", "Admin", "guest", "GUEST"}) {
+        EXPECT_TRUE(forms::is_reserved_username(reserved)) << reserved;
+    }
+    // Only the names themselves: no trimming and no look-alike letters.
+    for (const std::string free : {"admin ", "administrator", "guests", "\u0130dmin", "adm\u0131n"}) {
+        EXPECT_FALSE(forms::is_reserved_username(free)) << free;
+    }
+}
