@@ -28,11 +28,11 @@ LogInCheck check_log_in(const LogInInput& typed) {
     return check;
 }
 
-AccountAccess check_account(double balance, double max_user_debt, bool locked) {
+AccountAccess check_account(double balance, double max_user_debt, const std::function<bool()>& is_locked) {
     if (shown_amount(balance) < -shown_amount(max_user_debt)) {
         return AccountAccess::debt_exceeded;
     }
-    return locked ? AccountAccess::locked : AccountAccess::open;
+    return is_locked() ? AccountAccess::locked : AccountAccess::open;
 }
 
 }  // namespace forms

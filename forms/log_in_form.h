@@ -1,6 +1,7 @@
 // The rules of the Welcome window's user log-in: which input is missing, and whether the account may open.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ enum class AccountAccess { open, debt_exceeded, locked };
 
 // Debt is refused first, so a locked user in debt learns to pay the tab. The limit is compared at the cent
 // the user sees: a balance that shows as -$30.00 is at a limit of $30.00, even when sums of prices left it a
-// hair below.
-AccountAccess check_account(double balance, double max_user_debt, bool locked);
+// hair below. The lock is asked only about a user within the limit.
+AccountAccess check_account(double balance, double max_user_debt, const std::function<bool()>& is_locked);
 
 }  // namespace forms

@@ -94,8 +94,11 @@ std::optional<WindowResult> log_in_user(ui::Window& window) {
         show_warning("Invalid Input", "The credentials entered are invalid.");
         return std::nullopt;
     }
-    switch (forms::check_account(user_value<double>(typed.username, "Balance"), max_user_debt(),
-                                 user_value<std::int64_t>(typed.username, "Locked") == 1)) {
+    // Read in this order: the balance, the limit, and the lock only once the debt is within the limit.
+    const double balance = user_value<double>(typed.username, "Balance");
+    const double limit = max_user_debt();
+    switch (forms::check_account(balance, limit,
+                                 [&] { return user_value<std::int64_t>(typed.username, "Locked") == 1; })) {
         case forms::AccountAccess::debt_exceeded:
             show_warning("Max Debt Exceeded", "Please pay your tab to access your account.");
             return std::nullopt;

@@ -67,6 +67,12 @@ TEST(LogInForm, DebtAtTheShownCentThenTheLock) {
              Case{.max_debt = 30.0, .balance = -100.0, .locked = true, .access = Access::debt_exceeded},
          }) {
         SCOPED_TRACE("limit " + std::to_string(c.max_debt) + ", balance " + std::to_string(c.balance));
-        EXPECT_EQ(forms::check_account(c.balance, c.max_debt, c.locked), c.access);
+        bool lock_asked = false;
+        const auto is_locked = [&] {
+            lock_asked = true;
+            return c.locked;
+        };
+        EXPECT_EQ(forms::check_account(c.balance, c.max_debt, is_locked), c.access);
+        EXPECT_EQ(lock_asked, c.access != Access::debt_exceeded);
     }
 }
