@@ -71,7 +71,7 @@ BENCHMARK(money_from_text);
 
 void store_items_read_and_reshape(benchmark::State& state) {
     for (auto _ : state) {
-        const Rows shown = format_items_store(clean_items_store(get_data_items()));
+        const Rows shown = clean_items_store(get_data_items());
         if (shown.size() != item_count) {
             state.SkipWithError("unexpected item count");
         }

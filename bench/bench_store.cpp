@@ -15,6 +15,8 @@
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
+#include "windows/store.h"
+#include "windows/table_cells.h"
 #include "windows/windows.h"
 
 namespace {
@@ -55,7 +57,7 @@ void fill_database(int count = item_count) {
 }
 
 QLineEdit* search_field(ui::Window& window) {
-    return qobject_cast<QLineEdit*>(window.widget("-INPUT_SEARCH-"));
+    return qobject_cast<QLineEdit*>(window.widget(keys::store::search));
 }
 
 void run_store(const std::string& search_mode) {
@@ -68,7 +70,7 @@ void measure_keystroke(benchmark::State& state, const std::string& search_mode,
                        const bench::Keystroke& keystroke, const bench::ExpectedSelection& expected) {
     set_value_table("Users", "Username", username, "Search Mode", Value{search_mode});
     bench::measure_keystroke(
-        state, [] { window_store("ann", "user"); }, "-INPUT_SEARCH-", keystroke, expected);
+        state, [] { window_store("ann", "user"); }, keys::store::search, keystroke, expected);
 }
 
 // The large list lives in a folder of its own, beside the 10,000 items' Data.
@@ -141,13 +143,13 @@ void BM_StorePurchase(benchmark::State& state) {
         if (bench::stop_clock_at(state, window, start, "Purchase Complete")) {
             return;
         }
-        if (title != "Tuckbook v1.9.9 - Store") {
+        if (title != ui::main_title("Store")) {
             state.SkipWithError(("unexpected window: " + title).c_str());
             QTest::keyClick(window.dialog(), Qt::Key_Escape);
             return;
         }
         QLineEdit* line = search_field(window);
-        if (window.text_of("-INPUT_SELECTION-") == "None") {
+        if (window.text_of(keys::store::selection) == "None") {
             QTest::keyClicks(line, QString::fromStdString("BC" + item_digits(bought_item)));  // not measured
             return;
         }
@@ -185,7 +187,7 @@ void BM_StorePurchaseWrites(benchmark::State& state) {
 // The item list as the Store reads it after a purchase (no window), to tell the parts of a purchase apart.
 void BM_StoreReadItems(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(format_items_store(clean_items_store(get_data_items())));
+        benchmark::DoNotOptimize(get_store_cells(clean_items_store(get_data_items())));
     }
 }
 

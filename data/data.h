@@ -125,7 +125,6 @@ Rows clean_items_store(Rows&& rows);  // the same, reusing the rows it is given
 Rows clean_users(const Rows& rows);
 Rows clean_users(Rows&& rows);  // moves the values of the rows it is given
 Rows format_items_admin(const Rows& rows);
-Rows format_items_store(const Rows& rows);
 Rows format_users_admin(const Rows& rows);
 Rows format_history_admin(const Rows& rows);
 Rows format_history_admin(Rows&& rows);  // reshapes the rows it is given in place: no copy of 20,000 rows

@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+namespace keys::popup_general {
+inline constexpr const char* button_false = "-BUTTON_FALSE-";
+inline constexpr const char* button_none = "-BUTTON_NONE-";
+inline constexpr const char* button_true = "-BUTTON_TRUE-";
+}  // namespace keys::popup_general
+
 struct PopupGeneral {  // every field optional; callers name what they give
     std::string title = "Title";
     std::string icon = "warning";  // "warning", "success", "choice" or "exit"
@@ -25,8 +31,23 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup = {});
 // The gap in pixels beside a popup text's first ("left") or last ("right") character.
 int get_padding_text(char character, const std::string& side);
 
+namespace keys::popup_purchase {
+inline constexpr const char* details = "-TEXT_DETAILS-";
+inline constexpr const char* button_cancel = "-BUTTON_CANCEL-";
+inline constexpr const char* button_decrease = "-BUTTON_DECREASE-";
+inline constexpr const char* button_increase = "-BUTTON_INCREASE-";
+inline constexpr const char* button_confirm = "-BUTTON_CONFIRM-";
+}  // namespace keys::popup_purchase
+
+struct PopupPurchase {
+    std::string name;
+    std::int64_t stock = 1;  // at least 1
+    // The money text of the total for a quantity ("$4.50"), in the caller's money format.
+    std::function<std::string(std::int64_t quantity)> total_text;
+};
+
 // The chosen quantity (1 to stock), or std::nullopt when the customer cancels.
-std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::int64_t stock, double price);
+std::optional<std::int64_t> window_popup_purchase(const PopupPurchase& purchase);
 
 // true when the caller's check accepts the password as typed; asked once, at Confirm.
 bool window_popup_admin_password(const std::function<bool(const std::string&)>& is_admin_password);

@@ -3,17 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
 
 namespace {
 
-constexpr std::array icon_names{"warning", "success", "choice", "exit"};
+namespace key = keys::popup_general;
 
-const char* const button_false_key = "-BUTTON_FALSE-";
-const char* const button_none_key = "-BUTTON_NONE-";
-const char* const button_true_key = "-BUTTON_TRUE-";
+constexpr std::array icon_names{"warning", "success", "choice", "exit"};
 
 std::string icon_picture(const std::string& icon) {
     for (const char* name : icon_names) {
@@ -33,13 +32,13 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup) {
 
     ui::ElementRow buttons{ui::gap(5)};
     if (popup.button_false) {
-        buttons.push_back(ui::button({.label = *popup.button_false + " [ESC]", .key = button_false_key}));
+        buttons.push_back(ui::button({.label = *popup.button_false + " [ESC]", .key = key::button_false}));
     }
     if (popup.button_none) {
-        buttons.push_back(ui::button({.label = *popup.button_none + " [DEL]", .key = button_none_key}));
+        buttons.push_back(ui::button({.label = *popup.button_none + " [DEL]", .key = key::button_none}));
     }
     if (popup.button_true) {
-        buttons.push_back(ui::button({.label = *popup.button_true + " [ENTER]", .key = button_true_key}));
+        buttons.push_back(ui::button({.label = *popup.button_true + " [ENTER]", .key = key::button_true}));
     }
     buttons.push_back(ui::gap(5));
 
@@ -55,38 +54,21 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup) {
                           ui::vertical_gap(16),
                       });
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == button_false_key || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return false;
-        }
-        if (event == button_none_key) {
-            play_sound("tick");
-            window.close();
-            return std::nullopt;
-        }
-        if (event == button_true_key) {
-            play_sound("tick");
-            window.close();
-            return true;
-        }
-        if (window.first_pass()) {
-            // Escape answers false even when no false button is shown, so every popup can be dismissed.
-            window.bind(Qt::Key_Escape, button_false_key);
-            if (popup.button_none) {
-                window.bind(Qt::Key_Delete, button_none_key);
-            }
-            if (popup.button_true) {
-                window.bind(Qt::Key_Return, button_true_key);
-            }
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
+    // Escape answers false even when no false button is shown, so every popup can be dismissed.
+    ui::EventLoop<std::optional<bool>> loop(window);
+    loop.back_to(key::button_false, Qt::Key_Escape, false)
+        .ends_on(key::button_none, [&] { return ui::leave(window, std::optional<bool>{}); })
+        .ends_on(key::button_true, [&] { return ui::leave(window, std::optional<bool>{true}); })
+        .after_shown([&popup] {
             if (popup.sound) {
                 play_sound(*popup.sound);
             }
-        }
+        });
+    if (popup.button_none) {
+        loop.bind(Qt::Key_Delete, key::button_none);
     }
+    if (popup.button_true) {
+        loop.bind(Qt::Key_Return, key::button_true);
+    }
+    return loop.run();
 }

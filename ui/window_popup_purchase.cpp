@@ -1,34 +1,35 @@
-// The customer picks how many of an item to buy; the popup itself changes nothing.
+// The customer picks how many of an item to buy; the popup itself changes nothing. The caller gives the
+// money text of each total, so the popup only counts.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "data/data.h"
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/window.h"
 
 namespace {
 
-const char* const details_key = "-TEXT_DETAILS-";
-const char* const cancel_key = "-BUTTON_CANCEL-";
-const char* const decrease_key = "-BUTTON_DECREASE-";
-const char* const increase_key = "-BUTTON_INCREASE-";
-const char* const confirm_key = "-BUTTON_CONFIRM-";
+namespace key = keys::popup_purchase;
 
-std::string details(const std::string& name, std::int64_t quantity, double price) {
-    return "Purchase x " + std::to_string(quantity) + " \"" + name + "\" for " +
-           convert_money(price * static_cast<double>(quantity)) + "?";
+std::string details(const PopupPurchase& purchase, std::int64_t quantity) {
+    return "Purchase x " + std::to_string(quantity) + " \"" + purchase.name + "\" for " +
+           purchase.total_text(quantity) + "?";
 }
 
 }  // namespace
 
-std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::int64_t stock, double price) {
+std::optional<std::int64_t> window_popup_purchase(const PopupPurchase& purchase) {
+    const std::int64_t stock = purchase.stock;
     if (stock < 1) {
         // The Store opens the popup only for items in stock; a quantity range of 1 to 0 cannot be offered.
         throw std::invalid_argument("window_popup_purchase: the stock must be at least 1, not " +
                                     std::to_string(stock));
+    }
+    if (!purchase.total_text) {
+        throw std::invalid_argument("window_popup_purchase: no money text of the total was given");
     }
     std::int64_t quantity = 1;
 
@@ -38,46 +39,32 @@ std::optional<std::int64_t> window_popup_purchase(const std::string& name, std::
             ui::vertical_gap(19),
             ui::centred({ui::image({.picture = ui::picture_data("icon_choice")})}),
             ui::vertical_gap(22),
-            ui::centred({ui::gap(4), ui::text({.text = details(name, quantity, price), .key = details_key}),
+            ui::centred({ui::gap(4), ui::text({.text = details(purchase, quantity), .key = key::details}),
                          ui::gap(6)}),
             ui::vertical_gap(28),
-            ui::centred({ui::gap(5), ui::button({.label = "Cancel [ESC]", .key = cancel_key}),
-                         ui::button({.label = "Decrease [DN]", .key = decrease_key}),
-                         ui::button({.label = "Increase [UP]", .key = increase_key}),
-                         ui::button({.label = "Confirm [ENTER]", .key = confirm_key}), ui::gap(5)}),
+            ui::centred({ui::gap(5), ui::button({.label = "Cancel [ESC]", .key = key::button_cancel}),
+                         ui::button({.label = "Decrease [DN]", .key = key::button_decrease}),
+                         ui::button({.label = "Increase [UP]", .key = key::button_increase}),
+                         ui::button({.label = "Confirm [ENTER]", .key = key::button_confirm}), ui::gap(5)}),
             ui::vertical_gap(16),
         });
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == cancel_key || event == ui::close_attempted) {
-            play_sound("tick");
-            window.close();
-            return std::nullopt;
-        }
-        if (event == decrease_key) {
-            play_sound("tick");
-            quantity = quantity - 1 < 1 ? stock : quantity - 1;
-            window.set_text(details_key, details(name, quantity, price));
-        }
-        if (event == increase_key) {
-            play_sound("tick");
-            quantity = quantity + 1 > stock ? 1 : quantity + 1;
-            window.set_text(details_key, details(name, quantity, price));
-        }
-        if (event == confirm_key) {
-            play_sound("tick");
-            window.close();
-            return quantity;
-        }
-        if (window.first_pass()) {
-            window.bind(Qt::Key_Escape, cancel_key);
-            window.bind(Qt::Key_Down, decrease_key);
-            window.bind(Qt::Key_Up, increase_key);
-            window.bind(Qt::Key_Return, confirm_key);
-            move_window_center(window);
-            window.wait_from_now_on();
-            play_sound("pop");
-        }
-    }
+    const auto show_quantity = [&] { window.set_text(key::details, details(purchase, quantity)); };
+    return ui::EventLoop<std::optional<std::int64_t>>(window)
+        .back_to(key::button_cancel, Qt::Key_Escape, std::nullopt)
+        .on(key::button_decrease, Qt::Key_Down,
+            [&] {
+                play_sound("tick");
+                quantity = quantity - 1 < 1 ? stock : quantity - 1;
+                show_quantity();
+            })
+        .on(key::button_increase, Qt::Key_Up,
+            [&] {
+                play_sound("tick");
+                quantity = quantity + 1 > stock ? 1 : quantity + 1;
+                show_quantity();
+            })
+        .ends_on(key::button_confirm, Qt::Key_Return,
+                 [&] { return ui::leave(window, std::optional<std::int64_t>{quantity}); })
+        .run();
 }

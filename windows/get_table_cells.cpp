@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "windows/store.h"
 #include "windows/table_cells.h"
 
 std::string get_cell_text(const Value& value) {
@@ -30,6 +31,20 @@ std::vector<std::vector<std::string>> get_table_cells(Rows rows, std::size_t col
                 line.push_back(get_cell_text(row[column]));
             }
         }
+    }
+    return cells;
+}
+
+std::vector<std::string> get_store_cells(const Row& item) {
+    return {get_cell_text(item[item_id]), get_cell_text(item[item_name]), get_cell_text(item[item_price]),
+            get_cell_text(item[item_stock])};
+}
+
+std::vector<std::vector<std::string>> get_store_cells(const Rows& items) {
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(items.size());
+    for (const Row& item : items) {
+        cells.push_back(get_store_cells(item));
     }
     return cells;
 }

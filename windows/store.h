@@ -1,5 +1,6 @@
 // The Store window's working state and the helpers that act on it: the three searches, the selection of an
-// item, the purchase and the guest's deposit confirmation.
+// item, the purchase and the guest's deposit confirmation. The searches (store_search.cpp) only show and
+// highlight rows; the selection (store_selection.cpp) builds on them, never the other way round.
 #pragma once
 
 #include <QByteArray>
@@ -12,12 +13,19 @@
 #include "ui/table_search.h"
 #include "ui/window.h"
 
-inline constexpr const char* key_store_selection = "-INPUT_SELECTION-";
-inline constexpr const char* key_store_mode = "-INPUT_MODE-";
-inline constexpr const char* key_store_search = "-INPUT_SEARCH-";
-inline constexpr const char* key_store_money = "-INPUT_MONEY-";
-inline constexpr const char* key_store_image = "-IMAGE_ITEM-";
-inline constexpr const char* key_store_table = "-TABLE_ITEMS-";
+// The Store's event keys, for the window and its tests.
+namespace keys::store {
+inline constexpr const char* selection = "-INPUT_SELECTION-";
+inline constexpr const char* mode = "-INPUT_MODE-";
+inline constexpr const char* search = "-INPUT_SEARCH-";
+inline constexpr const char* money = "-INPUT_MONEY-";
+inline constexpr const char* image = "-IMAGE_ITEM-";
+inline constexpr const char* table = "-TABLE_ITEMS-";
+inline constexpr const char* button_log_out = "-BUTTON_LOG_OUT-";
+inline constexpr const char* button_profile = "-BUTTON_PROFILE-";
+inline constexpr const char* button_mode = "-BUTTON_MODE-";
+inline constexpr const char* button_purchase = "-BUTTON_PURCHASE-";
+}  // namespace keys::store
 
 // Positions in a store item row (clean_items_store).
 enum StoreColumn : std::size_t { item_id = 0, item_name, item_price, item_stock, item_barcode, item_profit };
@@ -31,7 +39,7 @@ struct StoreState {
 
     Rows data_items;                            // every item, sorted by ID; the table's rows in order
     std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
-    ui::TableSearch table{key_store_table};     // which items the table shows and highlights
+    ui::TableSearch table{keys::store::table};  // which items the table shows and highlights
 
     std::optional<Row> selection;
     std::string query;
@@ -59,8 +67,18 @@ bool apply_store_selection(ui::Window& window, StoreState& state);
 // table's echo of the change is dropped so that keys typed meanwhile (a scanner's Return) keep their order.
 void clear_store_selection(ui::Window& window, StoreState& state);
 
-// The search of the current mode, run when the search text without spaces has changed.
-void search_store_items(ui::Window& window, StoreState& state);
+// What a search leaves the window to do with the selection.
+enum class StoreSearchResult {
+    nothing,
+    select_highlighted,  // the item highlighted in the table now becomes the selection
+    clear_selection,
+    clear_selection_and_scroll_to_top,
+};
+// The search of the current mode, run when the search text without spaces has changed: it shows and
+// highlights rows of the table and says what becomes of the selection.
+StoreSearchResult search_store_items(ui::Window& window, StoreState& state);
+// Per item: the name as the name search compares it, in lower case with the spaces removed.
+std::vector<std::string> get_searchable_names(const Rows& data_items);
 
 // The pure parts of the searches, on the rows in memory.
 std::string remove_spaces(const std::string& text);

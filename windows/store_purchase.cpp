@@ -26,18 +26,18 @@ double item_amount(const Row& item, std::size_t column) {
 }
 
 void show_money(ui::Window& window, const StoreState& state) {
-    window.set_text(key_store_money, convert_money(state.money));
-    window.set_background(key_store_money, get_store_money_colour(state));
+    window.set_text(keys::store::money, convert_money(state.money));
+    window.set_background(keys::store::money, get_store_money_colour(state));
 }
 
 // After a purchase the window starts over: everything listed, nothing selected, an empty search. Only the
 // bought item's stock is read again: nothing else a full reload would read has changed.
 void reset_store(ui::Window& window, StoreState& state) {
-    window.set_text(key_store_selection, "None");
-    window.set_background(key_store_selection, ui::colour_grey28);
+    window.set_text(keys::store::selection, "None");
+    window.set_background(keys::store::selection, ui::colour_grey28);
     state.query.clear();
-    window.set_text(key_store_search, "");
-    window.focus(key_store_search);
+    window.set_text(keys::store::search, "");
+    window.focus(keys::store::search);
     show_money(window, state);
     show_store_picture(window, ui::picture_data("preview_no_selection"));
     state.table.clear_highlight(window);
@@ -45,7 +45,7 @@ void reset_store(ui::Window& window, StoreState& state) {
         refresh_store_item(window, state, (*state.selection)[item_id]);
     }
     state.table.show_all(window);
-    window.scroll_table_to_fraction(key_store_table, 0);
+    window.scroll_table_to_fraction(keys::store::table, 0);
 }
 
 }  // namespace
@@ -111,7 +111,10 @@ void purchase_store_item(ui::Window& window, StoreState& state) {
                               .button_true = "Okay"});
         return;
     }
-    const std::optional<std::int64_t> chosen = window_popup_purchase(name, stock, price);
+    const std::optional<std::int64_t> chosen =
+        window_popup_purchase({.name = name, .stock = stock, .total_text = [price](std::int64_t quantity) {
+                                   return convert_money(price * static_cast<double>(quantity));
+                               }});
     if (!chosen) {
         return;
     }

@@ -1,5 +1,5 @@
-// The Store's three searches: by name (narrows the list), by item ID and by barcode (select in the full
-// list).
+// The Store's three searches: by name (narrows the list), by item ID and by barcode (highlight in the full
+// list). A search only changes the table; the window then takes or drops the selection as it says.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -45,42 +45,32 @@ std::optional<std::size_t> search_items_barcode(const Rows& data_items, const st
 
 namespace {
 
-// Selects the item in the full list and scrolls so that its row stands at the top of the visible rows.
-void select_and_scroll(ui::Window& window, StoreState& state, std::size_t index) {
-    if (state.table.highlight(window, index, true)) {
-        apply_store_selection(window, state);
-    } else {
-        clear_store_selection(window, state);
-    }
+// Highlights the item in the full list and scrolls so that its row stands at the top of the visible rows.
+StoreSearchResult highlight_and_scroll(ui::Window& window, StoreState& state, std::size_t index) {
+    return state.table.highlight(window, index, true) ? StoreSearchResult::select_highlighted
+                                                      : StoreSearchResult::clear_selection;
 }
 
 }  // namespace
 
-void search_store_items(ui::Window& window, StoreState& state) {
+StoreSearchResult search_store_items(ui::Window& window, StoreState& state) {
     if (state.search == "ID") {
         const bool digits_only =
             !state.query.empty() &&
             std::all_of(state.query.begin(), state.query.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits_only) {
-            clear_store_selection(window, state);
-            window.scroll_table_to_fraction(key_store_table, 0);
-            return;
+            return StoreSearchResult::clear_selection_and_scroll_to_top;
         }
         if (const auto index = search_items_id(state.data_items, state.query)) {
-            select_and_scroll(window, state, *index);
-        } else {
-            clear_store_selection(window, state);  // the scroll position stays where the customer left it
+            return highlight_and_scroll(window, state, *index);
         }
-        return;
+        return StoreSearchResult::clear_selection;  // the scroll position stays where the customer left it
     }
     if (state.search == "Barcode") {
         if (const auto index = search_items_barcode(state.data_items, state.query)) {
-            select_and_scroll(window, state, *index);
-        } else {
-            clear_store_selection(window, state);
-            window.scroll_table_to_fraction(key_store_table, 0);
+            return highlight_and_scroll(window, state, *index);
         }
-        return;
+        return StoreSearchResult::clear_selection_and_scroll_to_top;
     }
     const bool had_selection = state.selection.has_value();
     const std::string wanted = lower_text(state.query);
@@ -88,8 +78,17 @@ void search_store_items(ui::Window& window, StoreState& state) {
         return state.names_searchable[index].find(wanted) != std::string::npos;
     });
     if (state.table.shown().size() == 1) {
-        apply_store_selection(window, state);  // the only match is highlighted
-    } else if (had_selection) {
-        clear_store_selection(window, state);
+        return StoreSearchResult::select_highlighted;  // the only match is highlighted
     }
+    return had_selection ? StoreSearchResult::clear_selection : StoreSearchResult::nothing;
+}
+
+std::vector<std::string> get_searchable_names(const Rows& data_items) {
+    std::vector<std::string> names;
+    names.reserve(data_items.size());
+    for (const Row& item : data_items) {
+        const auto* name = std::get_if<std::string>(&item[item_name]);
+        names.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
+    }
+    return names;
 }

@@ -13,8 +13,8 @@ namespace {
 void show_no_selection(ui::Window& window, StoreState& state) {
     play_sound("scrape");
     state.selection.reset();
-    window.set_text(key_store_selection, "None");
-    window.set_background(key_store_selection, ui::colour_grey28);
+    window.set_text(keys::store::selection, "None");
+    window.set_background(keys::store::selection, ui::colour_grey28);
     show_store_picture(window, ui::picture_data("preview_no_selection"));
 }
 
@@ -28,7 +28,7 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
     const std::optional<std::size_t> index = state.table.highlighted(window);
     if (!index) {
         show_no_selection(window, state);
-        window.focus(key_store_search);
+        window.focus(keys::store::search);
         return false;
     }
     const Row& item = state.data_items[*index];
@@ -37,46 +37,26 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
     } else {
         play_sound("click");
         state.selection = item;
-        window.set_text(key_store_selection, get_store_selection_text(state));
-        window.set_background(key_store_selection, ui::colour_green);
+        window.set_text(keys::store::selection, get_store_selection_text(state));
+        window.set_background(keys::store::selection, ui::colour_green);
         // The picture is read afresh at each selection; the list itself holds no pictures.
         const Value picture = get_value_table("Items", "ID", item[item_id], "Image");
         if (const auto* blob = std::get_if<Blob>(&picture)) {
-            window.set_picture(key_store_image, QByteArray(reinterpret_cast<const char*>(blob->data()),
-                                                           static_cast<qsizetype>(blob->size())));
+            window.set_picture(keys::store::image, QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                                              static_cast<qsizetype>(blob->size())));
         } else {
             show_store_picture(window, ui::picture_data("preview_no_image"));
         }
     }
-    window.focus(key_store_search);
+    window.focus(keys::store::search);
     return true;
 }
 
-namespace {
-
-// What the table shows of an item: its ID, name, price as money and stock.
-std::vector<std::string> store_cells(const Row& item) {
-    return {get_cell_text(item[item_id]), get_cell_text(item[item_name]), get_cell_text(item[item_price]),
-            get_cell_text(item[item_stock])};
-}
-
-}  // namespace
-
 void load_store_items(ui::Window& window, StoreState& state) {
     state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
-    state.names_searchable.clear();
-    state.names_searchable.reserve(state.data_items.size());
-    for (const Row& item : state.data_items) {
-        const auto* name = std::get_if<std::string>(&item[item_name]);
-        state.names_searchable.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
-    }
+    state.names_searchable = get_searchable_names(state.data_items);
     // A fresh list: the table is refilled even when it holds as many rows as before.
-    std::vector<std::vector<std::string>> cells;
-    cells.reserve(state.data_items.size());
-    for (const Row& item : state.data_items) {
-        cells.push_back(store_cells(item));
-    }
-    state.table.set_rows(window, cells);
+    state.table.set_rows(window, get_store_cells(state.data_items));
 }
 
 void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) {
@@ -89,12 +69,12 @@ void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) 
     }
     (*found)[item_stock] = get_value_table("Items", "ID", id, "Stock");
     const std::size_t index = static_cast<std::size_t>(found - state.data_items.begin());
-    window.set_table_row(key_store_table, index, store_cells(*found));
+    window.set_table_row(keys::store::table, index, get_store_cells(*found));
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {
-    if (window.picture_of(key_store_image) != picture) {
-        window.set_picture(key_store_image, picture);
+    if (window.picture_of(keys::store::image) != picture) {
+        window.set_picture(keys::store::image, picture);
     }
 }
 
@@ -134,5 +114,5 @@ void select_store_item(ui::Window& window, StoreState& state) {
 void clear_store_selection(ui::Window& window, StoreState& state) {
     state.table.clear_highlight(window);
     show_no_selection(window, state);
-    window.focus(key_store_search);
+    window.focus(keys::store::search);
 }

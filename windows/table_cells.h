@@ -1,4 +1,4 @@
-// The texts that the item and user tables show for their rows.
+// The texts that the item, user and Store tables show for their rows.
 #pragma once
 
 #include <cstddef>
@@ -16,3 +16,7 @@ std::string get_cell_text(const Value& value);
 // first `columns` values of each row when the table shows fewer.
 std::vector<std::vector<std::string>> get_table_cells(
     Rows rows, std::size_t columns = std::numeric_limits<std::size_t>::max());
+
+// What the Store's table shows of an item (a clean_items_store row): its ID, name, price as money and stock.
+std::vector<std::string> get_store_cells(const Row& item);
+std::vector<std::vector<std::string>> get_store_cells(const Rows& items);

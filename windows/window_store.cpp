@@ -2,17 +2,13 @@
 #include <cstdint>
 #include <variant>
 
+#include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "windows/store.h"
 #include "windows/windows.h"
 
 namespace {
-
-constexpr const char* key_log_out = "-BUTTON_LOG_OUT-";
-constexpr const char* key_profile = "-BUTTON_PROFILE-";
-constexpr const char* key_mode = "-BUTTON_MODE-";
-constexpr const char* key_purchase = "-BUTTON_PURCHASE-";
 
 std::string user_text(const std::string& username, std::string_view property) {
     const Value value = get_value_table("Users", "Username", Value{username}, property);
@@ -47,7 +43,7 @@ ui::Element captioned(const std::string& caption, int width, ui::Element field) 
 
 ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
     const ui::Element picture = ui::image(
-        {.key = key_store_image, .picture = ui::picture_data("preview_no_selection"), .size = {406, 406}});
+        {.key = keys::store::image, .picture = ui::picture_data("preview_no_selection"), .size = {406, 406}});
     const ui::Element image_panel = ui::box({.size = {454, 454},
                                              .children = {{ui::box({.size = {408, 408},
                                                                     .children = {{picture}},
@@ -57,12 +53,12 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
                                              .background = ui::colour_panel,
                                              .padding = 22});
 
-    ui::ElementRow buttons{ui::button({.label = "Log Out [ESC]", .key = key_log_out})};
+    ui::ElementRow buttons{ui::button({.label = "Log Out [ESC]", .key = keys::store::button_log_out})};
     if (state.mode == "user") {
-        buttons.push_back(ui::button({.label = "Profile [END]", .key = key_profile}));
+        buttons.push_back(ui::button({.label = "Profile [END]", .key = keys::store::button_profile}));
     }
-    buttons.push_back(ui::button({.label = "Mode [TAB]", .key = key_mode}));
-    buttons.push_back(ui::button({.label = "Purchase [ENTER]", .key = key_purchase}));
+    buttons.push_back(ui::button({.label = "Mode [TAB]", .key = keys::store::button_mode}));
+    buttons.push_back(ui::button({.label = "Purchase [ENTER]", .key = keys::store::button_purchase}));
 
     return {
         ui::vertical_gap(20),
@@ -71,25 +67,25 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
         ui::vertical_gap(16),
         {ui::gap(14),
          captioned("Selection:", 454,
-                   ui::display({.key = key_store_selection, .width_characters = 16, .text = "None"})),
+                   ui::display({.key = keys::store::selection, .width_characters = 16, .text = "None"})),
          ui::gap(24),
          captioned("Mode:", 454,
-                   ui::display({.key = key_store_mode,
+                   ui::display({.key = keys::store::mode,
                                 .width_characters = 16,
                                 .text = state.search,
                                 .background = get_store_mode_colour(state.search)})),
          ui::gap(24),
          captioned("Search:", 401,
-                   ui::input({.key = key_store_search, .width_characters = 15, .events = true})),
+                   ui::input({.key = keys::store::search, .width_characters = 15, .events = true})),
          ui::gap(24),
          captioned(state.mode == "guest" ? "Due:" : "Balance:", 454,
-                   ui::display({.key = key_store_money,
+                   ui::display({.key = keys::store::money,
                                 .width_characters = 16,
                                 .text = convert_money(state.money),
                                 .background = get_store_money_colour(state)}))},
         ui::vertical_gap(23),
         {ui::gap(14), image_panel, ui::gap(24),
-         ui::table({.key = key_store_table,
+         ui::table({.key = keys::store::table,
                     .headings = {"ID", "Name", "Price", "Stock"},
                     .column_widths = {9, 40, 9, 9},
                     .visible_rows = 9,
@@ -149,18 +145,19 @@ std::optional<WindowResult> leave_store(ui::Window& window, StoreState& state) {
 // Mode: the next search mode, everything listed, nothing selected, an empty search.
 void change_store_mode(ui::Window& window, StoreState& state) {
     play_sound("tick");
-    const bool had_selection = state.selection.has_value() || !window.selected_rows(key_store_table).empty();
+    const bool had_selection =
+        state.selection.has_value() || !window.selected_rows(keys::store::table).empty();
     state.search = next_search_mode(state.search);
-    window.set_text(key_store_mode, state.search);
-    window.set_background(key_store_mode, get_store_mode_colour(state.search));
+    window.set_text(keys::store::mode, state.search);
+    window.set_background(keys::store::mode, get_store_mode_colour(state.search));
     state.selection.reset();
-    window.set_text(key_store_selection, "None");
-    window.set_background(key_store_selection, ui::colour_grey28);
+    window.set_text(keys::store::selection, "None");
+    window.set_background(keys::store::selection, ui::colour_grey28);
     state.query.clear();
-    window.set_text(key_store_search, "");
-    window.focus(key_store_search);
+    window.set_text(keys::store::search, "");
+    window.focus(keys::store::search);
     state.table.show_all(window);
-    window.scroll_table_to_fraction(key_store_table, 0);
+    window.scroll_table_to_fraction(keys::store::table, 0);
     if (had_selection) {
         clear_store_selection(window, state);
     }
@@ -168,23 +165,33 @@ void change_store_mode(ui::Window& window, StoreState& state) {
 
 // Display fields: whatever is typed there, the window's own value comes back at once.
 void restore_store_displays(ui::Window& window, const StoreState& state) {
-    window.set_text(key_store_selection, get_store_selection_text(state));
-    window.set_text(key_store_mode, state.search);
-    window.set_text(key_store_money, convert_money(state.money));
-    window.focus(key_store_search);
+    window.set_text(keys::store::selection, get_store_selection_text(state));
+    window.set_text(keys::store::mode, state.search);
+    window.set_text(keys::store::money, convert_money(state.money));
+    window.focus(keys::store::search);
 }
 
-void finish_store_first_pass(ui::Window& window, const StoreState& state) {
-    window.bind(Qt::Key_Escape, key_log_out);
-    if (state.mode == "user") {
-        window.bind(Qt::Key_End, key_profile);
+// The search field: a changed search text (spaces do not count) runs the search of the mode, and the
+// selection follows what the search found.
+void follow_store_search(ui::Window& window, StoreState& state) {
+    const std::string query = remove_spaces(window.text_of(keys::store::search));
+    if (query == state.query) {
+        return;
     }
-    window.bind(Qt::Key_Tab, key_mode);
-    window.bind(Qt::Key_Return, key_purchase);
-    window.focus(key_store_search);
-    finish_first_pass(window);
-    if (state.mode == "user") {
-        show_store_notifications(*state.username);
+    state.query = query;
+    switch (search_store_items(window, state)) {
+        case StoreSearchResult::nothing:
+            break;
+        case StoreSearchResult::select_highlighted:
+            apply_store_selection(window, state);
+            break;
+        case StoreSearchResult::clear_selection:
+            clear_store_selection(window, state);
+            break;
+        case StoreSearchResult::clear_selection_and_scroll_to_top:
+            clear_store_selection(window, state);
+            window.scroll_table_to_fraction(keys::store::table, 0);
+            break;
     }
 }
 
@@ -210,47 +217,30 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
     ui::Window window(ui::main_title("Store"), ui::Size{1883, 954}, store_layout(state, greeting));
     load_store_items(window, state);
 
-    for (;;) {
-        const ui::Event event = window.read();
-        if (event == key_log_out || event == ui::close_attempted) {
-            if (const std::optional<WindowResult> result = leave_store(window, state)) {
-                return *result;
-            }
-            continue;
-        }
-        if (event == key_profile && mode == "user") {
-            play_sound("tick");
-            window.close();
+    ui::EventLoop<WindowResult> loop(window);
+    loop.back(keys::store::button_log_out, Qt::Key_Escape, [&] { return leave_store(window, state); });
+    if (mode == "user") {
+        loop.ends_on(keys::store::button_profile, Qt::Key_End, [&] {
+            std::optional<WindowResult> result = ui::leave(window, WindowResult{"profile", username, mode});
             store_search_mode(state);
-            return {"profile", username, mode};
-        }
-        if (event == key_mode) {
-            change_store_mode(window, state);
-            continue;
-        }
-        if (event == key_purchase) {
-            play_sound("tick");
-            purchase_store_item(window, state);
-            continue;
-        }
-        if (event == key_store_search) {
-            const std::string query = remove_spaces(window.text_of(key_store_search));
-            if (query != state.query) {
-                state.query = query;
-                search_store_items(window, state);
-            }
-            continue;
-        }
-        if (event == key_store_table) {
-            select_store_item(window, state);
-            continue;
-        }
-        if (event == key_store_selection || event == key_store_mode || event == key_store_money) {
-            restore_store_displays(window, state);
-            continue;
-        }
-        if (window.first_pass()) {
-            finish_store_first_pass(window, state);
-        }
+            return result;
+        });
     }
+    return loop.on(keys::store::button_mode, Qt::Key_Tab, [&] { change_store_mode(window, state); })
+        .on(keys::store::button_purchase, Qt::Key_Return,
+            [&] {
+                play_sound("tick");
+                purchase_store_item(window, state);
+            })
+        .on(keys::store::search, [&] { follow_store_search(window, state); })
+        .on(keys::store::table, [&] { select_store_item(window, state); })
+        .on({keys::store::selection, keys::store::mode, keys::store::money},
+            [&] { restore_store_displays(window, state); })
+        .first_pass([&] { window.focus(keys::store::search); })
+        .after_shown([&] {
+            if (mode == "user") {
+                show_store_notifications(*username);
+            }
+        })
+        .run();
 }

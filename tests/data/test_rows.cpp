@@ -54,9 +54,6 @@ TEST(Rows, ItemsAreFormattedForTheirTables) {
         clean_items({item(7, "Cake", 1234.5, -0.004, 2, none), item(8, "Gum", 0.5, 0.1, 0, text("42"))}));
     EXPECT_EQ(admin, (Rows{{whole(7), text("Cake"), text("$1,234.50"), text("-$0.00"), whole(2), text("-")},
                            {whole(8), text("Gum"), text("$0.50"), text("$0.10"), whole(0), text("42")}}));
-
-    const Rows store = format_items_store(clean_items_store({item(7, "Cake", 1234.5, 0.25, 2, none)}));
-    EXPECT_EQ(store, (Rows{{whole(7), text("Cake"), text("$1,234.50"), whole(2), none, 0.25}}));
 }
 
 TEST(Rows, UsersSortByLowerCasedNamesThenUsernameAndKeepTiesInOrder) {
@@ -113,7 +110,6 @@ TEST(Rows, RowsOfTheWrongWidthAreRefused) {
     EXPECT_THROW(clean_items_store(short_rows), std::invalid_argument);
     EXPECT_THROW(clean_users(short_rows), std::invalid_argument);
     EXPECT_THROW(format_items_admin(short_rows), std::invalid_argument);
-    EXPECT_THROW(format_items_store(short_rows), std::invalid_argument);
     EXPECT_THROW(format_users_admin(short_rows), std::invalid_argument);
     EXPECT_THROW(format_history_admin(short_rows), std::invalid_argument);
 }

@@ -55,7 +55,7 @@ struct AnswerCase {
 TEST(WindowPopupGeneral, AnswersByButtonKeyAndCloseButton) {
     const std::vector<AnswerCase> cases{
         {"okay by Return", okay_message, {press(Qt::Key_Return)}, true},
-        {"okay by its button", okay_message, {click("-BUTTON_TRUE-")}, true},
+        {"okay by its button", okay_message, {click(keys::popup_general::button_true)}, true},
         {"okay message, Escape", okay_message, {press(Qt::Key_Escape)}, false},
         {"okay message, close button", okay_message, {close_window()}, false},
         // Unbound keys do nothing: the popup still waits for the next step.
@@ -69,9 +69,12 @@ TEST(WindowPopupGeneral, AnswersByButtonKeyAndCloseButton) {
          false},
         {"three buttons, Escape", image_question, {press(Qt::Key_Escape)}, false},
         {"three buttons, Delete", image_question, {press(Qt::Key_Delete)}, std::nullopt},
-        {"three buttons, none button", image_question, {click("-BUTTON_NONE-")}, std::nullopt},
+        {"three buttons, none button",
+         image_question,
+         {click(keys::popup_general::button_none)},
+         std::nullopt},
         {"three buttons, Return", image_question, {press(Qt::Key_Return)}, true},
-        {"three buttons, false button", image_question, {click("-BUTTON_FALSE-")}, false},
+        {"three buttons, false button", image_question, {click(keys::popup_general::button_false)}, false},
     };
     for (const AnswerCase& answer : cases) {
         SCOPED_TRACE(answer.name);
@@ -89,15 +92,16 @@ TEST(WindowPopupGeneral, ShowsTitleTextAndButtonsLeftToRight) {
             expect_sounds({"pop"}),
             check("the three labels name their keys",
                   [](ui::Window& window) {
-                      EXPECT_EQ(label_of(window, "-BUTTON_FALSE-"), "Cancel [ESC]");
-                      EXPECT_EQ(label_of(window, "-BUTTON_NONE-"), "Delete Image [DEL]");
-                      EXPECT_EQ(label_of(window, "-BUTTON_TRUE-"), "Change Image [ENTER]");
+                      EXPECT_EQ(label_of(window, keys::popup_general::button_false), "Cancel [ESC]");
+                      EXPECT_EQ(label_of(window, keys::popup_general::button_none), "Delete Image [DEL]");
+                      EXPECT_EQ(label_of(window, keys::popup_general::button_true), "Change Image [ENTER]");
                   }),
             check("false, none, true from left to right",
                   [](ui::Window& window) {
-                      EXPECT_LT(left_edge_of(window, "-BUTTON_FALSE-"),
-                                left_edge_of(window, "-BUTTON_NONE-"));
-                      EXPECT_LT(left_edge_of(window, "-BUTTON_NONE-"), left_edge_of(window, "-BUTTON_TRUE-"));
+                      EXPECT_LT(left_edge_of(window, keys::popup_general::button_false),
+                                left_edge_of(window, keys::popup_general::button_none));
+                      EXPECT_LT(left_edge_of(window, keys::popup_general::button_none),
+                                left_edge_of(window, keys::popup_general::button_true));
                   }),
             press(Qt::Key_Return),
         });
@@ -108,9 +112,10 @@ TEST(WindowPopupGeneral, OnlyGivenButtonsExist) {
     run_popup(okay_message, {
                                 check("only the true button",
                                       [](ui::Window& window) {
-                                          EXPECT_FALSE(window.has("-BUTTON_FALSE-"));
-                                          EXPECT_FALSE(window.has("-BUTTON_NONE-"));
-                                          EXPECT_EQ(label_of(window, "-BUTTON_TRUE-"), "Okay [ENTER]");
+                                          EXPECT_FALSE(window.has(keys::popup_general::button_false));
+                                          EXPECT_FALSE(window.has(keys::popup_general::button_none));
+                                          EXPECT_EQ(label_of(window, keys::popup_general::button_true),
+                                                    "Okay [ENTER]");
                                       }),
                                 press(Qt::Key_Return),
                             });

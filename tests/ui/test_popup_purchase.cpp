@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/test_driver.h"
@@ -16,13 +17,20 @@ using namespace ui::testing;
 
 namespace {
 
+// The popup as the Store opens it: the total's money text is the caller's.
+PopupPurchase purchase_of(std::string name, std::int64_t stock, double price) {
+    return {.name = std::move(name), .stock = stock, .total_text = [price](std::int64_t quantity) {
+                return convert_money(price * static_cast<double>(quantity));
+            }};
+}
+
 std::optional<std::int64_t> run_purchase(std::int64_t stock, double price, Script script) {
-    return run_script([stock, price] { return window_popup_purchase("Crisps", stock, price); },
+    return run_script([stock, price] { return window_popup_purchase(purchase_of("Crisps", stock, price)); },
                       std::move(script));
 }
 
 Step expect_details(const std::string& text) {
-    return expect_text("-TEXT_DETAILS-", text);
+    return expect_text(keys::popup_purchase::details, text);
 }
 
 }  // namespace
@@ -44,14 +52,14 @@ TEST(WindowPopupPurchase, QuantityAndTotalFollowUpAndDown) {
                                        {
                                            press(Qt::Key_Up),
                                            expect_details("Purchase x 2 \"Crisps\" for $3.00?"),
-                                           click("-BUTTON_INCREASE-"),
+                                           click(keys::popup_purchase::button_increase),
                                            expect_details("Purchase x 3 \"Crisps\" for $4.50?"),
-                                           click("-BUTTON_DECREASE-"),
+                                           click(keys::popup_purchase::button_decrease),
                                            press(Qt::Key_Down),
                                            expect_details("Purchase x 1 \"Crisps\" for $1.50?"),
                                            expect_sounds({"pop", "tick", "tick", "tick", "tick"}),
                                            press(Qt::Key_Up),
-                                           click("-BUTTON_CONFIRM-"),
+                                           click(keys::popup_purchase::button_confirm),
                                        });
     EXPECT_EQ(quantity, 2);
 }
@@ -74,22 +82,24 @@ TEST(WindowPopupPurchase, QuantityWrapsAtBothEnds) {
               1);
 }
 
-TEST(WindowPopupPurchase, TotalIsMoneyTextOfTheExactProduct) {
-    // 0.1 x 3 is 0.30000000000000004 in binary; the money text still reads $0.30. Thousands get commas.
-    EXPECT_EQ(run_purchase(3, 0.1,
-                           {press(Qt::Key_Down), expect_details("Purchase x 3 \"Crisps\" for $0.30?"),
-                            press(Qt::Key_Return)}),
-              3);
-    EXPECT_EQ(run_purchase(2, 999.5,
-                           {press(Qt::Key_Up), expect_details("Purchase x 2 \"Crisps\" for $1,999.00?"),
-                            press(Qt::Key_Return)}),
-              2);
+TEST(WindowPopupPurchase, ShowsTheCallersTextOfEachQuantitysTotal) {
+    std::vector<std::int64_t> asked;
+    const PopupPurchase purchase{.name = "Crisps", .stock = 3, .total_text = [&asked](std::int64_t quantity) {
+                                     asked.push_back(quantity);
+                                     return "<total of " + std::to_string(quantity) + ">";
+                                 }};
+    EXPECT_EQ(
+        run_script([&purchase] { return window_popup_purchase(purchase); },
+                   {expect_details("Purchase x 1 \"Crisps\" for <total of 1>?"), press(Qt::Key_Down),
+                    expect_details("Purchase x 3 \"Crisps\" for <total of 3>?"), press(Qt::Key_Return)}),
+        3);
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{1, 3}));
 }
 
 TEST(WindowPopupPurchase, CancelAnswersNothing) {
     const std::vector<std::pair<std::string, Step>> ways{
         {"Escape", press(Qt::Key_Escape)},
-        {"Cancel button", click("-BUTTON_CANCEL-")},
+        {"Cancel button", click(keys::popup_purchase::button_cancel)},
         {"close button", close_window()},
     };
     for (const auto& [name, step] : ways) {
@@ -99,12 +109,13 @@ TEST(WindowPopupPurchase, CancelAnswersNothing) {
 }
 
 TEST(WindowPopupPurchase, ANameThatLooksLikeMarkupIsShownAsTyped) {
-    run_script([] { return window_popup_purchase("<b>Crisps</b> &amp; Dip", 2, 1.0); },
+    run_script([] { return window_popup_purchase(purchase_of("<b>Crisps</b> &amp; Dip", 2, 1.0)); },
                {
                    press(Qt::Key_Up),  // the changed text too
                    check("the details are as wide as every character of the text",
                          [](ui::Window& window) {
-                             const auto* label = qobject_cast<QLabel*>(window.widget("-TEXT_DETAILS-"));
+                             const auto* label =
+                                 qobject_cast<QLabel*>(window.widget(keys::popup_purchase::details));
                              ASSERT_NE(label, nullptr);
                              EXPECT_EQ(label->text().toStdString(),
                                        "Purchase x 2 \"<b>Crisps</b> &amp; Dip\" for $2.00?");
@@ -115,6 +126,8 @@ TEST(WindowPopupPurchase, ANameThatLooksLikeMarkupIsShownAsTyped) {
                });
 }
 
-TEST(WindowPopupPurchase, RefusesAnItemOutOfStock) {
-    EXPECT_THROW(window_popup_purchase("Crisps", 0, 1.0), std::invalid_argument);
+TEST(WindowPopupPurchase, RefusesAnItemOutOfStockOrWithoutItsTotal) {
+    EXPECT_THROW(window_popup_purchase(purchase_of("Crisps", 0, 1.0)), std::invalid_argument);
+    EXPECT_THROW(window_popup_purchase({.name = "Crisps", .stock = 2, .total_text = nullptr}),
+                 std::invalid_argument);  // no total
 }

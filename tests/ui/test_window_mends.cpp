@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "data/data.h"
 #include "ui/popups.h"
 #include "ui/test_driver.h"
 #include "ui/window.h"
@@ -122,10 +123,15 @@ TEST(WindowMends, APopupNeverGrowsWiderThanTheDisplay) {
                 window_popup_general({.title = "Item Added", .text = name, .button_true = "Okay"});
             },
             {whole_on_display(display_width), expect_popup("Item Added", name), press(Qt::Key_Return)});
-        run_script([&] { window_popup_purchase(name, 20, 1.5); },
-                   {press(Qt::Key_Up), whole_on_display(1920),
-                    expect_text("-TEXT_DETAILS-", "Purchase x 2 \"" + name + "\" for $3.00?"),
-                    press(Qt::Key_Escape)});
+        run_script(
+            [&] {
+                window_popup_purchase({.name = name, .stock = 20, .total_text = [](std::int64_t quantity) {
+                                           return convert_money(1.5 * static_cast<double>(quantity));
+                                       }});
+            },
+            {press(Qt::Key_Up), whole_on_display(1920),
+             expect_text("-TEXT_DETAILS-", "Purchase x 2 \"" + name + "\" for $3.00?"),
+             press(Qt::Key_Escape)});
     }
 }
 

@@ -18,16 +18,20 @@
 #include "data/database.h"
 #include "ui/test_driver.h"
 #include "ui/window.h"
+#include "windows/store.h"
 #include "windows/windows.h"
 
 namespace store_fixture {
 
-inline const std::string selection = "-INPUT_SELECTION-";
-inline const std::string mode = "-INPUT_MODE-";
-inline const std::string search = "-INPUT_SEARCH-";
-inline const std::string money = "-INPUT_MONEY-";
-inline const std::string image = "-IMAGE_ITEM-";
-inline const std::string table = "-TABLE_ITEMS-";
+inline const std::string selection = keys::store::selection;
+inline const std::string mode = keys::store::mode;
+inline const std::string search = keys::store::search;
+inline const std::string money = keys::store::money;
+inline const std::string image = keys::store::image;
+inline const std::string table = keys::store::table;
+inline std::string store_title() {
+    return ui::main_title("Store");
+}
 
 struct Item {
     std::int64_t id;

@@ -93,6 +93,28 @@ TEST(StorePurchase, RefusesWithoutSelectionAndOutOfStock) {
     EXPECT_EQ(history().size(), 1U);
 }
 
+TEST(StorePurchase, ThePopupsTotalIsTheMoneyTextOfTheExactProduct) {
+    // 0.1 x 3 is 0.30000000000000004 in binary; the money text still reads $0.30. Thousands get commas.
+    init_shop(0.0);
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{999.5});
+    run_script([] { return window_store("ann", "user"); },
+               {
+                   type(search, "dime"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Up),
+                   press(Qt::Key_Up),
+                   expect_popup("Confirm Purchase", "Purchase x 3 \"Dime\" for $0.30?"),
+                   press(Qt::Key_Escape),
+                   retype_search("cola"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Up),
+                   expect_popup("Confirm Purchase", "Purchase x 2 \"Cola\" for $1,999.00?"),
+                   press(Qt::Key_Escape),
+                   press(Qt::Key_Escape),
+               });
+    EXPECT_TRUE(history().empty());
+}
+
 TEST(StorePurchase, ChargesTheUsersBalanceAndLogsTheMode) {
     for (const std::string mode : {"user", "admin"}) {
         SCOPED_TRACE(mode);
@@ -209,7 +231,7 @@ TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {
             expect_text(money, "$2.50"), expect_colour(money, ui::colour_red), press(Qt::Key_Escape),
             expect_popup("Confirm Deposit", "I have deposited $2.50 to the vendor."),
             press(Qt::Key_Escape),  // the guest stays, still owing
-            expect_title("Tuckbook v1.9.9 - Store"), expect_text(money, "$2.50"), close_window(),
+            expect_title(store_title()), expect_text(money, "$2.50"), close_window(),
             expect_popup("Confirm Deposit", "I have deposited $2.50 to the vendor."), press(Qt::Key_Return),
             expect_popup("Confirm Log Out", "You will now be logged out."),
             check("the amount due is settled before the guest leaves",

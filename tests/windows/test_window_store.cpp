@@ -6,6 +6,7 @@
 
 #include "store_fixture.h"
 #include "ui/window.h"
+#include "windows/table_cells.h"
 
 using namespace ui::testing;
 using namespace store_fixture;
@@ -34,12 +35,23 @@ Step confirm_log_out_question() {
 
 }  // namespace
 
+TEST(StoreCells, ShowIdNamePriceAsMoneyAndStockOfEachItemInIdOrder) {
+    init_storage();
+    add_items({{.id = 8, .name = "Gum", .price = 0.5, .stock = 0, .barcode = "42"},
+               {.id = 7, .name = "Cake", .price = 1234.5, .stock = 2, .profit = 0.25}});
+    const Rows items = clean_items_store(get_data_items());
+    const std::vector<std::vector<std::string>> cells = get_store_cells(items);
+    EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{{"7", "Cake", "$1,234.50", "2"},
+                                                            {"8", "Gum", "$0.50", "0"}}));
+    EXPECT_EQ(get_store_cells(items.back()), cells.back());  // one row refreshed alike
+}
+
 TEST(WindowStore, GuestOpensWithNothingDueAndNoProfile) {
     init_store();
     const WindowResult result =
         run_script([] { return window_store(std::nullopt, "guest"); },
                    {
-                       expect_title("Tuckbook v1.9.9 - Store"),
+                       expect_title(store_title()),
                        expect_label("Welcome, Guest!"),
                        expect_label("Due:"),
                        expect_text(money, "$0.00"),
@@ -51,18 +63,18 @@ TEST(WindowStore, GuestOpensWithNothingDueAndNoProfile) {
                        expect_rows(30, 0),
                        check("no Profile button",
                              [](ui::Window& window) {
-                                 if (window.has("-BUTTON_PROFILE-")) {
+                                 if (window.has(keys::store::button_profile)) {
                                      throw ScriptFailure("a guest has a Profile button");
                                  }
                              }),
                        expect_sounds({"pop"}),
                        press(Qt::Key_End),
                        expect_sounds({}),
-                       expect_title("Tuckbook v1.9.9 - Store"),
+                       expect_title(store_title()),
                        press(Qt::Key_Escape),
                        confirm_log_out_question(),
                        press(Qt::Key_Escape),
-                       expect_title("Tuckbook v1.9.9 - Store"),
+                       expect_title(store_title()),
                        close_window(),
                        confirm_log_out_question(),
                        press(Qt::Key_Return),
@@ -97,7 +109,7 @@ TEST(WindowStore, UserOpensWithBalanceOnItsColourAndStoredSearchMode) {
                                                    expect_colour(mode, c.mode_colour),
                                                    check("a Profile button",
                                                          [](ui::Window& window) {
-                                                             if (!window.has("-BUTTON_PROFILE-")) {
+                                                             if (!window.has(keys::store::button_profile)) {
                                                                  throw ScriptFailure("no Profile button");
                                                              }
                                                          }),
@@ -121,7 +133,7 @@ TEST(WindowStore, AdminLeavesForTheUsersWindowWithoutQuestionAndKeepsNotificatio
                                                press(Qt::Key_Tab),
                                                expect_text(mode, "ID"),
                                                press(Qt::Key_End),  // no Profile in admin mode
-                                               expect_title("Tuckbook v1.9.9 - Store"),
+                                               expect_title(store_title()),
                                                press(Qt::Key_Escape),
                                            });
     EXPECT_EQ(result, (WindowResult{"users", std::nullopt, "user"}));
@@ -147,12 +159,12 @@ TEST(WindowStore, UserSeesEachNotificationOnceInOrder) {
                              }
                          }),
                    close_window(),  // closed in another way: deleted all the same
-                   expect_title("Tuckbook v1.9.9 - Store"),
+                   expect_title(store_title()),
                    press(Qt::Key_Escape),
                });
     EXPECT_TRUE(get_notifications("ann").empty());
     run_script([] { return window_store("ann", "user"); }, {
-                                                               expect_title("Tuckbook v1.9.9 - Store"),
+                                                               expect_title(store_title()),
                                                                press(Qt::Key_Escape),
                                                            });
 }
