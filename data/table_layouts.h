@@ -58,9 +58,9 @@ struct TableLayout {
     // The position of a column in the layout's rows, or std::invalid_argument for a name it does not hold
     // (which stops the build when asked in a constant expression).
     constexpr std::size_t position(std::string_view name) const {
-        for (std::size_t position = 0; position < Count; ++position) {
-            if (columns[position].name == name) {
-                return position;
+        for (std::size_t index = 0; index < Count; ++index) {
+            if (columns[index].name == name) {
+                return index;
             }
         }
         throw std::invalid_argument("the table layout has no such column");
@@ -69,8 +69,8 @@ struct TableLayout {
     // Where each of the layout's values sits in the row as stored.
     constexpr std::array<std::size_t, Count> schema_positions() const {
         std::array<std::size_t, Count> positions{};
-        for (std::size_t position = 0; position < Count; ++position) {
-            positions[position] = schema_position(table, columns[position].name);
+        for (std::size_t index = 0; index < Count; ++index) {
+            positions[index] = schema_position(table, columns[index].name);
         }
         return positions;
     }
@@ -86,13 +86,13 @@ struct TableLayout {
     // A layout is sound when every column is in the schema once and the hidden ones follow the shown ones.
     constexpr bool is_sound() const {
         const std::array<std::size_t, Count> positions = schema_positions();
-        for (std::size_t position = 0; position < Count; ++position) {
-            const bool hidden = columns[position].shown == Shown::hidden;
-            if (hidden != (position >= shown_count())) {
+        for (std::size_t index = 0; index < Count; ++index) {
+            const bool hidden = columns[index].shown == Shown::hidden;
+            if (hidden != (index >= shown_count())) {
                 return false;
             }
-            for (std::size_t other = 0; other < position; ++other) {
-                if (positions[other] == positions[position]) {
+            for (std::size_t other = 0; other < index; ++other) {
+                if (positions[other] == positions[index]) {
                     return false;
                 }
             }
@@ -103,15 +103,15 @@ struct TableLayout {
     // The shown columns' headings and widths, as a table element takes them.
     std::vector<std::string> headings() const {
         std::vector<std::string> texts;
-        for (std::size_t position = 0; position < shown_count(); ++position) {
-            texts.emplace_back(columns[position].heading);
+        for (std::size_t index = 0; index < shown_count(); ++index) {
+            texts.emplace_back(columns[index].heading);
         }
         return texts;
     }
     std::vector<int> widths() const {
         std::vector<int> characters;
-        for (std::size_t position = 0; position < shown_count(); ++position) {
-            characters.push_back(columns[position].width);
+        for (std::size_t index = 0; index < shown_count(); ++index) {
+            characters.push_back(columns[index].width);
         }
         return characters;
     }
