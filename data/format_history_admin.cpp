@@ -15,9 +15,6 @@ Rows format_history_admin(Rows&& rows) {
     check_row_width(rows, find_table_schema(layout.table).columns.size(), "format_history_admin");
     Rows formatted = std::move(rows);
     std::reverse(formatted.begin(), formatted.end());
-    reshape_rows(formatted, positions);
-    for (Row& row : formatted) {
-        format_shown_values(row, layout.columns);
-    }
+    reshape_rows(formatted, positions, layout.columns);
     return formatted;
 }

@@ -17,8 +17,10 @@ Row pick_values(const Row& row, std::span<const std::size_t> positions);
 Row pick_values(Row&& row, std::span<const std::size_t> positions);
 
 // Every row rearranged where it stands so that it holds the values at the given positions, in that order;
-// the values are moved, and a row that only loses its last values is just shortened.
-void reshape_rows(Rows& rows, std::span<const std::size_t> positions);
+// the values are moved, and a row that only loses its last values is just shortened. Given the layout's
+// columns, each row is also formatted as shown there, in the same pass over the rows.
+void reshape_rows(Rows& rows, std::span<const std::size_t> positions,
+                  std::span<const LayoutColumn> formatted_as = {});
 
 // Every value of the row as its layout column shows it.
 void format_shown_values(Row& row, std::span<const LayoutColumn> columns);
