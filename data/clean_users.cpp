@@ -26,16 +26,21 @@ Rows clean_users(const Rows& rows) {
     return clean_users(Rows(rows));
 }
 
-// Users rows: First Name, Last Name, Username, Password, Locked, Ask Log Out, Search Mode, Balance
-// -> the same without Password, sorted by the lower-cased names and then the lower-cased username.
+// Users rows as stored -> the Users window's layout, sorted by the lower-cased names and then the
+// lower-cased username.
 // With 10,000 users this runs at every Save: the keys are sorted by their positions, and every value is
 // moved once, straight to its place.
 Rows clean_users(Rows&& rows) {
-    check_row_width(rows, 8, "clean_users");
+    constexpr auto& layout = table_layout::users;
+    constexpr auto positions = layout.schema_positions();
+    constexpr std::size_t first = schema_position(layout.table, "First Name");
+    constexpr std::size_t last = schema_position(layout.table, "Last Name");
+    constexpr std::size_t username = schema_position(layout.table, "Username");
+    check_row_width(rows, find_table_schema(layout.table).columns.size(), "clean_users");
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     for (const Row& row : rows) {
-        keys.push_back({lower_case(row[0]), lower_case(row[1]), lower_case(row[2])});
+        keys.push_back({lower_case(row[first]), lower_case(row[last]), lower_case(row[username])});
     }
     std::vector<std::uint32_t> order(rows.size());
     for (std::uint32_t position = 0; position < order.size(); ++position) {
@@ -48,9 +53,7 @@ Rows clean_users(Rows&& rows) {
     Rows cleaned;
     cleaned.reserve(rows.size());
     for (const std::uint32_t position : order) {
-        Row& row = rows[position];
-        cleaned.push_back(Row{std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[4]),
-                              std::move(row[5]), std::move(row[6]), std::move(row[7])});
+        cleaned.push_back(pick_values(std::move(rows[position]), positions));
     }
     return cleaned;
 }

@@ -118,6 +118,7 @@ double round_to_cents(double amount);
 double convert_money(std::string_view text);  // throws std::invalid_argument when the text is not an amount
 std::string convert_money(double value);
 std::string get_marker_empty();
+// clean_: rows as stored -> a table's layout (data/table_layouts.h); format_: its values as shown there.
 Rows clean_items(const Rows& rows);
 Rows clean_items(Rows&& rows);  // reshapes the rows it is given in place
 Rows clean_items_store(const Rows& rows);

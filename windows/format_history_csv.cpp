@@ -55,7 +55,7 @@ std::string format_history_csv(const HistoryTableRows& rows) {
     for (const std::vector<std::string>& row : rows) {
         if (row.size() != history_headings.size()) {
             throw std::invalid_argument("format_history_csv: a row of " + std::to_string(row.size()) +
-                                        " values instead of 12");
+                                        " values instead of " + std::to_string(history_headings.size()));
         }
         append_line(text, row, true);
     }

@@ -2,11 +2,12 @@
 // them and the file written so that it is never left half-written.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/table_layouts.h"
 
 // The History window's own event keys, named once for the window and its tests.
 namespace keys::history {
@@ -16,15 +17,13 @@ inline constexpr const char* delete_rows = "-BUTTON_DELETE_SELECTED_ROWS-";
 }  // namespace keys::history
 
 // What the table heads its columns with, and the first line of the exported file.
-inline const std::array<std::string, 12> history_headings{
-    "Date",  "Time",        "User",        "Mode",      "Action",    "Description",
-    "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit"};
+inline const std::vector<std::string> history_headings = table_layout::history.headings();
 
 // Positions of the columns that hold text people typed: a user's names and an event's title.
-inline constexpr std::size_t history_column_user = 2;
-inline constexpr std::size_t history_column_description = 5;
+inline constexpr std::size_t history_column_user = table_layout::history.position("User");
+inline constexpr std::size_t history_column_description = table_layout::history.position("Description");
 
-using HistoryTableRows = std::vector<std::vector<std::string>>;  // twelve texts a row, as the table shows
+using HistoryTableRows = std::vector<std::vector<std::string>>;  // a row's shown texts, as in the table
 
 // The whole file: the headings, then every row in the given order, each line ended by CR LF. A field is
 // quoted only when it holds a comma, a quote, a CR or an LF. A User or Description that a spreadsheet

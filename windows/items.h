@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/table_layouts.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
@@ -27,14 +28,13 @@ inline constexpr const char* save = "-BUTTON_SAVE-";
 }  // namespace keys::items
 
 // Positions in an item row (clean_items).
-enum ItemColumn : std::size_t {
-    item_column_id = 0,
-    item_column_name,
-    item_column_price,
-    item_column_profit,
-    item_column_stock,
-    item_column_barcode
-};
+using ItemColumn = std::size_t;
+inline constexpr ItemColumn item_column_id = table_layout::items.position("ID");
+inline constexpr ItemColumn item_column_name = table_layout::items.position("Name");
+inline constexpr ItemColumn item_column_price = table_layout::items.position("Price");
+inline constexpr ItemColumn item_column_profit = table_layout::items.position("Profit");
+inline constexpr ItemColumn item_column_stock = table_layout::items.position("Stock");
+inline constexpr ItemColumn item_column_barcode = table_layout::items.position("Barcode");
 
 struct ItemsState {
     Rows data_items;                            // every item, sorted by ID; the table's rows in order

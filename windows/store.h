@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/table_layouts.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
@@ -28,7 +29,13 @@ inline constexpr const char* button_purchase = "-BUTTON_PURCHASE-";
 }  // namespace keys::store
 
 // Positions in a store item row (clean_items_store).
-enum StoreColumn : std::size_t { item_id = 0, item_name, item_price, item_stock, item_barcode, item_profit };
+using StoreColumn = std::size_t;
+inline constexpr StoreColumn item_id = table_layout::store.position("ID");
+inline constexpr StoreColumn item_name = table_layout::store.position("Name");
+inline constexpr StoreColumn item_price = table_layout::store.position("Price");
+inline constexpr StoreColumn item_stock = table_layout::store.position("Stock");
+inline constexpr StoreColumn item_barcode = table_layout::store.position("Barcode");
+inline constexpr StoreColumn item_profit = table_layout::store.position("Profit");
 
 struct StoreState {
     std::optional<std::string> username;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/table_layouts.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
@@ -25,15 +26,14 @@ inline constexpr const char* save = "-BUTTON_SAVE-";
 }  // namespace keys::users
 
 // Positions in a user row (clean_users).
-enum UserColumn : std::size_t {
-    user_first_name = 0,
-    user_last_name,
-    user_username,
-    user_locked,
-    user_ask_log_out,
-    user_search_mode,
-    user_balance
-};
+using UserColumn = std::size_t;
+inline constexpr UserColumn user_first_name = table_layout::users.position("First Name");
+inline constexpr UserColumn user_last_name = table_layout::users.position("Last Name");
+inline constexpr UserColumn user_username = table_layout::users.position("Username");
+inline constexpr UserColumn user_locked = table_layout::users.position("Locked");
+inline constexpr UserColumn user_ask_log_out = table_layout::users.position("Ask Log Out");
+inline constexpr UserColumn user_search_mode = table_layout::users.position("Search Mode");
+inline constexpr UserColumn user_balance = table_layout::users.position("Balance");
 
 // What the search looks in: lower case, and the names without spaces.
 struct UserNames {

@@ -39,9 +39,8 @@ ui::Layout users_layout() {
                   {.key = keys::users::value_combo, .items = {"True", "False"}, .width_characters = 16})})},
         ui::vertical_gap(23),
         {ui::gap(14), ui::table({.key = keys::users::table,
-                                 .headings = {"First Name", "Last Name", "Username", "Locked", "Ask Log Out",
-                                              "Search Mode", "Balance"},
-                                 .column_widths = {20, 20, 19, 16, 16, 16, 16},
+                                 .headings = table_layout::users.headings(),
+                                 .column_widths = table_layout::users.widths(),
                                  .visible_rows = 13,
                                  .font_points = 6,
                                  // Thirteen rows of the 6-point font leave the buttons room with rows a
