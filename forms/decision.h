@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "data/data.h"
@@ -27,5 +28,15 @@ struct Change {
 };
 
 using Decision = std::variant<Refusal, Change>;
+
+// The plain change: its column and value, the question, what the success popup names and its trigger.
+inline Change ask(const std::string& column, Value value, const std::string& question,
+                  const std::string& shown, const std::string& trigger) {
+    return {.column = column,
+            .value = std::move(value),
+            .question = question,
+            .shown = shown,
+            .trigger = trigger};
+}
 
 }  // namespace forms

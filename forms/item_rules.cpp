@@ -12,15 +12,6 @@ namespace forms {
 
 namespace {
 
-Change ask(const std::string& column, Value value, const std::string& question, const std::string& shown,
-           const std::string& trigger) {
-    return {.column = column,
-            .value = std::move(value),
-            .question = question,
-            .shown = shown,
-            .trigger = trigger};
-}
-
 Decision check_id(const std::string& typed, const Value& current, const ItemValueTaken& taken) {
     const std::optional<std::int64_t> number = parse_whole_number(typed);
     if (!number) {

@@ -11,15 +11,6 @@ namespace forms {
 
 namespace {
 
-Change ask(const std::string& column, Value value, const std::string& question, const std::string& shown,
-           const std::string& trigger) {
-    return {.column = column,
-            .value = std::move(value),
-            .question = question,
-            .shown = shown,
-            .trigger = trigger};
-}
-
 Decision check_name(const std::string& column, const std::string& words, const std::string& trigger,
                     const std::string& typed, const std::string& current) {
     if (typed == current) {

@@ -11,6 +11,7 @@
 #include "ui/table_save.h"
 #include "windows/items.h"
 #include "windows/table_cells.h"
+#include "windows/take_change.h"
 
 namespace {
 
@@ -148,15 +149,9 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
                 [](const std::string& column, const Value& value) {
                     return get_exists_table("Items", column, value);
                 });
-            if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
-                save.refuse(triggers, refusal->trigger);
-                return std::nullopt;
-            }
-            forms::Change& change = std::get<forms::Change>(decision);
-            if (change.field_text) {
-                save.window.set_text(keys::items::value, *change.field_text);
-            }
-            return std::move(change);
+            return take_change(
+                std::move(decision), [&](const std::string& trigger) { save.refuse(triggers, trigger); },
+                [&](const std::string& text) { save.window.set_text(keys::items::value, text); });
         },
         .confirm =
             [&save](const forms::Change& change) {

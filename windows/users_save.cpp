@@ -11,6 +11,7 @@
 #include "ui/save_flow.h"
 #include "ui/table_save.h"
 #include "windows/table_cells.h"
+#include "windows/take_change.h"
 #include "windows/users.h"
 
 namespace {
@@ -182,15 +183,9 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
                 save.state.property,
                 save.window.text_of(locked ? keys::users::value_combo : keys::users::value),
                 user_values(save.user));
-            if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
-                save.refuse(triggers, refusal->trigger);
-                return std::nullopt;
-            }
-            forms::Change& change = std::get<forms::Change>(decision);
-            if (change.field_text) {
-                save.window.set_text(keys::users::value, *change.field_text);
-            }
-            return std::move(change);
+            return take_change(
+                std::move(decision), [&](const std::string& trigger) { save.refuse(triggers, trigger); },
+                [&](const std::string& text) { save.window.set_text(keys::users::value, text); });
         },
         .confirm =
             [&save](const forms::Change& change) {
