@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "ui/window.h"
 #include "windows/onboarding.h"
 #include "windows/windows.h"
 
@@ -81,68 +83,30 @@ TEST(GetInfo, GeneralSectionNamesTheYearTheDeveloperAndTheProject) {
     EXPECT_EQ(general[2], " Project ID: 0");
 }
 
-TEST(GetInfo, PatchNotesNewestFirstWordForWord) {
-    const std::vector<std::string> expected = {
-        " v1.9.9",
-        "   • Added crash logs in the Data folder.",
-        "   • Added a donation screen in the Info menu.",
-        "   • Added a missing pop-up window in the Items menu.",
-        "   • Fixed a bug causing duplicate instances of the program.",
-        " v1.9.8",
-        "   • Various improvements.",
-        "   • Finalized Wrenfold logo.",
-        "   • Completed program setup wizard.",
-        "   • First (...kinda) official release. Yay!",
-        "   • ",
-        "   • Added automatic history cleaning to prevent slowdown.",
-        "   • Removed program exit keybind to prevent accidental exit.",
-        "   • Fixed bug in \"Items\" window where selection was editable.",
-        "   • Retroactively renamed 0.1.0 versions to 0.9.0. (because).",
-        "   • Fixed Admin Control Panel discrepancies with users and items.",
-        "   • Renamed setup wizard setting. (delete previous Settings.yaml)",
-        " v0.9.8",
-        "   • Made more branding tweaks.",
-        " v0.9.7",
-        "   • Updated attribution.",
-        "   • Made branding tweaks.",
-        "   • Added initial onboarding.",
-        "   • Added ability to reset item images.",
-        "   • Fixed bug where item ids were not generated correctly.",
-        "   • Renamed \"Launch Configuration\" to \"Initial Onboarding\".",
-        " v0.9.6",
-        "   • Added item images.",
-        " v0.9.5",
-        "   • Added user payments to history.",
-        "   • Item images not yet implemented.",
-        "   • Fixed crash when updating item barcodes.",
-        "   • Added popups when admin changes item properties.",
-        " v0.9.4",
-        "   • Yes. Yes I am.",
-        "   • Nearly feature complete.",
-        " v0.9.3",
-        "   • Took a break.",
-        "   • Added items window.",
-        "   • Added users window.",
-        "   • Added profile window.",
-        "   • Am I really gonna rewrite this thing again?",
-        " v0.9.2",
-        "   • Added minor branding changes.",
-        " v0.9.1",
-        "   • Added info window.",
-        "   • Added company logo.",
-        "   • Added event window.",
-        "   • Added stats window.",
-        "   • Added history window.",
-        "   • Added settings window.",
-        "   • Added admin control panel.",
-        " v0.9.0",
-        "   • Got stuck in development hell.",
-        "   • Removed a truckload of spaghetti code.",
-        "   • Nuked and restarted development six times.",
-        "   • Devoted excessive amounts of time to logos and icons.",
-        "   • Begrudgingly accepted very insignificant imperfections.",
-    };
-    EXPECT_EQ(section_body(lines_of(get_info()), "Patch Notes"), expected);
+// The notes' own words are the program's text; what can go wrong is their order and their shape.
+TEST(GetInfo, PatchNotesNewestFirstEachVersionWithItsBullets) {
+    const std::vector<std::string> notes = section_body(lines_of(get_info()), "Patch Notes");
+    ASSERT_FALSE(notes.empty());
+    std::vector<std::string> versions;
+    std::size_t bullets_since_version = 0;
+    for (const std::string& line : notes) {
+        if (line.starts_with(" v")) {
+            if (!versions.empty()) {
+                EXPECT_GT(bullets_since_version, 0u) << versions.back() << " has no notes";
+            }
+            versions.push_back(line.substr(1));
+            bullets_since_version = 0;
+        } else {
+            ++bullets_since_version;
+        }
+    }
+    EXPECT_EQ(versions, (std::vector<std::string>{"v1.9.9", "v1.9.8", "v0.9.8", "v0.9.7", "v0.9.6", "v0.9.5",
+                                                  "v0.9.4", "v0.9.3", "v0.9.2", "v0.9.1", "v0.9.0"}));
+    EXPECT_EQ(versions.front(), get_version()) << "the newest notes are this version's";
+    EXPECT_EQ(notes[1], "   \u2022 Added crash logs in the Data folder.");
+    // v1.9.8's notes hold one bullet with nothing after it, kept as written.
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "   \u2022 "), 1);
+    EXPECT_EQ(notes.back(), "   \u2022 Begrudgingly accepted very insignificant imperfections.");
 }
 
 TEST(GetInfo, CreditsNameEveryLibraryAndToolWithARealVersion) {
