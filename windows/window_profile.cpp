@@ -11,6 +11,7 @@
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/save_flow.h"
 #include "ui/window.h"
 #include "windows/profile_keys.h"
 #include "windows/windows.h"
@@ -63,8 +64,8 @@ ui::Layout profile_layout(bool ask_log_out) {
 }
 
 // The messages of one Save, in the order the user reads them whatever order the checks found them in.
-void show_profile_messages(const std::vector<std::string>& triggers, bool ask_log_out) {
-    const std::vector<TriggerPopup> messages{
+std::vector<TriggerPopup> profile_messages(bool ask_log_out) {
+    return {
         {"-NEW_PASSWORD_BLANK-", "Incomplete Form", "warning",
          "Both password fields must be filled to set your new password."},
         {"-NEW_PASSWORD_SPACE-", "Invalid Input", "warning",
@@ -76,7 +77,6 @@ void show_profile_messages(const std::vector<std::string>& triggers, bool ask_lo
         {"-ASK_LOG_OUT_CHANGED-", "Ask Log Out Set", "success",
          "Your ask log out preference has been set to \"" + choice_text(ask_log_out) + "\"."},
     };
-    show_trigger_popups(triggers, messages);
 }
 
 // A new choice of the combo: "tick" when it differs from the one held, "nope" when it is the same.
@@ -91,38 +91,54 @@ void follow_choice(ui::Window& window, bool& ask_log_out) {
     window.clear_highlight(key::ask_log_out);
 }
 
-void save_profile(ui::Window& window, const std::string& username, bool ask_log_out) {
-    play_sound("tick");
-    const forms::ProfileSave save = forms::decide_profile_save(
-        {.new_password = window.text_of(key::new_password),
-         .confirm_password = window.text_of(key::confirm_password),
-         .ask_log_out = ask_log_out,
-         .stored_ask_log_out = stored_ask_log_out(username)},
-        [&username](const std::string& typed) { return verify_password(typed, stored_password(username)); });
-    // Hashed before the transaction, which then holds both changes of one Save or neither.
+// Hashed before the transaction, which then holds both changes of one Save or neither.
+void write_profile(const std::string& username, const forms::ProfileSave& save) {
     const std::optional<std::string> hash =
         save.new_password ? std::optional<std::string>(hash_password(*save.new_password)) : std::nullopt;
-    if (hash || save.ask_log_out) {
-        in_transaction([&] {
-            if (hash) {
-                set_value_table("Users", "Username", Value{username}, "Password", Value{*hash});
-            }
-            if (save.ask_log_out) {
-                set_value_table("Users", "Username", Value{username}, "Ask Log Out",
-                                Value{std::int64_t{*save.ask_log_out ? 1 : 0}});
-            }
-        });
+    if (!hash && !save.ask_log_out) {
+        return;
     }
-    window.set_text(key::new_password, "");
-    window.set_text(key::confirm_password, "");
-    window.focus(key::new_password);
-    if (save.triggers.empty()) {
-        window_popup_general({.title = "No Change",
-                              .text = "No changes have been made to your profile.",
-                              .button_true = "Okay"});
-    } else {
-        show_profile_messages(save.triggers, ask_log_out);
-    }
+    in_transaction([&] {
+        if (hash) {
+            set_value_table("Users", "Username", Value{username}, "Password", Value{*hash});
+        }
+        if (save.ask_log_out) {
+            set_value_table("Users", "Username", Value{username}, "Ask Log Out",
+                            Value{std::int64_t{*save.ask_log_out ? 1 : 0}});
+        }
+    });
+}
+
+// Save asks no question; it stores what changed and says what it did, or that nothing changed.
+void save_profile(ui::Window& window, const std::string& username, bool ask_log_out) {
+    play_sound("tick");
+    ui::run_save(ui::SaveSteps<forms::ProfileSave>{
+        .check = [&](ui::Triggers& triggers) -> std::optional<forms::ProfileSave> {
+            forms::ProfileSave save =
+                forms::decide_profile_save({.new_password = window.text_of(key::new_password),
+                                            .confirm_password = window.text_of(key::confirm_password),
+                                            .ask_log_out = ask_log_out,
+                                            .stored_ask_log_out = stored_ask_log_out(username)},
+                                           [&username](const std::string& typed) {
+                                               return verify_password(typed, stored_password(username));
+                                           });
+            triggers = save.triggers;
+            return save;
+        },
+        .write = [&](const forms::ProfileSave& save, ui::Triggers&) { write_profile(username, save); },
+        .report =
+            [&](const ui::Triggers& triggers) {
+                window.set_text(key::new_password, "");
+                window.set_text(key::confirm_password, "");
+                window.focus(key::new_password);
+                if (triggers.empty()) {
+                    window_popup_general({.title = "No Change",
+                                          .text = "No changes have been made to your profile.",
+                                          .button_true = "Okay"});
+                }
+            },
+        .messages = [&] { return profile_messages(ask_log_out); },
+    });
 }
 
 }  // namespace

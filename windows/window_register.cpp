@@ -13,6 +13,7 @@
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "ui/save_flow.h"
 #include "ui/window.h"
 #include "windows/admin_password.h"
 #include "windows/register_keys.h"
@@ -117,7 +118,7 @@ bool may_leave(ui::Window& window) {
                                  .button_true = "Confirm"}) == true;
 }
 
-// The fields emptied or corrected and the focus placed as the checks decided, then one message per trigger.
+// The fields emptied or corrected and the focus placed as the checks decided.
 void show_refusal(ui::Window& window, const forms::RegistrationInput& typed,
                   const forms::RegistrationCheck& check) {
     for (const FormField& field : form_fields) {
@@ -131,29 +132,49 @@ void show_refusal(ui::Window& window, const forms::RegistrationInput& typed,
                          [&check](const FormField& field) { return field.field == *check.focus; });
         window.focus(focused->key);
     }
-    show_trigger_popups(check.triggers, messages);
 }
 
+// Raised once the new account is stored.
+constexpr const char* user_registered = "-USER_REGISTERED-";
+
+// The admin confirms a registration with the admin password; the form then empties for the next user.
 void submit(ui::Window& window) {
     play_sound("tick");
     const forms::RegistrationInput typed = typed_form(window);
-    const forms::RegistrationCheck check = forms::check_registration(typed, username_taken);
-    if (!check.triggers.empty()) {
-        show_refusal(window, typed, check);
-        return;
-    }
-    if (!window_popup_admin_password(is_admin_password)) {
-        return;
-    }
-    append_users(typed.name_first, typed.name_last, typed.username, typed.password);
-    for (const FormField& field : form_fields) {
-        window.set_text(field.key, "");
-    }
-    window.focus(key::first_name);
-    window_popup_general({.title = "User Registered",
-                          .icon = "success",
-                          .text = "Your new account is ready to use.",
-                          .button_true = "Okay"});
+    ui::run_save(ui::SaveSteps<forms::RegistrationInput>{
+        .check = [&](ui::Triggers& triggers) -> std::optional<forms::RegistrationInput> {
+            const forms::RegistrationCheck check = forms::check_registration(typed, username_taken);
+            if (!check.triggers.empty()) {
+                show_refusal(window, typed, check);
+                triggers = check.triggers;
+                return std::nullopt;
+            }
+            return typed;
+        },
+        .confirm =
+            [](const forms::RegistrationInput&) { return window_popup_admin_password(is_admin_password); },
+        .write =
+            [](const forms::RegistrationInput& user, ui::Triggers& triggers) {
+                append_users(user.name_first, user.name_last, user.username, user.password);
+                triggers.emplace_back(user_registered);
+            },
+        .report =
+            [&](const ui::Triggers& triggers) {
+                if (triggers == ui::Triggers{user_registered}) {
+                    for (const FormField& field : form_fields) {
+                        window.set_text(field.key, "");
+                    }
+                    window.focus(key::first_name);
+                }
+            },
+        .messages =
+            [] {
+                std::vector<TriggerPopup> all = messages;
+                all.push_back(
+                    {user_registered, "User Registered", "success", "Your new account is ready to use."});
+                return all;
+            },
+    });
 }
 
 }  // namespace
