@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "data/data.h"
+#include "data/data_root.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
 #include "windows/windows.h"
@@ -25,8 +26,8 @@ bool is_setup_wizard_due() {
     if (const bool* launch = std::get_if<bool>(&value)) {
         return *launch;
     }
-    throw std::runtime_error(
-        "The setting \"Launch Program Setup Wizard\" in Data/Settings.yaml is not true or false.");
+    throw std::runtime_error("The setting \"Launch Program Setup Wizard\" in " + settings_path() +
+                             " is not true or false.");
 }
 
 // The mixer opens once the first window is shown and waits for the user, the first time the toolkit is

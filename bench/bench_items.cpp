@@ -27,7 +27,7 @@ namespace {
 
 constexpr int item_count = 10'000;
 constexpr int pictured_every = 5;  // 2,000 pictures
-const std::string items_title = "Tuckbook v1.9.9 - Items";
+const std::string items_title = ui::main_title("Items");
 
 using bench::Clock;
 using bench::next_move;

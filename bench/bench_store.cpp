@@ -141,7 +141,7 @@ void BM_StorePurchase(benchmark::State& state) {
         if (bench::stop_clock_at(state, window, start, "Purchase Complete")) {
             return;
         }
-        if (title != "Tuckbook v1.9.9 - Store") {
+        if (title != ui::main_title("Store")) {
             state.SkipWithError(("unexpected window: " + title).c_str());
             QTest::keyClick(window.dialog(), Qt::Key_Escape);
             return;

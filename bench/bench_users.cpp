@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int user_count = 10'000;
-const std::string users_title = "Tuckbook v1.9.9 - Users";
+const std::string users_title = ui::main_title("Users");
 
 using bench::Clock;
 using bench::next_move;

@@ -1,5 +1,6 @@
-// Data/Settings.yaml: one block mapping, read and written whole on every access. The helpers here parse it
-// as plain data only and write it back in the program's one text form (sorted keys, one line each).
+// Settings.yaml in the Data folder: one block mapping, read and written whole on every access. The helpers
+// here parse it as plain data only and write it back in the program's one text form (sorted keys, one line
+// each).
 #pragma once
 
 #include <yaml-cpp/yaml.h>
@@ -12,8 +13,7 @@
 #include <string_view>
 
 #include "data/data.h"
-
-inline constexpr const char* settings_path = "Data/Settings.yaml";
+#include "data/data_root.h"
 
 // Settings are a few short lines; anything larger is refused before it is parsed, and no text longer than
 // this is read or written.
