@@ -7,7 +7,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 
@@ -194,6 +193,7 @@ void program() {
         session = run_window(session);
     }
 
-    // Lets the last sound finish before the process ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The last sound (the tick of the last button, or a longer one) is heard whole before the mixer closes;
+    // the longest sound lasts 2.2 seconds.
+    wait_for_sounds(std::chrono::seconds(3));
 }
