@@ -102,7 +102,7 @@ std::string format_setting_text(std::string_view text) {
         throw SettingsError("A text of " + std::to_string(text.size()) +
                             " bytes is too long to be written to " + settings_path());
     }
-    if (const std::string plain(text); can_be_plain(text) && reads_back(plain, text, true)) {
+    if (std::string plain(text); can_be_plain(text) && reads_back(plain, text, true)) {
         return plain;
     }
     if (is_single_line_printable(text)) {

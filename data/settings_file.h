@@ -17,7 +17,7 @@
 
 // Settings are a few short lines; anything larger is refused before it is parsed, and no text longer than
 // this is read or written.
-inline constexpr std::size_t largest_settings_file = 64 * 1024;
+inline constexpr std::size_t largest_settings_file = std::size_t{64} * 1024;
 inline constexpr std::size_t longest_setting_text = 4096;
 
 // A settings file that cannot be read, parsed or written, or that lacks a key; the message names which.
