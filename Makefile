@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 AS_ROOT = as_root=; if [ "$$(id -u)" -ne 0 ]; then case "$(abspath $(PREFIX))/" in "$$HOME"/*) ;; *) as_root=sudo;; esac; fi;
 
 .DEFAULT_GOAL := help
-.PHONY: help deps configure build program run test bench format format-check fuzz screenshots install uninstall package clean
+.PHONY: help deps configure build program run test bench format format-check tidy fuzz screenshots install uninstall package clean
 
 help:
 	@echo "make run          build the program and start it; its data lands in ./Data"
@@ -21,6 +21,7 @@ help:
 	@echo "make bench        run the benchmarks"
 	@echo "make screenshots  every window as a PNG in $(BUILD_DIR)/screenshots/ (under Xvfb)"
 	@echo "make format       clang-format the sources (make format-check only checks them)"
+	@echo "make tidy         clang-tidy's bug-prone and performance checks over the program's sources"
 	@echo "make fuzz         fuzz the money and settings readers for FUZZ_SECONDS each (needs clang)"
 	@echo "make install      install into PREFIX (now $(PREFIX)); make install PREFIX=~/.local needs no root"
 	@echo "make uninstall    remove what make install installed"
@@ -55,6 +56,9 @@ format: configure
 
 format-check: configure
 	@cmake --build $(BUILD_DIR) --target format-check
+
+tidy: configure
+	@bash scripts/clang-tidy.sh $(BUILD_DIR) $(JOBS)
 
 # Not part of make test. Each target's corpus grows in $(FUZZ_DIR)/corpus/, beside the seeds in fuzz/seeds/.
 fuzz:

@@ -29,8 +29,10 @@ using CxaThrow = void (*)(void*, void*, void (*)(void*));
 
 }  // namespace
 
-// The compiler declares __cxa_throw itself, with the type information as void*.
-extern "C" [[noreturn]] void __cxa_throw(void* object, void* type, void (*destroy)(void*)) {
+// The compiler declares __cxa_throw itself, with the type information as void*. The reserved name is the
+// point: it is the C++ runtime's own entry, which this one stands in front of.
+extern "C" [[noreturn]] void __cxa_throw(  // NOLINT(bugprone-reserved-identifier)
+    void* object, void* type, void (*destroy)(void*)) {
     static const auto forward = reinterpret_cast<CxaThrow>(dlsym(RTLD_NEXT, "__cxa_throw"));
     if (!capturing) {
         capturing = true;

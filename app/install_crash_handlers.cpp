@@ -91,7 +91,9 @@ void on_watchdog(int) {
     _exit(1);
 }
 
-// The instruction that faulted, from the context the kernel saved, or null where it is unknown.
+// The instruction that faulted, from the context the kernel saved, or null where it is unknown. The kernel
+// saves it as a number: only the cast makes it the address it is.
+// NOLINTBEGIN(performance-no-int-to-ptr)
 const void* faulting_instruction(void* context) {
     const auto* saved = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
@@ -102,6 +104,7 @@ const void* faulting_instruction(void* context) {
     static_cast<void>(saved);
     return nullptr;
 #endif
+    // NOLINTEND(performance-no-int-to-ptr)
 }
 
 void on_fatal_signal(int number, siginfo_t*, void* context) {

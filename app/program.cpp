@@ -7,11 +7,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 
 #include "data/data.h"
+#include "data/data_root.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
 #include "windows/windows.h"
@@ -25,8 +25,8 @@ bool is_setup_wizard_due() {
     if (const bool* launch = std::get_if<bool>(&value)) {
         return *launch;
     }
-    throw std::runtime_error(
-        "The setting \"Launch Program Setup Wizard\" in Data/Settings.yaml is not true or false.");
+    throw std::runtime_error("The setting \"Launch Program Setup Wizard\" in " + settings_path() +
+                             " is not true or false.");
 }
 
 // The mixer opens once the first window is shown and waits for the user, the first time the toolkit is
@@ -193,6 +193,7 @@ void program() {
         session = run_window(session);
     }
 
-    // Lets the last sound finish before the process ends.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The last sound (the tick of the last button, or a longer one) is heard whole before the mixer closes;
+    // the longest sound lasts 2.2 seconds.
+    wait_for_sounds(std::chrono::seconds(3));
 }

@@ -3,11 +3,12 @@
 #include <system_error>
 
 #include "app/crash_log.h"
+#include "data/data_root.h"
 
 std::filesystem::path get_crash_log_fallback_folder() {
     std::error_code error;
     const std::filesystem::path working = std::filesystem::current_path(error);
-    return error ? std::filesystem::path("Data") : working / "Data";
+    return error ? data_root() : working / data_root();
 }
 
 std::optional<std::filesystem::path> report_crash(std::string_view report,

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int row_count = 20'000;
 constexpr int deleted_count = 1'000;
-const std::string history_title = "Tuckbook v1.9.9 - History";
+const std::string history_title = ui::main_title("History");
 const char* const table_key = "-TABLE_HISTORY-";
 
 using bench::Clock;

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* backups_folder = "Data/Backups";
 constexpr std::size_t backups_kept = 14;
 // A lock held by a writer is waited out for this long before the backup gives up.
 constexpr auto busy_wait_limit = std::chrono::seconds(5);
@@ -65,7 +64,7 @@ Handle open(const fs::path& path, int flags) {
 // A page-by-page copy through SQLite's online backup, so a copy taken while another connection writes is
 // still one consistent state of the database.
 void copy_database(const fs::path& copy) {
-    const Handle source = open(database_path, SQLITE_OPEN_READONLY);
+    const Handle source = open(database_path(), SQLITE_OPEN_READONLY);
     const Handle target = open(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
     if (backup == nullptr) {
@@ -104,7 +103,7 @@ void copy_database(const fs::path& copy) {
 // Deletes the oldest backups beyond the newest ones kept; only files named like a backup are touched.
 void delete_old_backups() {
     std::vector<fs::path> backups;
-    for (const fs::directory_entry& entry : fs::directory_iterator(backups_folder)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(backups_folder_path())) {
         if (entry.is_regular_file() && is_backup_name(entry.path().filename().string())) {
             backups.push_back(entry.path());
         }
@@ -124,8 +123,9 @@ void delete_old_backups() {
 void backup_database(std::chrono::system_clock::time_point now) {
     // The copies hold what Database.db holds: only their owner may read them. An existing folder keeps
     // its permissions.
-    if (::mkdir(backups_folder, 0700) != 0 && errno != EEXIST) {
-        throw fs::filesystem_error("Data/Backups could not be created", backups_folder,
+    const std::string backups_folder = backups_folder_path();
+    if (::mkdir(backups_folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw fs::filesystem_error(backups_folder + " could not be created", backups_folder,
                                    std::error_code(errno, std::generic_category()));
     }
     const fs::path backup = fs::path(backups_folder) / backup_name(now);

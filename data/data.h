@@ -45,9 +45,11 @@ void init_storage();  // all of the above, in that order: what a start creates w
 // Takes the Data folder for this process, for the rest of its life, so that two copies never write over
 // each other's changes; false when another process holds it. Needs the folder (init_directory).
 bool lock_data_folder();
+// Lets go of the lock this process holds, if any (a process that ends lets go of it anyway).
+void unlock_data_folder();
 
-// Keeps a copy of Data/Database.db in Data/Backups/, "Database YYYY-MM-DD.db", made at the first call of
-// each local day with SQLite's online backup and verified by its integrity check; only then are the
+// Keeps a copy of Database.db in the Data folder's Backups/, "Database YYYY-MM-DD.db", made at the first call
+// of each local day with SQLite's online backup and verified by its integrity check; only then are the
 // backups beyond the newest 14 deleted. A copy that cannot be made or fails the check throws, and no backup
 // is deleted.
 void backup_database(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());

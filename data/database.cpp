@@ -42,7 +42,7 @@ class SharedConnection {
 
 void throw_database_error(sqlite3* database, int code) {
     const char* message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
-    throw DatabaseError(std::string(database_path) + ": " + message, code);
+    throw DatabaseError(database_path() + ": " + message, code);
 }
 
 Connection::Connection(Open open) {
@@ -50,9 +50,8 @@ Connection::Connection(Open open) {
         // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back by itself.
         // Going on would commit every later write alone, so the rest of the action is refused instead.
         if (sqlite3_get_autocommit(transaction_database) != 0) {
-            throw DatabaseError(
-                std::string(database_path) + ": the transaction was ended by an earlier failure",
-                SQLITE_ABORT);
+            throw DatabaseError(database_path() + ": the transaction was ended by an earlier failure",
+                                SQLITE_ABORT);
         }
         database_ = transaction_database;
         return;
@@ -62,13 +61,13 @@ Connection::Connection(Open open) {
         flags |= SQLITE_OPEN_CREATE;
         // A new database is readable by its owner only (SQLite would make it 0644); its journal takes the
         // same permissions. An empty file is an empty database.
-        const int descriptor = ::open(database_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int descriptor = ::open(database_path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
             ::close(descriptor);
         }
     }
     sqlite3* database = nullptr;
-    const int code = sqlite3_open_v2(database_path, &database, flags, nullptr);
+    const int code = sqlite3_open_v2(database_path().c_str(), &database, flags, nullptr);
     owned_.reset(database);  // SQLite hands out a handle even on failure; it must be closed too
     database_ = database;
     if (code != SQLITE_OK) {
@@ -107,9 +106,8 @@ void Statement::bind(int index, const Value& value) {
             } else if constexpr (std::is_same_v<Type, double>) {
                 // SQLite would store an infinity and read a NaN back as NULL; money must stay a number.
                 if (!std::isfinite(item)) {
-                    throw DatabaseError(
-                        std::string(database_path) + ": a number that is not finite cannot be stored",
-                        SQLITE_MISMATCH);
+                    throw DatabaseError(database_path() + ": a number that is not finite cannot be stored",
+                                        SQLITE_MISMATCH);
                 }
                 return sqlite3_bind_double(statement, index, item);
             } else if constexpr (std::is_same_v<Type, std::string>) {

@@ -1,5 +1,5 @@
 // The thin owner of SQLite connections and statements used by every database function of the store.
-// Each function opens its own Connection to Data/Database.db and lets it close on return; inside
+// Each function opens its own Connection to the Data folder's Database.db and lets it close on return; inside
 // in_transaction every Connection is the transaction's own, so all calls write in that one transaction.
 #pragma once
 
@@ -11,8 +11,7 @@
 #include <string_view>
 
 #include "data/data.h"
-
-inline constexpr const char* database_path = "Data/Database.db";
+#include "data/data_root.h"
 
 // A failure reported by SQLite (a constraint, a damaged or missing file); carries SQLite's own message.
 class DatabaseError : public std::runtime_error {

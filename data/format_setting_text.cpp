@@ -100,9 +100,9 @@ bool is_single_line_printable(std::string_view text) {
 std::string format_setting_text(std::string_view text) {
     if (text.size() > longest_setting_text) {
         throw SettingsError("A text of " + std::to_string(text.size()) +
-                            " bytes is too long to be written to " + settings_path);
+                            " bytes is too long to be written to " + settings_path());
     }
-    if (const std::string plain(text); can_be_plain(text) && reads_back(plain, text, true)) {
+    if (std::string plain(text); can_be_plain(text) && reads_back(plain, text, true)) {
         return plain;
     }
     if (is_single_line_printable(text)) {
@@ -112,7 +112,7 @@ std::string format_setting_text(std::string_view text) {
     }
     std::string quoted = double_quoted(text);
     if (!reads_back(quoted, text, false)) {
-        throw SettingsError("A text cannot be written to " + std::string(settings_path) +
+        throw SettingsError("A text cannot be written to " + settings_path() +
                             " so that it reads back the same");
     }
     return quoted;

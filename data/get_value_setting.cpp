@@ -5,7 +5,7 @@ SettingValue get_value_setting(std::string_view setting) {
     const YAML::Node settings = read_settings_file();
     const std::optional<YAML::Node> node = find_setting_node(settings, setting);
     if (!node) {
-        throw SettingsError(std::string(settings_path) + " has no setting \"" + std::string(setting) + "\"");
+        throw SettingsError(settings_path() + " has no setting \"" + std::string(setting) + "\"");
     }
     // A password written by hand is the text as written: 7061, 007 and true are passwords, not numbers.
     if (setting == "Admin Password" && node->IsScalar() && node->Tag() == "?") {
@@ -23,5 +23,6 @@ SettingValue get_value_setting(std::string_view setting) {
         case SettingScalar::Kind::null:
             break;
     }
-    throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path + " has no value");
+    throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path() +
+                        " has no value");
 }

@@ -5,7 +5,7 @@
 
 void init_settings() {
     // Anything at that path, even a broken link, counts as an existing file and is left alone.
-    if (std::filesystem::exists(std::filesystem::symlink_status(settings_path))) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(settings_path()))) {
         return;
     }
     write_settings_file({

@@ -8,23 +8,24 @@
 #include <string>
 
 #include "data/data.h"
+#include "data/data_root.h"
 
 namespace {
 
-constexpr const char* lock_path = "Data/Tuckbook.lock";
+// Kept open while the lock is held: the lock lasts until unlock_data_folder or the end of the process, and
+// the kernel lets go of it however the process ends.
+int held_descriptor = -1;
 
 }  // namespace
 
 bool lock_data_folder() {
-    // Opened once and never closed: the lock lasts as long as the process, and the kernel lets go of it
-    // however the process ends.
-    static int descriptor = -1;
-    if (descriptor >= 0) {
+    if (held_descriptor >= 0) {
         return true;
     }
-    const int opened = ::open(lock_path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = lock_path();
+    const int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (opened < 0) {
-        throw std::runtime_error(std::string(lock_path) + " could not be opened: " + std::strerror(errno));
+        throw std::runtime_error(path + " could not be opened: " + std::strerror(errno));
     }
     int result = 0;
     do {
@@ -36,8 +37,15 @@ bool lock_data_folder() {
         if (error == EWOULDBLOCK) {
             return false;
         }
-        throw std::runtime_error(std::string(lock_path) + " could not be locked: " + std::strerror(error));
+        throw std::runtime_error(path + " could not be locked: " + std::strerror(error));
     }
-    descriptor = opened;
+    held_descriptor = opened;
     return true;
+}
+
+void unlock_data_folder() {
+    if (held_descriptor >= 0) {
+        ::close(held_descriptor);
+        held_descriptor = -1;
+    }
 }

@@ -108,7 +108,7 @@ bool is_not_a_number_form(std::string_view text) {
 }
 
 [[noreturn]] void refuse(std::string_view setting, const std::string& why) {
-    throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path + " " + why);
+    throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path() + " " + why);
 }
 
 double read_decimal(const std::string& text, std::string_view setting) {

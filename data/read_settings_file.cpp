@@ -44,7 +44,7 @@ std::string read_bounded(std::ifstream& file) {
     std::string content(largest_settings_file + 1, '\0');
     file.read(content.data(), static_cast<std::streamsize>(content.size()));
     if (file.bad()) {
-        throw SettingsError(std::string(settings_path) + " could not be read");
+        throw SettingsError(settings_path() + " could not be read");
     }
     content.resize(static_cast<std::size_t>(file.gcount()));
     return content;
@@ -72,14 +72,14 @@ bool is_plain_data_tag(const std::string& tag) {
 
 void check_tags(const YAML::Node& node, int depth, int& nodes) {
     if (depth > deepest_nesting || ++nodes > most_nodes) {
-        throw SettingsError(std::string(settings_path) + " is nested too deeply or too large to be settings");
+        throw SettingsError(settings_path() + " is nested too deeply or too large to be settings");
     }
     if (node.IsScalar() && node.Scalar().size() > longest_setting_text) {
-        throw SettingsError(std::string(settings_path) + " holds a value of " +
-                            std::to_string(node.Scalar().size()) + " bytes, too long to be a setting");
+        throw SettingsError(settings_path() + " holds a value of " + std::to_string(node.Scalar().size()) +
+                            " bytes, too long to be a setting");
     }
     if (!is_plain_data_tag(node.Tag())) {
-        throw SettingsError(std::string(settings_path) + " holds the tag \"" + node.Tag() +
+        throw SettingsError(settings_path() + " holds the tag \"" + node.Tag() +
                             "\", which is not plain data");
     }
     if (node.IsMap()) {
@@ -98,7 +98,7 @@ void check_tags(const YAML::Node& node, int depth, int& nodes) {
 
 YAML::Node parse_settings_text(const std::string& content) {
     if (content.size() > largest_settings_file) {
-        throw SettingsError(std::string(settings_path) + " is larger than " +
+        throw SettingsError(settings_path() + " is larger than " +
                             std::to_string(largest_settings_file / 1024) + " KiB, too large to be settings");
     }
     YAML::Node settings;
@@ -110,10 +110,10 @@ YAML::Node parse_settings_text(const std::string& content) {
             settings = YAML::Load(content);
         }
     } catch (const YAML::Exception& error) {
-        throw SettingsError(std::string(settings_path) + " could not be parsed: " + error.what());
+        throw SettingsError(settings_path() + " could not be parsed: " + error.what());
     }
     if (!one_document || !settings.IsMap()) {
-        throw SettingsError(std::string(settings_path) + " does not hold one mapping of settings");
+        throw SettingsError(settings_path() + " does not hold one mapping of settings");
     }
     int nodes = 0;
     check_tags(settings, 0, nodes);
@@ -121,9 +121,9 @@ YAML::Node parse_settings_text(const std::string& content) {
 }
 
 YAML::Node read_settings_file() {
-    std::ifstream file(settings_path, std::ios::binary);
+    std::ifstream file(settings_path(), std::ios::binary);
     if (!file) {
-        throw SettingsError(std::string(settings_path) + " could not be read: " + std::strerror(errno));
+        throw SettingsError(settings_path() + " could not be read: " + std::strerror(errno));
     }
     return parse_settings_text(read_bounded(file));
 }

@@ -6,7 +6,7 @@ void set_value_setting(std::string_view setting, const SettingValue& value) {
     std::map<std::string, std::string> lines;
     for (const auto& entry : settings) {
         if (!entry.first.IsScalar()) {
-            throw SettingsError(std::string(settings_path) + " has a key that is not text");
+            throw SettingsError(settings_path() + " has a key that is not text");
         }
         const std::string& key = entry.first.Scalar();
         // The value being replaced is not looked at; of a repeated key the first is the one reads see.

@@ -1,5 +1,6 @@
-// Data/Settings.yaml: one block mapping, read and written whole on every access. The helpers here parse it
-// as plain data only and write it back in the program's one text form (sorted keys, one line each).
+// Settings.yaml in the Data folder: one block mapping, read and written whole on every access. The helpers
+// here parse it as plain data only and write it back in the program's one text form (sorted keys, one line
+// each).
 #pragma once
 
 #include <yaml-cpp/yaml.h>
@@ -12,12 +13,11 @@
 #include <string_view>
 
 #include "data/data.h"
-
-inline constexpr const char* settings_path = "Data/Settings.yaml";
+#include "data/data_root.h"
 
 // Settings are a few short lines; anything larger is refused before it is parsed, and no text longer than
 // this is read or written.
-inline constexpr std::size_t largest_settings_file = 64 * 1024;
+inline constexpr std::size_t largest_settings_file = std::size_t{64} * 1024;
 inline constexpr std::size_t longest_setting_text = 4096;
 
 // A settings file that cannot be read, parsed or written, or that lacks a key; the message names which.

@@ -14,7 +14,7 @@
 namespace {
 
 [[noreturn]] void refuse_write(const std::string& why) {
-    throw SettingsError(std::string(settings_path) + " could not be written: " + why);
+    throw SettingsError(settings_path() + " could not be written: " + why);
 }
 
 class FileDescriptor {
@@ -81,7 +81,7 @@ void write_settings_file(const std::map<std::string, std::string>& lines) {
         refuse_write("the settings would be larger than " + std::to_string(largest_settings_file / 1024) +
                      " KiB, more than can be read back");
     }
-    const std::filesystem::path target = settings_path;
+    const std::filesystem::path target = settings_path();
     const std::string folder = target.parent_path().string();
 
     // The temporary file sits in the same folder, so the rename below replaces the file in one step.
@@ -104,14 +104,14 @@ void write_settings_file(const std::map<std::string, std::string>& lines) {
     TemporaryFile temporary(temporary_path);
 
     struct stat existing {};
-    if (::stat(settings_path, &existing) == 0) {
+    if (::stat(target.c_str(), &existing) == 0) {
         ::fchmod(file.get(), existing.st_mode & 07777);  // a rewrite keeps the file's permissions
     }
     write_all(file.get(), content);
     if (::fsync(file.get()) != 0 || ::close(file.release()) != 0) {
         refuse_write(std::strerror(errno));
     }
-    if (::rename(temporary.path().c_str(), settings_path) != 0) {
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
         refuse_write(std::strerror(errno));
     }
     temporary.keep();

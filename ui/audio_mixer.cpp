@@ -1,6 +1,8 @@
 #include "ui/audio_mixer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -19,6 +21,9 @@ namespace {
 constexpr int sample_rate = 44100;
 constexpr int output_channels = 2;
 constexpr int buffer_samples = 2048;
+// What the device still holds once the mixer has mixed a sound's last samples: the buffer being played and
+// the one handed to it, at most.
+constexpr std::chrono::milliseconds device_tail{2 * buffer_samples * 1000 / sample_rate + 1};
 // Sounds played while the mixer starts wait for it; a start never takes long enough to need more.
 constexpr std::size_t waiting_sounds_kept = 32;
 
@@ -205,6 +210,15 @@ class AudioMixer {
         return held;
     }
 
+    // Whether some sound is playing, or is held for a start that is under way and will play it.
+    bool is_playing() {
+        const std::lock_guard lock(mutex_);
+        free_ended();
+        return (running_ && !waiting_.empty()) ||
+               std::any_of(channels_.begin(), channels_.end(),
+                           [](const Slot& slot) { return bool(slot.chunk); });
+    }
+
     int channels() {
         const std::lock_guard lock(mutex_);
         return open_ ? static_cast<int>(channels_.size()) : 0;
@@ -344,6 +358,23 @@ void finish_starting_audio_mixer() {
 
 void close_audio_mixer() {
     mixer().close();
+}
+
+void wait_for_sounds(std::chrono::milliseconds limit) {
+    const auto give_up_at = std::chrono::steady_clock::now() + limit;
+    bool played = false;
+    while (mixer().is_playing()) {
+        played = true;
+        if (std::chrono::steady_clock::now() >= give_up_at) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (played) {
+        std::this_thread::sleep_for(
+            std::min(device_tail, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      give_up_at - std::chrono::steady_clock::now())));
+    }
 }
 
 bool is_audio_mixer_open() {

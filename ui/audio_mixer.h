@@ -1,6 +1,7 @@
 // The audio mixer that play_sound plays through, opened once at start-up.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ void finish_starting_audio_mixer();
 // Stops every sound, frees every chunk and closes the device, after waiting for a start in progress.
 // Closing a closed mixer does nothing.
 void close_audio_mixer();
+
+// Waits until the sounds playing now (and those held for a start under way) have ended and the device has
+// had time to play out their last samples, but no longer than the limit. Returns at once when nothing
+// plays: for a program that ends, so that its last sound is heard whole.
+void wait_for_sounds(std::chrono::milliseconds limit);
 
 // Whether the mixer is open and playing (a start still in progress counts as not yet open).
 bool is_audio_mixer_open();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -19,7 +20,7 @@ namespace ui {
 class RowsModel : public QAbstractTableModel {
   public:
     explicit RowsModel(QStringList headings, QObject* parent)
-        : QAbstractTableModel(parent), headings_(headings) {}
+        : QAbstractTableModel(parent), headings_(std::move(headings)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         if (parent.isValid()) {

@@ -39,6 +39,7 @@ std::string join(const std::vector<std::string>& texts) {
 
 std::vector<std::string> numbers(const std::vector<int>& values) {
     std::vector<std::string> texts;
+    texts.reserve(values.size());
     for (const int value : values) {
         texts.push_back(std::to_string(value));
     }

@@ -145,6 +145,7 @@ std::vector<std::string> Window::items_of(const std::string& key) const {
         throw std::invalid_argument("the element " + key + " is not a combo");
     }
     std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(choice->count()));
     for (int index = 0; index < choice->count(); ++index) {
         items.push_back(to_string(choice->itemText(index)));
     }

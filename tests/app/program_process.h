@@ -70,6 +70,25 @@ inline std::optional<int> wait_for_end(pid_t pid, std::chrono::milliseconds limi
     }
 }
 
+// Kills and reaps the process when the scope ends, unless it was waited for: a check that fails midway
+// never leaves a copy of the program running (holding the Data folder and the test's output).
+class KillAtEnd {
+  public:
+    explicit KillAtEnd(pid_t pid) : pid_(pid) {}
+    ~KillAtEnd() {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    KillAtEnd(const KillAtEnd&) = delete;
+    KillAtEnd& operator=(const KillAtEnd&) = delete;
+
+  private:
+    pid_t pid_;
+};
+
 inline bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "data/data.h"
 #include "ui/audio_mixer.h"
+#include "ui/play_sound.h"
 #include "ui/test_driver.h"
 
 using namespace ui::testing;
@@ -74,6 +75,7 @@ Step expect_greeting(const std::string& greeting) {
 
 TEST(Program, FirstStartCreatesStorageAndLeavingTheWizardWritesNothingSoItRunsAgain) {
     ASSERT_FALSE(std::filesystem::exists("Data"));
+    std::chrono::steady_clock::time_point sound_started;
     const Script leave_wizard = {
         expect_title(ui::main_title("Program Setup Wizard")),
         check("the start-up's options and audio",
@@ -90,11 +92,17 @@ TEST(Program, FirstStartCreatesStorageAndLeavingTheWizardWritesNothingSoItRunsAg
         expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
         press(Qt::Key_Return),
     };
-    const auto started = std::chrono::steady_clock::now();
-    run_script(program, leave_wizard);
+    Script leave_wizard_during_a_sound = leave_wizard;
+    leave_wizard_during_a_sound.insert(
+        std::prev(leave_wizard_during_a_sound.end()),
+        act("start a sound of 0.9 seconds as the program is left", [&](ui::Window&) {
+            play_sound("pickaxe_1");
+            sound_started = std::chrono::steady_clock::now();
+        }));
+    run_script(program, leave_wizard_during_a_sound);
     EXPECT_FALSE(is_audio_mixer_open());
-    // The closing pause lets the last sound play out; it must not be skipped on this road either.
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // A sound still playing when the last window closes is heard whole; it must not be cut on this road.
+    EXPECT_GE(std::chrono::steady_clock::now() - sound_started, std::chrono::milliseconds(900));
 
     for (const char* table : {"Users", "Items", "Notifications", "History"}) {
         EXPECT_TRUE(get_data_table(table).empty()) << table;

@@ -65,6 +65,7 @@ const Script leave_wizard = {
 TEST(ProgramProcess, ASecondCopyIsRefusedWhileTheFirstRunsAndWelcomeOnceItWasKilled) {
     const fs::path executable = program_process::install_copy("installed");
     const pid_t first = program_process::start(executable, fs::current_path(), "first.err");
+    const program_process::KillAtEnd first_ends(first);
     ASSERT_TRUE(program_process::wait_until(start_up_written, 60s));
     const auto before = folder_snapshot("Data");
 
@@ -89,6 +90,7 @@ TEST(ProgramProcess, TermIntAndHangUpEndTheProgramPromptly) {
         SCOPED_TRACE(signal_number);
         fs::remove_all("Data");
         const pid_t pid = program_process::start(executable, fs::current_path(), "signal.err");
+        const program_process::KillAtEnd ends(pid);
         ASSERT_TRUE(program_process::wait_until(storage_ready, 60s));
         ::kill(pid, signal_number);
         const std::optional<int> status = program_process::wait_for_end(pid, 5s);

@@ -1,5 +1,7 @@
-// Shared test entry: every test runs in a fresh temporary working directory, headless and silent, so
-// Data/ is created anew and nothing of one test leaks into the next.
+// Shared test entry: every test runs in a fresh temporary working directory, headless and silent, and
+// from a fresh process state (no folder lock held, no wait hook, no answers or sounds left over), so Data/
+// is created anew and nothing of one test leaks into the next, whether ctest runs each test in a process
+// of its own or the whole program runs in one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,11 +9,14 @@
 #include <string>
 #include <system_error>
 
+#include "data/data_root.h"
+
 #ifdef TUCKBOOK_TESTS_WITH_QT
 #include <QApplication>
 #include <QFontDatabase>
 
 #include "assets/assets.h"
+#include "ui/process_state.h"
 #endif
 
 namespace {
@@ -19,6 +24,10 @@ namespace {
 class FreshWorkingDirectory : public testing::EmptyTestEventListener {
   public:
     void OnTestStart(const testing::TestInfo&) override {
+        reset_data_state();
+#ifdef TUCKBOOK_TESTS_WITH_QT
+        ui::reset_process_state();
+#endif
         original_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "data/data_root.h"
 #include "data/settings_file.h"
 #include "data_fixture.h"
 
@@ -16,6 +17,18 @@ unsigned permissions_of(const char* path) {
     struct stat status {};
     EXPECT_EQ(::stat(path, &status), 0) << path;
     return status.st_mode & 07777;
+}
+
+// Whether a process of its own (a second copy of the program) can take the Data folder now.
+bool another_process_locks() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        unlock_data_folder();  // the copy of this process's lock state; the lock itself stays with the parent
+        ::_exit(lock_data_folder() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -77,4 +90,22 @@ TEST(DataFolder, IsHeldByOneProcessUntilItEndsHoweverItEnds) {
     EXPECT_TRUE(lock_data_folder());  // the process that holds it may ask again
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST(DataFolder, EveryFileFollowsTheChosenFolderAndTheResetGivesTheLockBack) {
+    set_data_root("Elsewhere");
+    init_storage();
+    backup_database();
+    ASSERT_TRUE(lock_data_folder());
+    for (const char* file : {"Elsewhere/Settings.yaml", "Elsewhere/Database.db", "Elsewhere/Tuckbook.lock",
+                             "Elsewhere/Backups"}) {
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists("Data"));
+    EXPECT_FALSE(another_process_locks());
+
+    reset_data_state();
+    EXPECT_EQ(data_root(), std::filesystem::path("Data"));
+    set_data_root("Elsewhere");
+    EXPECT_TRUE(another_process_locks());  // the reset closed the lock this process held
 }

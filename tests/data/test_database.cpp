@@ -362,9 +362,9 @@ TEST(PasswordHash, EachHashHasItsOwnSaltAndChecksOnlyItsPassword) {
 
 TEST(Database, AFileThatIsNotADatabaseIsAFailureWithSQLitesMessage) {
     init_directory();
-    EXPECT_THROW(get_data_table("Users"), DatabaseError);  // no database yet
-    EXPECT_FALSE(std::filesystem::exists(database_path));  // and a read does not create one
-    write_text_file(database_path, std::string(4096, 'x'));
+    EXPECT_THROW(get_data_table("Users"), DatabaseError);    // no database yet
+    EXPECT_FALSE(std::filesystem::exists(database_path()));  // and a read does not create one
+    write_text_file(database_path(), std::string(4096, 'x'));
     expect_failure<DatabaseError>([&] { init_users(); }, "file is not a database");
 }
 

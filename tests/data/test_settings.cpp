@@ -8,7 +8,7 @@
 namespace {
 
 std::vector<std::string> settings_lines() {
-    std::istringstream content(read_text_file(settings_path));
+    std::istringstream content(read_text_file(settings_path()));
     std::vector<std::string> lines;
     for (std::string line; std::getline(content, line);) {
         lines.push_back(line);
@@ -58,15 +58,15 @@ TEST_F(Settings, AFreshFileHasFourSortedLinesWithTheHashedDefaultPassword) {
 
 TEST_F(Settings, AnExistingFileIsNeverReplacedAtStartUp) {
     const std::string partial = "Guest Mode Enabled: true\n# kept as it is\n";
-    write_text_file(settings_path, partial);
+    write_text_file(settings_path(), partial);
     init_settings();
-    EXPECT_EQ(read_text_file(settings_path), partial);
+    EXPECT_EQ(read_text_file(settings_path()), partial);
 }
 
 TEST_F(Settings, SettingOneKeyRewritesTheWholeFileAndOnlyThatLine) {
-    write_text_file(settings_path, hand_written_defaults);
+    write_text_file(settings_path(), hand_written_defaults);
     set_value_setting("Max User Debt", 25.5);
-    EXPECT_EQ(read_text_file(settings_path),
+    EXPECT_EQ(read_text_file(settings_path()),
               "Admin Password: '7061'\n"
               "Guest Mode Enabled: false\n"
               "Launch Program Setup Wizard: true\n"
@@ -81,7 +81,7 @@ TEST_F(Settings, SettingOneKeyRewritesTheWholeFileAndOnlyThatLine) {
 }
 
 TEST_F(Settings, KeysAreWrittenInOrderAndUnknownOnesSurvive) {
-    write_text_file(settings_path,
+    write_text_file(settings_path(),
                     "Zeta: 1\n"
                     "Max User Debt: 30\n"
                     "Nested: {list: [1, two, 'x: y'], empty: []}\n"
@@ -92,7 +92,7 @@ TEST_F(Settings, KeysAreWrittenInOrderAndUnknownOnesSurvive) {
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});  // a whole number typed by hand
 
     set_value_setting("Launch Program Setup Wizard", false);
-    EXPECT_EQ(read_text_file(settings_path),
+    EXPECT_EQ(read_text_file(settings_path()),
               "Admin Password: plain\n"
               "Alpha: ' spaced'\n"
               "Guest Mode Enabled: false\n"
@@ -110,7 +110,7 @@ TEST_F(Settings, KeysAreWrittenInOrderAndUnknownOnesSurvive) {
 }
 
 TEST_F(Settings, APlainTextAdminPasswordIsComparedExactly) {
-    write_text_file(settings_path, hand_written_defaults);
+    write_text_file(settings_path(), hand_written_defaults);
     const std::string stored = std::get<std::string>(get_value_setting("Admin Password"));
     EXPECT_EQ(stored, "7061");
     EXPECT_TRUE(verify_password("7061", stored));
@@ -131,7 +131,7 @@ class SettingTextForm : public testing::TestWithParam<TextForm> {
   protected:
     void SetUp() override {
         init_directory();
-        write_text_file(settings_path, hand_written_defaults);
+        write_text_file(settings_path(), hand_written_defaults);
     }
 };
 
@@ -177,7 +177,7 @@ class SettingNumberForm : public testing::TestWithParam<NumberForm> {
   protected:
     void SetUp() override {
         init_directory();
-        write_text_file(settings_path, hand_written_defaults);
+        write_text_file(settings_path(), hand_written_defaults);
     }
 };
 
@@ -199,12 +199,12 @@ TEST_F(Settings, TagsAskingForAnythingButPlainDataAreRefused) {
     for (const char* value : {"!!python/object/apply:os.system ['echo hi']", "!local thing",
                               "!!binary aGk=", "!!set {a: null}", "!<tag:example.com,2000:app> x"}) {
         SCOPED_TRACE(value);
-        write_text_file(settings_path, std::string(hand_written_defaults) + "Extra: " + value + "\n");
+        write_text_file(settings_path(), std::string(hand_written_defaults) + "Extra: " + value + "\n");
         expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "tag");
         EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
     }
     // The core tags of plain data are fine and type the value as they say.
-    write_text_file(settings_path,
+    write_text_file(settings_path(),
                     "Admin Password: !!str 7061\nMax User Debt: !!float 30\nGuest Mode Enabled: ! true\n");
     EXPECT_EQ(get_value_setting("Admin Password"), SettingValue{std::string("7061")});
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
@@ -214,39 +214,40 @@ TEST_F(Settings, TagsAskingForAnythingButPlainDataAreRefused) {
 TEST_F(Settings, AMissingKeyOrAnUnreadableFileIsAFailureThatNamesIt) {
     expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "Data/Settings.yaml");
 
-    write_text_file(settings_path, "Admin Password: x\nGuest Mode Enabled: false\n");
+    write_text_file(settings_path(), "Admin Password: x\nGuest Mode Enabled: false\n");
     expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "\"Max User Debt\"");
 
     for (const char* content : {"Admin Password: [unclosed\n", "Admin Password: *undefined\n",
                                 "Admin Password: a\n  Max User Debt: 1.0\n", "a: 1\n---\nb: 2\n", "",
                                 "- a list\n", "just text\n", "Max User Debt: 1.0\nLoop: &loop [*loop]\n"}) {
         SCOPED_TRACE(content);
-        write_text_file(settings_path, content);
+        write_text_file(settings_path(), content);
         expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "Data/Settings.yaml");
         // A failed read writes nothing.
         EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
-        EXPECT_EQ(read_text_file(settings_path), content);
+        EXPECT_EQ(read_text_file(settings_path()), content);
     }
 }
 
 TEST_F(Settings, AValueThatContradictsItsTagFailsToReadButCanBeReplaced) {
-    write_text_file(settings_path, "Max User Debt: !!float lots\n");
+    write_text_file(settings_path(), "Max User Debt: !!float lots\n");
     EXPECT_THROW(get_value_setting("Max User Debt"), SettingsError);
     set_value_setting("Max User Debt", 12.0);
-    EXPECT_EQ(read_text_file(settings_path), "Max User Debt: 12.0\n");
+    EXPECT_EQ(read_text_file(settings_path()), "Max User Debt: 12.0\n");
 }
 
 TEST_F(Settings, ARepeatedKeyCountsOnceTheFirstTime) {
-    write_text_file(settings_path, "Max User Debt: 10.0\nMax User Debt: 20.0\nGuest Mode Enabled: false\n");
+    write_text_file(settings_path(), "Max User Debt: 10.0\nMax User Debt: 20.0\nGuest Mode Enabled: false\n");
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{10.0});
     set_value_setting("Guest Mode Enabled", true);
-    EXPECT_EQ(read_text_file(settings_path), "Guest Mode Enabled: true\nMax User Debt: 10.0\n");
+    EXPECT_EQ(read_text_file(settings_path()), "Guest Mode Enabled: true\nMax User Debt: 10.0\n");
 }
 
 TEST_F(Settings, AHandWrittenAdminPasswordIsTheTextAsWritten) {
     for (const char* password : {"7061", "007", "true", "1e400", "0x1F", "-.inf"}) {
         SCOPED_TRACE(password);
-        write_text_file(settings_path, std::string("Admin Password: ") + password + "\nMax User Debt: 30\n");
+        write_text_file(settings_path(),
+                        std::string("Admin Password: ") + password + "\nMax User Debt: 30\n");
         EXPECT_EQ(get_value_setting("Admin Password"), SettingValue{std::string(password)});
         // Rewriting another setting keeps it the same text.
         set_value_setting("Max User Debt", 25.0);
@@ -271,17 +272,17 @@ TEST_F(Settings, DamagedFilesAreRefusedEarlyAndNameTheFile) {
     };
     for (const std::string& content : damaged) {
         SCOPED_TRACE(content.substr(0, 40));
-        write_text_file(settings_path, content);
+        write_text_file(settings_path(), content);
         expect_failure<SettingsError>([&] { get_value_setting("Max User Debt"); }, "Data/Settings.yaml");
         EXPECT_THROW(set_value_setting("Max User Debt", 1.0), SettingsError);
-        EXPECT_EQ(read_text_file(settings_path), content);
+        EXPECT_EQ(read_text_file(settings_path()), content);
     }
 }
 
 TEST_F(Settings, LongTextsAndKeysAddedByHandNeverBlockLaterWrites) {
     const std::string text(3000, 't');
     const std::string key(1500, 'k');
-    write_text_file(settings_path, "Max User Debt: 30.0\nNote: " + text + "\n? " + key + "\n: short\n");
+    write_text_file(settings_path(), "Max User Debt: 30.0\nNote: " + text + "\n? " + key + "\n: short\n");
     set_value_setting("Max User Debt", 20.0);
     set_value_setting("Long", text + " end");
     EXPECT_EQ(get_value_setting("Note"), SettingValue{text});
@@ -290,9 +291,9 @@ TEST_F(Settings, LongTextsAndKeysAddedByHandNeverBlockLaterWrites) {
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{20.0});
 
     // What could not be read back is never written: the file stays as it was, and readable.
-    const std::string before = read_text_file(settings_path);
+    const std::string before = read_text_file(settings_path());
     EXPECT_THROW(set_value_setting("Long", std::string(longest_setting_text + 1, 'x')), SettingsError);
-    EXPECT_EQ(read_text_file(settings_path), before);
+    EXPECT_EQ(read_text_file(settings_path()), before);
     int fillers = 0;
     try {
         for (; fillers < 100; ++fillers) {
@@ -303,6 +304,6 @@ TEST_F(Settings, LongTextsAndKeysAddedByHandNeverBlockLaterWrites) {
     }
     EXPECT_GT(fillers, 10);
     EXPECT_LT(fillers, 100);
-    EXPECT_LE(read_text_file(settings_path).size(), largest_settings_file);
+    EXPECT_LE(read_text_file(settings_path()).size(), largest_settings_file);
     EXPECT_EQ(get_value_setting("Filler " + std::to_string(fillers - 1)), SettingValue{text});
 }

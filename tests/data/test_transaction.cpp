@@ -12,7 +12,7 @@ namespace {
 // What another program (or a second copy) sees: a connection of its own, outside any transaction here.
 Value committed_value(const std::string& sql) {
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(database_path, &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(database_path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(raw, sqlite3_close_v2);
     Statement statement(database.get(), sql);
     EXPECT_TRUE(statement.step()) << sql;

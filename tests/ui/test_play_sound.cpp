@@ -98,6 +98,26 @@ TEST_F(PlaySound, ClosingStopsAndFreesSoundsStillPlaying) {
     EXPECT_EQ(count_sound_chunks(), 1U);
 }
 
+TEST_F(PlaySound, WaitingForTheSoundsEndsWithTheLastOneOrAtTheLimit) {
+    wait_for_sounds(std::chrono::seconds(60));  // a closed mixer plays nothing: no wait
+    open_audio_mixer();
+    play_sound("harp_1");  // 2.2 seconds
+    wait_for_sounds(std::chrono::milliseconds(100));
+    EXPECT_EQ(count_sound_chunks(), 1U);  // still playing at the limit
+    play_sound("tick");
+    wait_for_sounds(std::chrono::seconds(20));
+    EXPECT_EQ(count_sound_chunks(), 0U);  // both ended, the long one last
+
+    // Sounds held for a start under way are waited for once they play.
+    close_audio_mixer();
+    await_audio_mixer();
+    start_audio_mixer();
+    play_sound("pickaxe_1");
+    wait_for_sounds(std::chrono::seconds(20));
+    EXPECT_TRUE(is_audio_mixer_open());
+    EXPECT_EQ(count_sound_chunks(), 0U);
+}
+
 TEST_F(PlaySound, WithoutASoundDeviceTheMixerPlaysSilently) {
     const char* original = std::getenv("SDL_AUDIODRIVER");
     const std::optional<std::string> saved = original ? std::optional<std::string>(original) : std::nullopt;

@@ -79,7 +79,7 @@ TEST(Window, UnboundEscapeAndReturnDoNothingAndTheCloseButtonIsAnEvent) {
                                                                        press(Qt::Key_Escape),
                                                                        press(Qt::Key_Return),
                                                                        close_window(),
-                                                                       expect_title("Tuckbook v1.9.9 - Form"),
+                                                                       expect_title(ui::main_title("Form")),
                                                                        click("-BUTTON_DONE-"),
                                                                    });
     EXPECT_EQ(events, (std::vector<std::string>{ui::close_attempted}));

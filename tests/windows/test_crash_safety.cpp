@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,12 +26,33 @@ struct KillCounts {
     int inside_a_write = 0;  // a journal was left behind: the kill fell inside a transaction
 };
 
-KillCounts kill_at_random_moments(const char* mode) {
-    std::random_device seed_source;
-    const unsigned seed = seed_source();
+// The moments of the kills are drawn from a seed, fresh at every run unless TUCKBOOK_CRASH_SEED gives one.
+// The seed is printed on the test's output and named in every failure; to replay a failure, run it again
+// with that seed, for instance:
+//   TUCKBOOK_CRASH_SEED=123 ./tests/tests_windows --gtest_filter='CrashSafety.*'
+// The same seed gives the same delays; where a kill lands still depends on how fast the child runs.
+unsigned crash_seed() {
+    if (const char* chosen = std::getenv("TUCKBOOK_CRASH_SEED")) {
+        return static_cast<unsigned>(std::stoul(chosen));
+    }
+    return std::random_device{}();
+}
+
+class CrashSafety : public testing::Test {
+  protected:
+    CrashSafety() {
+        std::cout << "[ seed     ] TUCKBOOK_CRASH_SEED=" << seed << '\n';
+        RecordProperty("seed", std::to_string(seed));
+    }
+    const unsigned seed = crash_seed();
+
+  private:
+    const testing::ScopedTrace trace_{__FILE__, __LINE__, "seed " + std::to_string(seed)};
+};
+
+KillCounts kill_at_random_moments(const char* mode, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delay_microseconds(0, 20'000);
-    testing::Test::RecordProperty("seed", std::to_string(seed));
 
     KillCounts counts;
     for (int round = 0; round < kills; ++round) {
@@ -54,8 +77,7 @@ KillCounts kill_at_random_moments(const char* mode) {
         int status = 0;
         ::waitpid(child, &status, 0);
         if (!started || !WIFSIGNALED(status)) {
-            ADD_FAILURE() << "the child did not run until it was killed (seed " << seed << ", status "
-                          << status << ")";
+            ADD_FAILURE() << "the child did not run until it was killed (status " << status << ")";
             return counts;
         }
         ++counts.kills;
@@ -97,9 +119,9 @@ void prepare_shop(double balance) {
 
 }  // namespace
 
-TEST(CrashSafety, EveryPurchaseIsWholeHoweverOftenTheBuyerIsKilled) {
+TEST_F(CrashSafety, EveryPurchaseIsWholeHoweverOftenTheBuyerIsKilled) {
     prepare_shop(100.0);
-    const KillCounts counts = kill_at_random_moments("buy");
+    const KillCounts counts = kill_at_random_moments("buy", seed);
     ASSERT_EQ(counts.kills, kills);
     RecordProperty("kills_inside_a_write", counts.inside_a_write);
     EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";
@@ -125,9 +147,9 @@ TEST(CrashSafety, EveryPurchaseIsWholeHoweverOftenTheBuyerIsKilled) {
     EXPECT_EQ(get_value_table("Users", "Username", std::string("ann"), "Balance"), Value{balance});
 }
 
-TEST(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
+TEST_F(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
     prepare_shop(0.0);
-    const KillCounts counts = kill_at_random_moments("pay");
+    const KillCounts counts = kill_at_random_moments("pay", seed);
     ASSERT_EQ(counts.kills, kills);
     RecordProperty("kills_inside_a_write", counts.inside_a_write);
     EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";

@@ -1,0 +1,45 @@
+#include "data/data_root.h"
+
+#include "data/data.h"
+
+namespace {
+
+std::filesystem::path& root() {
+    static std::filesystem::path folder = data_folder_name;
+    return folder;
+}
+
+std::string inside(const char* name) {
+    return (root() / name).string();
+}
+
+}  // namespace
+
+const std::filesystem::path& data_root() {
+    return root();
+}
+
+void set_data_root(const std::filesystem::path& folder) {
+    root() = folder;
+}
+
+std::string database_path() {
+    return inside("Database.db");
+}
+
+std::string settings_path() {
+    return inside("Settings.yaml");
+}
+
+std::string lock_path() {
+    return inside("Tuckbook.lock");
+}
+
+std::string backups_folder_path() {
+    return inside("Backups");
+}
+
+void reset_data_state() {
+    unlock_data_folder();
+    root() = data_folder_name;
+}
