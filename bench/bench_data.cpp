@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/bench_folder.h"
+#include "bench_folder.h"
 #include "data/data.h"
 
 namespace {

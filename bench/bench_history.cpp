@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/bench_windows.h"
+#include "bench_windows.h"
+#include "books/history.h"
 #include "data/data.h"
 #include "ui/window.h"
-#include "windows/history.h"
 #include "windows/windows.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <cmath>
 #include <string>
 
-#include "bench/bench_windows.h"
+#include "admin/items.h"
+#include "bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
-#include "windows/items.h"
 #include "windows/windows.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "bench/bench_folder.h"
+#include "bench_folder.h"
 #include "data/data.h"
 #include "ui/audio_mixer.h"
 #include "ui/embedded_pictures.h"

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/bench_windows.h"
+#include "bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
+#include "store/store.h"
+#include "store/table_cells.h"
 #include "ui/window.h"
-#include "windows/store.h"
-#include "windows/table_cells.h"
 #include "windows/windows.h"
 
 namespace {

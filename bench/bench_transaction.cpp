@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "bench/bench_folder.h"
+#include "bench_folder.h"
 #include "data/data.h"
-#include "windows/store.h"
+#include "store/store.h"
 
 namespace {
 

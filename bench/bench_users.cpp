@@ -12,11 +12,11 @@
 #include <chrono>
 #include <string>
 
-#include "bench/bench_windows.h"
+#include "admin/users.h"
+#include "bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "ui/window.h"
-#include "windows/users.h"
 #include "windows/windows.h"
 
 namespace {

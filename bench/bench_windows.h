@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "bench/bench_folder.h"
+#include "bench_folder.h"
 #include "ui/window.h"
 
 namespace bench {

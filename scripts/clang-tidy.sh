@@ -17,5 +17,5 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 # Generated sources (the build's own get_license_agreement.cpp) and the tools that run at build time are
 # not the program's code.
-find data forms ui windows app -name '*.cpp' -not -path 'windows/tools/*' -not -path 'app/screenshots/*' |
+find data forms ui testing windows app -name '*.cpp' -not -path 'windows/entry/tools/*' -not -path 'app/screenshots/*' |
     sort | xargs -P "$jobs" -n 1 "$tidy" -p "$build" --quiet 2>/dev/null

@@ -21,9 +21,9 @@
 
 #include "app/program.h"
 #include "data/data.h"
+#include "testing/test_driver.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
-#include "ui/test_driver.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "bench/startup/show_and_end.h"
+#include "show_and_end.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -8,7 +8,7 @@
 #include <QLabel>
 
 #include "assets/assets.h"
-#include "bench/startup/show_and_end.h"
+#include "show_and_end.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -19,9 +19,9 @@
 
 #include "app/program.h"
 #include "data/data.h"
+#include "testing/test_driver.h"
 #include "ui/audio_mixer.h"
 #include "ui/play_sound.h"
-#include "ui/test_driver.h"
 
 using namespace ui::testing;
 

@@ -11,7 +11,7 @@
 #include "app/program.h"
 #include "data/data.h"
 #include "program_process.h"
-#include "ui/test_driver.h"
+#include "testing/test_driver.h"
 
 using namespace ui::testing;
 using namespace std::chrono_literals;

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "data/data.h"
-#include "windows/store.h"
+#include "store/store.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_driver.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
-#include "ui/test_driver.h"
 #include "ui/window.h"
 
 using namespace ui::testing;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_driver.h"
 #include "ui/play_sound.h"
 #include "ui/popup_admin_password_keys.h"
 #include "ui/popups.h"
-#include "ui/test_driver.h"
 
 using namespace ui::testing;
 

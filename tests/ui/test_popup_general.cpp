@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_driver.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/test_driver.h"
 
 using namespace ui::testing;
 

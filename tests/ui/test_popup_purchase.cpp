@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/data.h"
+#include "testing/test_driver.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
-#include "ui/test_driver.h"
 
 using namespace ui::testing;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/test_driver.h"
 #include "ui/save_flow.h"
-#include "ui/test_driver.h"
 
 using namespace ui::testing;
 

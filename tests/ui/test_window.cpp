@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <utility>
 
+#include "testing/test_driver.h"
 #include "ui/popups.h"
-#include "ui/test_driver.h"
 #include "ui/window.h"
 
 using namespace ui::testing;

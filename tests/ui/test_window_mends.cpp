@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "data/data.h"
+#include "testing/test_driver.h"
 #include "ui/popups.h"
-#include "ui/test_driver.h"
 #include "ui/window.h"
 
 using namespace ui::testing;

@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
+#include "testing/test_driver.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 #include "ui/table_search.h"
-#include "ui/test_driver.h"
 #include "ui/window.h"
 
 using namespace ui::testing;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "ui/test_driver.h"
+#include "testing/test_driver.h"
 #include "ui/window.h"
 
 using namespace ui::testing;

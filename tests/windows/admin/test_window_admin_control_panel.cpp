@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "admin/admin_control_panel_keys.h"
+#include "data/data.h"
+#include "testing/test_driver.h"
+#include "ui/event_keys.h"
+#include "ui/play_sound.h"
+#include "windows/windows.h"
+
+using namespace ui::testing;
+
+namespace {
+
+namespace key = keys::admin_control_panel;
+const std::string panel_title = ui::main_title("Admin Control Panel");
+const Step confirm_exit_asked =
+    expect_popup("Confirm Exit", "Are you sure you want to exit to the welcome window?");
+
+class WindowAdminControlPanel : public testing::Test {
+  protected:
+    void SetUp() override { init_storage(); }
+    static void add_history_rows(int count) {
+        for (int row = 0; row < count; ++row) {
+            HistoryEntry entry;
+            entry.mode = "Admin";
+            entry.action = "Event";
+            entry.description = "Row " + std::to_string(row);
+            append_history(entry);
+        }
+    }
+};
+
+TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
+    const std::vector<std::pair<Qt::Key, std::string>> keys = {
+        {Qt::Key_1, "history"}, {Qt::Key_2, "stats"}, {Qt::Key_3, "event"},
+        {Qt::Key_4, "users"},   {Qt::Key_5, "items"}, {Qt::Key_6, "settings"}};
+    for (const auto& [key, state] : keys) {
+        EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(key)}), state);
+        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"})) << state;
+    }
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::items)}), "items");
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::history)}), "history");
+}
+
+TEST_F(WindowAdminControlPanel, HiddenTestKeyCountsWithinOnePanel) {
+    EXPECT_EQ(run_script(window_admin_control_panel,
+                         {press(Qt::Key_9), press(Qt::Key_9), expect_title(panel_title),
+                          expect_sounds({"pop", "pickaxe_1", "pickaxe_2"}), press(Qt::Key_4)}),
+              "users");
+    // A fresh panel counts from 0 again.
+    EXPECT_EQ(run_script(window_admin_control_panel,
+                         {expect_sounds({"pop"}), press(Qt::Key_9), expect_title(panel_title),
+                          expect_sounds({"pickaxe_1"}), press(Qt::Key_9), press(Qt::Key_9)}),
+              "test");
+    EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pickaxe_2", "pickaxe_3"}));
+}
+
+TEST_F(WindowAdminControlPanel, ExitAsksAndCancelKeepsThePanelOpen) {
+    EXPECT_EQ(
+        run_script(window_admin_control_panel,
+                   {press(Qt::Key_Escape), confirm_exit_asked, press(Qt::Key_Escape),
+                    expect_title(panel_title), click(key::exit), confirm_exit_asked, click("-BUTTON_FALSE-"),
+                    expect_title(panel_title), close_window(), confirm_exit_asked,
+                    expect_sounds({"pop", "tick", "pop", "tick", "tick", "pop", "tick", "tick", "pop"}),
+                    press(Qt::Key_Return)}),
+        "welcome");
+}
+
+TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
+    struct Case {
+        int rows;
+        bool trimmed;
+    };
+    for (const Case& history : {Case{499, false}, Case{500, true}}) {
+        SCOPED_TRACE(history.rows);
+        add_history_rows(history.rows - static_cast<int>(get_data_table("History").size()));
+        if (history.trimmed) {
+            run_script(window_admin_control_panel,
+                       {expect_popup("History Cleaned", "History exceeded 500 rows and was trimmed to 120."),
+                        // The panel had appeared before the message did.
+                        expect_sounds({"pop", "pop"}), press(Qt::Key_Return), expect_title(panel_title),
+                        press(Qt::Key_1)});
+            const Rows rows = get_data_table("History");
+            ASSERT_EQ(rows.size(), 120u);
+            EXPECT_EQ(std::get<std::string>(rows.front()[6]), "Row 380") << "the 120 newest remain";
+            // Coming back shows no message until the table has grown again.
+            EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(Qt::Key_1)}),
+                      "history");
+        } else {
+            EXPECT_EQ(run_script(window_admin_control_panel,
+                                 {expect_title(panel_title), expect_sounds({"pop"}), press(Qt::Key_1)}),
+                      "history");
+            EXPECT_EQ(get_data_table("History").size(), 499u);
+        }
+    }
+}
+
+TEST_F(WindowAdminControlPanel, TestWindowGoesBackToThePanel) {
+    EXPECT_EQ(run_script(window_test, {expect_title(ui::main_title("Test")), expect_sounds({"pop"}),
+                                       press(Qt::Key_Escape)}),
+              "admin");
+    EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
+    for (const Step& go_back : {close_window(), click(keys::go_back)}) {
+        EXPECT_EQ(run_script(window_test, {go_back}), "admin");
+        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
+    }
+}
+
+}  // namespace

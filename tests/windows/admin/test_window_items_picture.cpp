@@ -1,0 +1,261 @@
+// Item pictures: Modify's questions, the import of a picture file into the stored form, and every file that
+// is no picture ending in the same message with the picture unchanged.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <cstdint>
+#include <fstream>
+
+#include "admin/items.h"
+#include "items_fixture.h"
+
+using namespace ui::testing;
+using namespace items_fixture;
+
+namespace {
+
+const Step assign_asked = expect_popup("Confirm Change Image", "Assign image to selected item?");
+const Step change_asked =
+    expect_popup("Confirm Change Image", "How do you want to modify the selected item's image?");
+const Step not_valid = expect_popup("Invalid Input", "The image selected is not valid.");
+const Step image_set = expect_popup("Item Property Set", "The selected item's image has been set.");
+
+QByteArray encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+void write_file(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+QByteArray stored_picture(std::int64_t id) {
+    const Value picture = item_value(id, "Image");
+    const auto* blob = std::get_if<Blob>(&picture);
+    return blob == nullptr ? QByteArray()
+                           : QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                        static_cast<qsizetype>(blob->size()));
+}
+
+std::uint32_t crc32(const QByteArray& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
+}
+
+// A valid PNG of a few bytes whose header claims width x height pixels.
+QByteArray png_claiming(std::uint32_t width, std::uint32_t height) {
+    QImage dot(1, 1, QImage::Format_RGB888);
+    dot.fill(Qt::red);
+    QByteArray png = encoded(dot, "PNG");
+    for (int index = 0; index < 4; ++index) {
+        png[16 + index] = static_cast<char>((width >> (24 - 8 * index)) & 0xFF);
+        png[20 + index] = static_cast<char>((height >> (24 - 8 * index)) & 0xFF);
+    }
+    const std::uint32_t crc = crc32(png.mid(12, 17));  // "IHDR" and its 13 bytes
+    for (int index = 0; index < 4; ++index) {
+        png[29 + index] = static_cast<char>((crc >> (24 - 8 * index)) & 0xFF);
+    }
+    return png;
+}
+
+std::string downloads_or_home() {
+    const QString downloads = QDir::home().filePath("Downloads");
+    return (QFileInfo(downloads).isDir() ? downloads : QDir::homePath()).toStdString();
+}
+
+// Selects Potato Chips (ID 1), shows the Modify button and opens the file dialog with `path`.
+Script choose_file(const std::string& path, bool has_picture) {
+    Script script{click_row(table, 0), pick(property, "Image"), click(modify)};
+    if (has_picture) {
+        script.insert(script.end(),
+                      {change_asked, expect_icon("choice"), answer_file_dialog(path), press(Qt::Key_Return)});
+    } else {
+        script.insert(script.end(), {assign_asked, answer_file_dialog(path), press(Qt::Key_Return)});
+    }
+    return script;
+}
+
+}  // namespace
+
+TEST(WindowItemsPicture, AJpegIsStoredStretchedAs406By406RgbPngAndShown) {
+    init_items_table();
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(QColor(20, 120, 220));
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            photo.setPixel(x, y, qRgb(240, 240, 20));  // the left half yellow, the right half blue
+        }
+    }
+    write_file("photo.png", encoded(photo, "JPEG"));  // a JPEG by its content, whatever its name says
+    run_script(window_items,
+               then(choose_file("photo.png", false),
+                    {
+                        image_set,
+                        expect_file_dialog("Open", downloads_or_home(), "Image Files (*.png *.jpg)"),
+                        press(Qt::Key_Return),
+                        check("the preview shows exactly the stored bytes",
+                              [](ui::Window& window) {
+                                  if (window.picture_of(image) != stored_picture(1)) {
+                                      throw ScriptFailure("the preview is not the stored PNG");
+                                  }
+                              }),
+                        expect_text(selection, "Potato Chips"),
+                        expect_text(property, "Image"),
+                        press(Qt::Key_Escape),
+                    }));
+    const QByteArray stored = stored_picture(1);
+    ASSERT_TRUE(stored.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(static_cast<int>(stored[24]), 8);  // bit depth
+    EXPECT_EQ(static_cast<int>(stored[25]), 2);  // colour type: RGB, no alpha
+    const QImage picture = QImage::fromData(stored, "PNG");
+    ASSERT_EQ(picture.size(), QSize(406, 406));
+    // Stretched, not cropped or padded: the colour boundary stays in the middle.
+    EXPECT_GT(qRed(picture.pixel(190, 200)), 200);
+    EXPECT_LT(qRed(picture.pixel(216, 200)), 60);
+    EXPECT_GT(qBlue(picture.pixel(405, 0)), 180);
+    EXPECT_GT(qGreen(picture.pixel(0, 405)), 200);
+}
+
+TEST(WindowItemsPicture, APngWithAlphaKeepsItsColoursWithoutTheAlpha) {
+    QImage translucent(50, 80, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 30, 90, 128));
+    write_file("translucent.png", encoded(translucent, "PNG"));
+    const std::optional<QByteArray> stored = read_item_picture("translucent.png");
+    ASSERT_TRUE(stored.has_value());
+    const QImage picture = QImage::fromData(*stored, "PNG");
+    EXPECT_FALSE(picture.hasAlphaChannel());
+    EXPECT_EQ(picture.size(), QSize(406, 406));
+    EXPECT_EQ(picture.pixel(200, 200), qRgb(200, 30, 90));  // not blended with black or white
+}
+
+TEST(WindowItemsPicture, EveryKindOfPngAndJpegBecomesThe406By406RgbForm) {
+    QImage photo(320, 240, QImage::Format_RGB32);
+    photo.fill(QColor(90, 160, 30));
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(photo));
+    }
+    const std::vector<std::pair<std::string, QByteArray>> files{
+        {"progressive.jpg", progressive},
+        {"grey.jpg", encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG")},
+        {"indexed.png", encoded(photo.convertToFormat(QImage::Format_Indexed8), "PNG")},
+        {"deep.png", encoded(photo.convertToFormat(QImage::Format_RGBA64), "PNG")},
+        {"grey.png", encoded(photo.convertToFormat(QImage::Format_Grayscale16), "PNG")},
+    };
+    for (const auto& [path, content] : files) {
+        SCOPED_TRACE(path);
+        write_file(path, content);
+        const std::optional<QByteArray> stored = read_item_picture(path);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(static_cast<int>((*stored)[24]), 8);  // bit depth
+        EXPECT_EQ(static_cast<int>((*stored)[25]), 2);  // colour type: RGB, no alpha
+        EXPECT_EQ(QImage::fromData(*stored, "PNG").size(), QSize(406, 406));
+    }
+}
+
+TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureStays) {
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(QColor(10, 200, 30));
+    const QByteArray jpeg = encoded(photo, "JPEG");
+    const QByteArray png = encoded(photo, "PNG");
+    std::filesystem::create_directory("folder.png");
+    struct Case {
+        std::string path;
+        QByteArray content;  // the file's bytes; the folder and the missing file have none
+    };
+    const std::vector<Case> cases{
+        {"text.png", "This is no picture at all.\n"},
+        {"empty.png", ""},
+        {"cut.png", png.left(png.size() / 2)},
+        {"cut.jpg", jpeg.left(jpeg.size() * 2 / 3)},
+        {"huge.png", png_claiming(60000, 60000)},
+        {"folder.png", {}},
+        {"missing.png", {}},
+        {"picture.bmp", encoded(photo, "BMP")},  // a whole picture, but neither PNG nor JPEG
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        init_items_table();
+        set_value_table("Items", "ID", Value{std::int64_t{1}}, "Image", Value{to_blob(item_picture())});
+        if (c.path != "folder.png" && c.path != "missing.png") {
+            write_file(c.path, c.content);
+        }
+        run_script(window_items,
+                   then(choose_file(c.path, true), {
+                                                       not_valid,
+                                                       expect_icon("warning"),
+                                                       press(Qt::Key_Return),
+                                                       expect_picture(item_picture(), "the old picture"),
+                                                       press(Qt::Key_Escape),
+                                                   }));
+        EXPECT_EQ(stored_picture(1), item_picture());
+        std::filesystem::remove_all("Data");
+    }
+}
+
+TEST(WindowItemsPicture, AnUnreadableFileIsRefused) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    }
+    write_file("locked.png", item_picture());
+    std::filesystem::permissions("locked.png", std::filesystem::perms::none);
+    EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
+}
+
+TEST(WindowItemsPicture, ModifyOffersDeleteAndCancelAndTheDialogCanBeCancelled) {
+    init_items_table();
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Image", Value{to_blob(item_picture())});
+    run_script(window_items,
+               {
+                   click_row(table, 0),
+                   expect_picture(item_picture(), "the stored picture"),
+                   pick(property, "Image"),
+                   click(modify),
+                   change_asked,
+                   press(Qt::Key_Escape),  // Cancel
+                   expect_title(items_title),
+                   click(modify),
+                   change_asked,
+                   answer_file_dialog(""),  // the dialog cancelled
+                   press(Qt::Key_Return),
+                   expect_title(items_title),
+                   expect_picture(item_picture(), "the stored picture"),
+                   click(modify),
+                   change_asked,
+                   press(Qt::Key_Delete),  // Delete Image
+                   expect_popup("Item Property Set", "The selected item's image has been removed."),
+                   expect_icon("warning"),
+                   press(Qt::Key_Return),
+                   expect_picture(ui::picture_data("preview_no_image"), "no image"),
+                   click(modify),
+                   assign_asked,
+                   press(Qt::Key_Escape),
+                   press(Qt::Key_Escape),
+               });
+    EXPECT_EQ(item_value(1, "Image"), Value{});
+    // The Store shows the item without a picture too.
+    run_script([] { return window_store(std::nullopt, "guest"); },
+               {type(search, "chips"), expect_picture(ui::picture_data("preview_no_image"), "no image"),
+                press(Qt::Key_Escape), expect_popup("Confirm Log Out", "Are you sure you want to log out?"),
+                press(Qt::Key_Return)});
+}

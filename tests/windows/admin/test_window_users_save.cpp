@@ -1,0 +1,439 @@
+// Save in the Users window: every branch's checks, confirmations and writes, the refresh that keeps the
+// user selected, payments with their History row and notifications.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <tuple>
+
+#include "store/table_cells.h"
+#include "users_fixture.h"
+
+using namespace ui::testing;
+using namespace users_fixture;
+
+namespace {
+
+// Ann Lee (ann) owes four dollars; Bob Jones (bob) is there so that a search can leave her out.
+void add_ann_and_bob(double balance = -4.0) {
+    add_users({{"Ann", "Lee", "ann", balance}, {"Bob", "Jones", "bob"}});
+}
+
+enum class Answer { none, confirm, cancel };
+
+struct SaveCase {
+    std::string property;
+    std::string typed;
+    Answer answer = Answer::none;  // of the confirmation question, when one comes
+    std::string question;          // its title and text
+    std::string question_text;
+    std::string title;  // the popup that reports the outcome; none when empty
+    std::string text;
+    std::string column;  // what is stored afterwards
+    Value stored;
+    std::string value_after;  // the Value input afterwards, and whether its text is highlighted
+    bool highlighted = false;
+};
+
+Script save_script(const SaveCase& c) {
+    Script script{type(search, "lee"), expect_text(selection, " Ann Lee (ann) ")};
+    if (c.property != "First Name") {
+        script.push_back(pick(property, c.property));
+    }
+    script.push_back(retype(value, c.typed));
+    script.push_back(press(Qt::Key_Return));
+    if (c.answer != Answer::none) {
+        script.push_back(expect_popup(c.question, c.question_text));
+        script.push_back(press(c.answer == Answer::confirm ? Qt::Key_Return : Qt::Key_Escape));
+    }
+    if (!c.title.empty()) {
+        script.push_back(expect_popup(c.title, c.text));
+        script.push_back(press(Qt::Key_Return));
+    }
+    script.push_back(expect_title(users_title));
+    script.push_back(expect_text(value, c.value_after));
+    script.push_back(expect_value_highlighted(c.highlighted));
+    script.push_back(check("the same user stays selected", [](ui::Window& window) {
+        const std::string label = window.text_of(selection);
+        if (!label.ends_with(" (ann) ")) {
+            throw ScriptFailure("the selection reads \"" + label + "\"");
+        }
+    }));
+    script.push_back(expect_highlighted({0}));
+    script.push_back(expect_text(search, "lee"));
+    script.push_back(press(Qt::Key_Escape));
+    return script;
+}
+
+void run_cases(const std::vector<SaveCase>& cases) {
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.property + ": \"" + c.typed + "\"");
+        add_ann_and_bob();
+        run_script(window_users, save_script(c));
+        EXPECT_EQ(user_value("ann", c.column), c.stored);
+        std::filesystem::remove_all("Data");
+    }
+}
+
+const std::string name_question = "Confirm User Property";
+
+}  // namespace
+
+TEST(WindowUsersSave, NamesAreCheckedInOrderAndWrittenExactlyAsTyped) {
+    const std::string fancy = "O'Brien \"Bob\"; DROP TABLE Users; <b>x</b> 😀 שלום";
+    run_cases({
+        {"First Name", "Ann", Answer::none, "", "", "Invalid Input",
+         "The first name entered is already in use.", "First Name", Value{std::string("Ann")}, "Ann", true},
+        {"First Name", "   ", Answer::none, "", "", "Incomplete Form",
+         "The first name must not be left blank.", "First Name", Value{std::string("Ann")}, "Ann", true},
+        {"First Name", "", Answer::none, "", "", "Incomplete Form", "The first name must not be left blank.",
+         "First Name", Value{std::string("Ann")}, "Ann", true},
+        {"First Name", " Anna", Answer::none, "", "", "Invalid Input",
+         "The first name must not contain excessive spaces.", "First Name", Value{std::string("Ann")}, "Ann",
+         true},
+        {"First Name", "Anna  Maria", Answer::none, "", "", "Invalid Input",
+         "The first name must not contain excessive spaces.", "First Name", Value{std::string("Ann")}, "Ann",
+         true},
+        {"First Name", "ANN", Answer::confirm, name_question,
+         "Set the selected user's first name to \"ANN\"?", "User Property Set",
+         "The selected user's first name has been set to \"ANN\".", "First Name", Value{std::string("ANN")},
+         "ANN", false},
+        {"First Name", fancy, Answer::confirm, name_question,
+         "Set the selected user's first name to \"" + fancy + "\"?", "User Property Set",
+         "The selected user's first name has been set to \"" + fancy + "\".", "First Name", Value{fancy},
+         fancy, false},
+        {"First Name", "Anna", Answer::cancel, name_question,
+         "Set the selected user's first name to \"Anna\"?", "", "", "First Name", Value{std::string("Ann")},
+         "Ann", true},
+        {"Last Name", "Lee", Answer::none, "", "", "Invalid Input",
+         "The last name entered is already in use.", "Last Name", Value{std::string("Lee")}, "Lee", true},
+        {"Last Name", " ", Answer::none, "", "", "Incomplete Form", "The last name must not be left blank.",
+         "Last Name", Value{std::string("Lee")}, "Lee", true},
+        {"Last Name", "Lee ", Answer::none, "", "", "Invalid Input",
+         "The last name must not contain excessive spaces.", "Last Name", Value{std::string("Lee")}, "Lee",
+         true},
+        {"Last Name", "Leeds", Answer::confirm, name_question,
+         "Set the selected user's last name to \"Leeds\"?", "User Property Set",
+         "The selected user's last name has been set to \"Leeds\".", "Last Name", Value{std::string("Leeds")},
+         "Leeds", false},
+    });
+}
+
+TEST(WindowUsersSave, BalanceIsParsedAsMoneyAndAnyAmountCanBeSet) {
+    const std::string question = "Confirm User Property";
+    const auto changed = [&](const std::string& typed, const std::string& money, double stored) {
+        return SaveCase{"Balance",
+                        typed,
+                        Answer::confirm,
+                        question,
+                        "Set the selected user's balance to " + money + "?",
+                        "User Property Set",
+                        "The selected user's balance has been set to " + money + ".",
+                        "Balance",
+                        Value{stored},
+                        money,
+                        false};
+    };
+    const auto refused = [](const std::string& typed, const std::string& title, const std::string& text) {
+        return SaveCase{"Balance", typed,     Answer::none, "",       "",  title,
+                        text,      "Balance", Value{-4.0},  "-$4.00", true};
+    };
+    run_cases({
+        refused("-4.004", "Invalid Input", "The balance entered is already in use."),
+        refused("-$4", "Invalid Input", "The balance entered is already in use."),
+        refused("", "Incomplete Form", "The balance must not be left blank."),
+        refused("  ", "Incomplete Form", "The balance must not be left blank."),
+        refused("abc", "Invalid Input", "The balance must be a dollar amount."),
+        refused("1.2.3", "Invalid Input", "The balance must be a dollar amount."),
+        refused("$", "Invalid Input", "The balance must be a dollar amount."),
+        refused("1e400", "Invalid Input", "The balance must be a dollar amount."),
+        changed("12", "$12.00", 12.0),
+        changed("  5  ", "$5.00", 5.0),
+        changed("1e3", "$1,000.00", 1000.0),
+        changed("-0", "$0.00", 0.0),
+        changed("-$25.5", "-$25.50", -25.5),
+        changed("$1,000,000.005", "$1,000,000.01", 1'000'000.01),  // its binary value lies just above
+        {"Balance", "12", Answer::cancel, question, "Set the selected user's balance to $12.00?", "", "",
+         "Balance", Value{-4.0}, "-$4.00", true},
+    });
+}
+
+TEST(WindowUsersSave, PaymentsAboveZeroAreConfirmedOthersRefusedWithTheFieldEmptied) {
+    const std::string question = "Confirm Payment";
+    const auto refused = [](const std::string& typed, const std::string& title, const std::string& text) {
+        return SaveCase{"Payment", typed,     Answer::none, "", "",   title,
+                        text,      "Balance", Value{-4.0},  "", false};
+    };
+    run_cases({
+        refused("0", "Invalid Input", "The payment must be above zero."),
+        refused("-0", "Invalid Input", "The payment must be above zero."),
+        refused("-5", "Invalid Input", "The payment must be above zero."),
+        refused("0.004", "Invalid Input", "The payment must be above zero."),  // rounds to nothing
+        refused("", "Incomplete Form", "The payment must not be left blank."),
+        refused("   ", "Incomplete Form", "The payment must not be left blank."),
+        refused("abc", "Invalid Input", "The payment must be a dollar amount."),
+        refused("$", "Invalid Input", "The payment must be a dollar amount."),
+        refused("1.2.3", "Invalid Input", "The payment must be a dollar amount."),
+        {"Payment", "1e3", Answer::confirm, question, "Add $1,000.00 to the selected user's balance?",
+         "Payment Accepted", "$1,000.00 was added to the selected user's balance.", "Balance", Value{996.0},
+         "", false},
+        {"Payment", "10", Answer::cancel, question, "Add $10.00 to the selected user's balance?", "", "",
+         "Balance", Value{-4.0}, "$10.00", false},
+    });
+}
+
+TEST(WindowUsersSave, LockedStatusComesFromTheComboAndCancelPutsItBack) {
+    add_ann_and_bob();
+    run_script(
+        window_users,
+        {
+            type(search, "lee"),
+            pick(property, "Locked"),
+            expect_text(value_combo, "False"),
+            press(Qt::Key_Return),
+            expect_popup("Invalid Input", "The locked status selected is already in use."),
+            press(Qt::Key_Return),
+            expect_focus(value_combo),
+            pick(value_combo, "True"),
+            press(Qt::Key_Return),
+            expect_popup("Confirm User Property", "Set the selected user's locked status to \"True\"?"),
+            press(Qt::Key_Escape),
+            expect_title(users_title),
+            expect_text(value_combo, "False"),
+            expect_focus(value_combo),
+            expect_sounds({"pop", "click", "tick", "tick", "pop", "tick", "tick", "tick", "pop", "tick"}),
+            pick(value_combo, "True"),  // the remembered status went back to False
+            expect_sounds({"tick"}),
+            press(Qt::Key_Return),
+            press(Qt::Key_Return),
+            expect_popup("User Property Set", "The selected user's locked status has been set to \"True\"."),
+            check("stored as 1",
+                  [](ui::Window&) { EXPECT_EQ(user_value("ann", "Locked"), Value{std::int64_t{1}}); }),
+            press(Qt::Key_Return),
+            check("the table shows it", [](ui::Window& window) { EXPECT_EQ(cell(window, 0, 3), "True"); }),
+            press(Qt::Key_Escape),
+        });
+}
+
+TEST(WindowUsersSave, APaymentWritesTheBalanceAHistoryRowAndANotification) {
+    add_ann_and_bob(-4.0);
+    run_script(window_users,
+               {
+                   type(search, "lee"),
+                   pick(property, "Payment"),
+                   type(value, "10"),
+                   press(Qt::Key_Return),
+                   expect_popup("Confirm Payment", "Add $10.00 to the selected user's balance?"),
+                   press(Qt::Key_Return),
+                   expect_popup("Payment Accepted", "$10.00 was added to the selected user's balance."),
+                   press(Qt::Key_Return),
+                   check("the table shows the new balance",
+                         [](ui::Window& window) { EXPECT_EQ(cell(window, 0, 6), "$6.00"); }),
+                   type(value, "5"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Return),
+                   expect_popup("Payment Accepted", "$5.00 was added to the selected user's balance."),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Escape),
+               });
+    EXPECT_EQ(user_value("ann", "Balance"), Value{11.0});
+    const Rows history = get_data_table("History");
+    ASSERT_EQ(history.size(), 2U);
+    // ID, Date, Time, User, Mode, Action, Description, Total, Old Balance, New Balance, Old Stock, New Stock,
+    // Profit
+    const Row& first = history[0];
+    EXPECT_EQ(first[3], Value{std::string("Ann Lee (ann)")});
+    EXPECT_EQ(first[4], Value{std::string("Admin")});
+    EXPECT_EQ(first[5], Value{std::string("Payment")});
+    EXPECT_EQ(first[6], Value{std::string("$10.00 added")});
+    EXPECT_EQ(first[7], Value{10.0});
+    EXPECT_EQ(first[8], Value{-4.0});
+    EXPECT_EQ(first[9], Value{6.0});
+    for (std::size_t column = 10; column <= 12; ++column) {
+        EXPECT_EQ(first[column], Value{}) << column;
+    }
+    EXPECT_EQ(history[1][8], Value{6.0});  // the second payment starts from the refreshed balance
+    EXPECT_EQ(history[1][9], Value{11.0});
+    // Two payments before the next log-in: one message telling the balance after both.
+    const Rows notifications = get_notifications("ann");
+    ASSERT_EQ(notifications.size(), 1U);
+    EXPECT_EQ(notifications[0][2], Value{std::int64_t{0}});
+    EXPECT_EQ(notifications[0][3], Value{std::string("Your balance has been set to $11.00.")});
+    EXPECT_TRUE(get_notifications("bob").empty());
+}
+
+TEST(WindowUsersSave, ABalanceSetLeavesOneNotificationAndNoHistoryRow) {
+    add_ann_and_bob(-4.0);
+    append_notifications("ann", 1, 3.0);  // a payment message still waiting is replaced
+    run_script(window_users,
+               {
+                   type(search, "lee"),
+                   pick(property, "Balance"),
+                   retype(value, "-7.5"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Return),
+                   expect_popup("User Property Set", "The selected user's balance has been set to -$7.50."),
+                   press(Qt::Key_Return),
+                   expect_text(value, "-$7.50"),
+                   press(Qt::Key_Escape),
+               });
+    EXPECT_EQ(user_value("ann", "Balance"), Value{-7.5});
+    EXPECT_TRUE(get_data_table("History").empty());
+    const Rows notifications = get_notifications("ann");
+    ASSERT_EQ(notifications.size(), 1U);
+    EXPECT_EQ(notifications[0][3], Value{std::string("Your balance has been set to -$7.50.")});
+}
+
+TEST(WindowUsersSave, APaymentWhoseBalanceIsNoLongerANumberIsRefusedAndNothingIsWritten) {
+    add_ann_and_bob(1e308);
+    run_script(window_users, {
+                                 type(search, "lee"),
+                                 pick(property, "Payment"),
+                                 type(value, "1e308"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),  // confirmed
+                                 expect_popup("Invalid Input", "The payment must be a dollar amount."),
+                                 press(Qt::Key_Return),
+                                 expect_text(value, ""),
+                                 press(Qt::Key_Escape),
+                             });
+    EXPECT_EQ(user_value("ann", "Balance"), Value{1e308});
+    EXPECT_TRUE(get_data_table("History").empty());
+    EXPECT_TRUE(get_notifications("ann").empty());
+}
+
+TEST(WindowUsersSave, TheRefreshKeepsTheUserSelectedHighlightedAndAtTheTopOfTheView) {
+    std::vector<User> users;
+    for (int number = 10; number < 40; ++number) {
+        users.push_back({"Filler", std::to_string(number), "filler" + std::to_string(number)});
+    }
+    users.push_back({"Zoe", "Young", "zoe", 1.0});
+    add_users(users);
+    run_script(window_users, {
+                                 click_row(table, 5),
+                                 pick(property, "Balance"),
+                                 retype(value, "2"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 expect_highlighted({5}),
+                                 expect_top_row(5),
+                                 expect_text(selection, " Filler 15 (filler15) "),
+                                 expect_colour(selection, ui::colour_green),
+                                 check("the row shows the new balance",
+                                       [](ui::Window& window) { EXPECT_EQ(cell(window, 5, 6), "$2.00"); }),
+                                 click_row(table, 30),
+                                 expect_text(value, "$1.00"),
+                                 retype(value, "3"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 expect_highlighted({30}),
+                                 expect_top_row(30 - 13 + 1),  // as far down as the list allows
+                                 expect_focus(value),
+                                 press(Qt::Key_Escape),
+                             });
+}
+
+// After a Save only the saved user's row is read again unless a name changed: the table must still show
+// exactly what opening the window afresh would show, other users' rows and the sort order included.
+TEST(WindowUsersSave, EveryRefreshShowsWhatAFreshReadShows) {
+    add_users({{"Ann", "Lee", "ann", -4.0}, {"bob", "jones", "bob", 2.5}, {"Cy", "Ames", "cy"}});
+    const auto as_read_afresh = [](const char* description) {
+        return check(description, [](ui::Window& window) {
+            EXPECT_EQ(window.table_rows(table),
+                      get_table_cells(format_users_admin(clean_users(get_data_table("Users")))));
+        });
+    };
+    run_script(window_users, {
+                                 click_row(table, 0),
+                                 pick(property, "Balance"),
+                                 retype(value, "-1234.5"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a balance set"),
+                                 pick(property, "Payment"),
+                                 retype(value, "0.25"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a payment"),
+                                 pick(property, "Locked"),
+                                 pick(value_combo, "True"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a locked status"),
+                                 pick(property, "First Name"),
+                                 retype(value, "Zed"),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 press(Qt::Key_Return),
+                                 as_read_afresh("after a name that moves the user"),
+                                 expect_text(selection, " Zed Lee (ann) "),
+                                 press(Qt::Key_Escape),
+                             });
+    EXPECT_EQ(user_value("ann", "Balance"), Value{-1234.25});
+    EXPECT_EQ(user_value("ann", "Locked"), Value{std::int64_t{1}});
+}
+
+TEST(WindowUsersSave, ANameThatLeavesTheSearchClearsItSoTheUserStaysSelected) {
+    add_ann_and_bob();
+    run_script(
+        window_users,
+        {
+            type(search, "lee"),
+            pick(property, "Last Name"),
+            retype(value, "Zed"),
+            press(Qt::Key_Return),
+            press(Qt::Key_Return),
+            expect_popup("User Property Set", "The selected user's last name has been set to \"Zed\"."),
+            press(Qt::Key_Return),
+            expect_text(search, ""),
+            expect_usernames({"ann", "bob"}),
+            expect_highlighted({0}),
+            expect_text(selection, " Ann Zed (ann) "),
+            expect_text(value, "Zed"),
+            expect_sounds({"pop", "click", "tick", "tick", "pop", "tick", "pop", "tick"}),
+            type(search, "b"),  // the cleared query narrows again from nothing
+            expect_usernames({"bob"}),
+            expect_sounds({"click"}),
+            press(Qt::Key_Escape),
+        });
+}
+
+// A failure at the last write of a payment or a balance set leaves nothing of it behind: the balance, the
+// History row and the notification are stored together or not at all.
+TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRow) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
+        {"Payment", "10", "The payment must be a dollar amount."},
+        {"Balance", "12", "The balance must be a dollar amount."},
+    };
+    for (const auto& [chosen, typed, refusal] : cases) {
+        SCOPED_TRACE(chosen);
+        add_ann_and_bob(-4.0);
+        {
+            Connection connection;
+            connection.execute(
+                "CREATE TRIGGER refuse_notifications BEFORE INSERT ON Notifications "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+        run_script(window_users,
+                   {
+                       type(search, "lee"),
+                       pick(property, chosen),
+                       retype(value, typed),
+                       press(Qt::Key_Return),
+                       press(Qt::Key_Return),
+                       expect_popup("Invalid Input", refusal),
+                       press(Qt::Key_Return),
+                       check("the table still shows the old balance",
+                             [](ui::Window& window) { EXPECT_EQ(cell(window, 0, 6), "-$4.00"); }),
+                       press(Qt::Key_Escape),
+                   });
+        EXPECT_EQ(user_value("ann", "Balance"), Value{-4.0});
+        EXPECT_TRUE(get_data_table("History").empty());
+        std::filesystem::remove_all("Data");
+    }
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "books/history.h"
+
+namespace {
+
+const std::string heading_line =
+    "Date,Time,User,Mode,Action,Description,Total,Old Balance,New Balance,Old Stock,New Stock,Profit\r\n";
+
+std::vector<std::string> row_with(const std::string& user, const std::string& description,
+                                  const std::string& total = "-") {
+    return {"2026-03-01", "09:15:00", user, "Admin", "Event", description,
+            total,        "-",        "-",  "-",     "-",     "$1.00"};
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> files_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(FormatHistoryCsv, NoRowsGiveTheHeadingsAlone) {
+    EXPECT_EQ(format_history_csv({}), heading_line);
+}
+
+TEST(FormatHistoryCsv, QuotesOnlyFieldsWithCommaQuoteOrLineEnd) {
+    struct Case {
+        std::string description;
+        std::string total;
+        std::string written;  // the Description and Total fields as they must appear
+    };
+    const std::vector<Case> cases{
+        {"1 x \"Cola\" for $1.00 each", "$999.99", "\"1 x \"\"Cola\"\" for $1.00 each\",$999.99"},
+        {"Milk, spoiled", "$1,000.00", "\"Milk, spoiled\",\"$1,000.00\""},
+        {"two\nlines", "-$1,234.50", "\"two\nlines\",\"-$1,234.50\""},
+        {"carriage\rreturn", "-$5.00", "\"carriage\rreturn\",-$5.00"},
+        {"plain", "-", "plain,-"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.description);
+        EXPECT_EQ(format_history_csv({row_with("Ann Lee (ann)", test.description, test.total)}),
+                  heading_line + "2026-03-01,09:15:00,Ann Lee (ann),Admin,Event," + test.written +
+                      ",-,-,-,-,$1.00\r\n");
+    }
+}
+
+TEST(FormatHistoryCsv, TypedTextThatWouldRunAsAFormulaGetsAnApostrophe) {
+    struct Case {
+        std::string field;
+        std::string written;
+    };
+    const std::vector<Case> cases{
+        {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
+        {"+1", "'+1"},
+        {"-2", "'-2"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rReturn", "\"'\rReturn\""},
+        {"=1,\"2\"", "\"'=1,\"\"2\"\"\""},
+        {"Ann = Lee", "Ann = Lee"},
+        {"'quoted", "'quoted"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.field);
+        EXPECT_EQ(
+            format_history_csv({row_with(test.field, "x")}),
+            heading_line + "2026-03-01,09:15:00," + test.written + ",Admin,Event,x,-,-,-,-,-,$1.00\r\n");
+        EXPECT_EQ(
+            format_history_csv({row_with("-", test.field)}),
+            heading_line + "2026-03-01,09:15:00,-,Admin,Event," + test.written + ",-,-,-,-,-,$1.00\r\n");
+    }
+    // The program's own texts stay as shown: the empty marker of a guest, money below zero.
+    EXPECT_EQ(format_history_csv({row_with("-", "Refund", "-$5.00")}),
+              heading_line + "2026-03-01,09:15:00,-,Admin,Event,Refund,-$5.00,-,-,-,-,$1.00\r\n");
+    // A description the program wrote for a negative payment still begins with a minus sign.
+    EXPECT_EQ(
+        format_history_csv({row_with("Ann Lee (ann)", "-$5.00 added")}),
+        heading_line + "2026-03-01,09:15:00,Ann Lee (ann),Admin,Event,'-$5.00 added,-,-,-,-,-,$1.00\r\n");
+}
+
+TEST(FormatHistoryCsv, RefusesARowOfAnotherWidth) {
+    std::vector<std::string> with_identifier = row_with("-", "x");
+    with_identifier.push_back("7");
+    EXPECT_THROW(format_history_csv({with_identifier}), std::invalid_argument);
+}
+
+TEST(WriteFileReplacing, WritesANewFileOrReplacesAnOldOneWholeKeepingItsMode) {
+    write_file_replacing("export", "first\r\n");
+    EXPECT_EQ(read_file("export"), "first\r\n");
+    struct stat created {};
+    ASSERT_EQ(stat("export", &created), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(created.st_mode & 0777, 0666 & ~mask);
+
+    ASSERT_EQ(chmod("export", 0640), 0);
+    write_file_replacing("./export", "second, longer\r\n");
+    EXPECT_EQ(read_file("export"), "second, longer\r\n");
+    struct stat replaced {};
+    ASSERT_EQ(stat("export", &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 0777, 0640u);
+    EXPECT_EQ(files_in("."), std::vector<std::string>{"export"}) << "no part file is left beside it";
+}
+
+TEST(WriteFileReplacing, APathThatCannotBeWrittenThrowsAndLeavesWhatWasThere) {
+    std::filesystem::create_directory("folder");
+    std::ofstream("folder/kept.csv") << "old";
+    for (const std::string path : {"vanished/export.csv", "folder", "folder/", "folder/kept.csv/x"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(write_file_replacing(path, "new"), std::system_error);
+        EXPECT_EQ(files_in("folder"), std::vector<std::string>{"kept.csv"});
+        EXPECT_EQ(read_file("folder/kept.csv"), "old");
+    }
+    EXPECT_EQ(files_in("."), std::vector<std::string>{"folder"});
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "entry/welcome_keys.h"
+#include "testing/test_driver.h"
+#include "ui/play_sound.h"
+#include "windows/windows.h"
+
+using namespace ui::testing;
+
+namespace {
+
+namespace key = keys::welcome;
+
+const WindowResult exited{"exit", std::nullopt, "user"};
+const WindowResult alice_in{"store", "alice", "user"};
+
+class WindowWelcome : public testing::Test {
+  protected:
+    void SetUp() override {
+        init_directory();
+        init_settings();
+        init_users();
+        append_users("Alice", "Smith", "alice", "secret");
+    }
+};
+
+Script log_in(const std::string& username, const std::string& password) {
+    Script steps;
+    if (!username.empty()) {
+        steps.push_back(type(key::username, username));
+    }
+    if (!password.empty()) {
+        steps.push_back(type(key::password, password));
+    }
+    steps.push_back(press(Qt::Key_Return));
+    return steps;
+}
+
+// Every refusal leaves both inputs empty and the focus in the username input.
+const Script emptied{expect_text(key::username, ""), expect_text(key::password, ""),
+                     expect_focus(key::username)};
+
+const Script exit_program{close_window(),
+                          expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
+                          press(Qt::Key_Return)};
+
+Script refused(const std::string& title, const std::string& text) {
+    return then(then({expect_popup(title, text), press(Qt::Key_Return)}, emptied), exit_program);
+}
+
+}  // namespace
+
+TEST_F(WindowWelcome, LogsInWithTheTypedCredentials) {
+    EXPECT_EQ(run_script(window_welcome, then({expect_title(ui::main_title("Welcome")),
+                                               expect_focus(key::username), expect_sounds({"pop"})},
+                                              log_in("alice", "secret"))),
+              alice_in);
+}
+
+TEST_F(WindowWelcome, BlankInputsAreReportedUsernameFirst) {
+    EXPECT_EQ(run_script(window_welcome,
+                         then(log_in("", ""),
+                              then({expect_popup("Incomplete Form", "Your username must not be left blank."),
+                                    press(Qt::Key_Return),
+                                    expect_popup("Incomplete Form", "Your password must not be left blank."),
+                                    press(Qt::Key_Return), expect_focus(key::username)},
+                                   exit_program))),
+              exited);
+}
+
+TEST_F(WindowWelcome, AnInputThatPassedKeepsItsText) {
+    // A username of spaces is blank and is emptied; the password stays as typed, and vice versa.
+    run_script(window_welcome,
+               then(log_in("   ", "secret"),
+                    then({expect_popup("Incomplete Form", "Your username must not be left blank."),
+                          press(Qt::Key_Return), expect_text(key::username, ""),
+                          expect_text(key::password, "secret"), expect_focus(key::username)},
+                         exit_program)));
+    run_script(
+        window_welcome,
+        then(log_in("alice", ""),
+             then({expect_popup("Incomplete Form", "Your password must not be left blank."),
+                   press(Qt::Key_Return), expect_text(key::username, "alice"), expect_focus(key::password)},
+                  exit_program)));
+}
+
+TEST_F(WindowWelcome, CredentialsAreCheckedExactlyAsTyped) {
+    struct Case {
+        std::string username;
+        std::string password;
+    };
+    const std::vector<Case> cases{
+        {"alice ", "secret"}, {"Alice", "secret"},  {" alice", "secret"}, {"alice", "secret "},
+        {"alice", "wrong"},   {"nobody", "secret"}, {"alice", "   "},  // spaces are a password, tried and
+                                                                       // refused, not reported as blank
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.username + "\" / \"" + c.password + "\"");
+        EXPECT_EQ(run_script(window_welcome,
+                             then(log_in(c.username, c.password),
+                                  refused("Invalid Input", "The credentials entered are invalid."))),
+                  exited);
+    }
+}
+
+TEST_F(WindowWelcome, PasswordOfSpacesIsTried) {
+    append_users("Sam", "Space", "sam", "   ");
+    EXPECT_EQ(run_script(window_welcome, log_in("sam", "   ")), (WindowResult{"store", "sam", "user"}));
+}
+
+TEST_F(WindowWelcome, DebtAtTheLimitIsLetInBeyondItIsRefused) {
+    struct Case {
+        double max_debt;
+        double balance;
+        bool let_in;
+    };
+    const std::vector<Case> cases{
+        {30.0, -30.0, true},
+        {30.0, -30.01, false},
+        {30.0, 12.5, true},
+        {25.5, -25.5, true},
+        {25.5, -25.51, false},
+        {30.0, -30.000000000000004, true},   // shows as -$30.00: sums of prices leave such hairs
+        {30.0, -30.005000000000003, false},  // shows as -$30.01
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.max_debt) + ", balance " + std::to_string(c.balance));
+        set_value_setting("Max User Debt", c.max_debt);
+        set_value_table("Users", "Username", std::string("alice"), "Balance", c.balance);
+        const WindowResult result = run_script(
+            window_welcome,
+            c.let_in ? log_in("alice", "secret")
+                     : then(log_in("alice", "secret"),
+                            refused("Max Debt Exceeded", "Please pay your tab to access your account.")));
+        EXPECT_EQ(result, c.let_in ? alice_in : exited);
+    }
+}
+
+TEST_F(WindowWelcome, LockedAccountIsRefusedButDebtIsReportedFirst) {
+    set_value_table("Users", "Username", std::string("alice"), "Locked", std::int64_t{1});
+    run_script(window_welcome, then(log_in("alice", "secret"),
+                                    refused("Account Locked", "The admin has locked your account.")));
+    set_value_table("Users", "Username", std::string("alice"), "Balance", -100.0);
+    run_script(window_welcome,
+               then(log_in("alice", "secret"),
+                    refused("Max Debt Exceeded", "Please pay your tab to access your account.")));
+}
+
+TEST_F(WindowWelcome, GuestLogIn) {
+    // Off: the agreement is never offered.
+    EXPECT_EQ(run_script(window_welcome,
+                         then({type(key::username, "alice"), press(Qt::Key_PageDown),
+                               expect_popup("Guest Mode Disabled", "Guest mode is currently disabled."),
+                               press(Qt::Key_Return)},
+                              then(emptied, exit_program))),
+              exited);
+
+    set_value_setting("Guest Mode Enabled", true);
+    const Step agreement =
+        expect_popup("Guest Mode Agreement", "I agree to pay in full, immediately after buying.");
+    EXPECT_EQ(run_script(window_welcome, {click(key::guest_log_in), agreement, press(Qt::Key_Return)}),
+              (WindowResult{"store", std::nullopt, "guest"}));
+    // Declining keeps the window open.
+    EXPECT_EQ(run_script(window_welcome, then({type(key::password, "secret"), press(Qt::Key_PageDown),
+                                               agreement, press(Qt::Key_Escape)},
+                                              then(emptied, exit_program))),
+              exited);
+}
+
+TEST_F(WindowWelcome, RegisterAndInfoLeaveAtOnce) {
+    struct Case {
+        std::string name;
+        Step step;
+        WindowResult expected;
+    };
+    const std::vector<Case> cases{
+        {"Page Up", press(Qt::Key_PageUp), {"register", std::nullopt, "user"}},
+        {"Register button", click(key::register_user), {"register", std::nullopt, "user"}},
+        {"End", press(Qt::Key_End), {"info", std::nullopt, "user"}},
+        {"Info button", click(key::info), {"info", std::nullopt, "user"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The keys act from inside a field that holds text, too.
+        EXPECT_EQ(run_script(window_welcome, {type(key::username, "alice"), c.step}), c.expected);
+        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
+    }
+}
+
+TEST_F(WindowWelcome, EscapeDoesNothing) {
+    EXPECT_EQ(run_script(window_welcome,
+                         {type(key::username, "alice"), expect_sounds({"pop"}), press(Qt::Key_Escape),
+                          expect_sounds({}), expect_title(ui::main_title("Welcome")),
+                          expect_text(key::username, "alice"), press(Qt::Key_End)}),
+              (WindowResult{"info", std::nullopt, "user"}));
+}
+
+TEST_F(WindowWelcome, CancellingTheExitKeepsTheWindowWithEmptyInputs) {
+    EXPECT_EQ(run_script(window_welcome,
+                         then({type(key::username, "alice"), type(key::password, "secret"),
+                               expect_sounds({"pop"}), close_window(),
+                               expect_popup("Confirm Exit", "Are you sure you want to exit the program?"),
+                               expect_sounds({"tick", "pop"}), press(Qt::Key_Escape),
+                               expect_title(ui::main_title("Welcome"))},
+                              then(emptied, log_in("alice", "secret")))),
+              alice_in);
+}
+
+TEST_F(WindowWelcome, TheFieldsStandInOneColumn) {
+    run_script(window_welcome,
+               then({check("both fields' left edges at one x",
+                           [](ui::Window& window) {
+                               const auto left = [&window](const std::string& key) {
+                                   return window.widget(key)->mapTo(window.dialog(), QPoint()).x();
+                               };
+                               EXPECT_EQ(left(key::password), left(key::username));
+                           })},
+                    exit_program));
+}

@@ -1,0 +1,144 @@
+// The Items window's list: read without pictures, searched by name, and the selection kept in step with the
+// table's highlighted row.
+#include <QByteArray>
+#include <variant>
+
+#include "admin/items.h"
+#include "store/store.h"
+#include "store/table_cells.h"
+#include "ui/play_sound.h"
+
+namespace {
+
+// The picture is read afresh at each selection; the list itself holds no pictures.
+void show_selected_picture(ui::Window& window, const Row& item) {
+    const Value picture = get_value_table("Items", "ID", item[item_column_id], "Image");
+    if (const auto* blob = std::get_if<Blob>(&picture)) {
+        window.set_picture(keys::items::image, QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                                          static_cast<qsizetype>(blob->size())));
+    } else {
+        show_items_picture(window, ui::picture_data("preview_no_image"));
+    }
+}
+
+}  // namespace
+
+std::string get_items_search_text(const std::string& text) {
+    return lower_text(remove_spaces(text));
+}
+
+void load_items(ui::Window& window, ItemsState& state) {
+    state.data_items = clean_items(get_data_items());
+    state.names_searchable.clear();
+    state.names_searchable.reserve(state.data_items.size());
+    for (const Row& item : state.data_items) {
+        state.names_searchable.push_back(get_items_search_text(get_cell_text(item[item_column_name])));
+    }
+    state.table.set_rows(window, get_table_cells(format_items_admin(state.data_items)));
+}
+
+bool item_matches(const ItemsState& state, std::size_t row) {
+    return state.names_searchable[row].find(state.query) != std::string::npos;
+}
+
+void filter_items(ui::Window& window, ItemsState& state) {
+    state.table.filter(window, [&state](std::size_t row) { return item_matches(state, row); });
+}
+
+std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted) {
+    for (const std::size_t row : state.table.shown()) {
+        if (state.data_items[row][column] == wanted) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+// A new item is selected with "click", the selected one chosen again says "nope". After the
+// administrator's own choice the events still waiting are discarded, so that one change acts once; after
+// the window's own highlight only the table's echo went, and keys typed meanwhile keep their order.
+void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_administrator) {
+    const std::optional<std::size_t> row = state.table.highlighted(window);
+    if (!row) {
+        return;
+    }
+    const Row& item = state.data_items[*row];
+    if (state.selection == item) {
+        play_sound("nope");
+    } else {
+        play_sound("click");
+        state.selection = item;
+        window.set_text(keys::items::selection, get_cell_text(item[item_column_name]));
+        window.set_background(keys::items::selection, ui::colour_green);
+        show_selected_picture(window, item);
+    }
+    if (by_administrator) {
+        clear_events(window);
+    }
+    fill_items_value(window, state);
+    window.focus(keys::items::search);
+}
+
+void select_items_row(ui::Window& window, ItemsState& state) {
+    if (state.table.highlighted(window)) {
+        take_highlighted_item(window, state, true);
+        return;
+    }
+    // The administrator can move the highlight but not take it away (a Ctrl-click on the highlighted row):
+    // the selected item's row is highlighted again.
+    if (state.selection) {
+        const std::optional<std::size_t> row =
+            find_item(state, item_column_id, (*state.selection)[item_column_id]);
+        if (row && state.table.highlight(window, *row)) {
+            window.focus(keys::items::search);
+            return;
+        }
+        play_sound("scrape");
+        clear_items_selection(window, state);
+    }
+    window.focus(keys::items::search);
+}
+
+void clear_items_selection(ui::Window& window, ItemsState& state) {
+    state.table.clear_highlight(window);
+    state.selection.reset();
+    window.set_text(keys::items::selection, "None");
+    window.set_background(keys::items::selection, ui::colour_grey28);
+    window.set_text(keys::items::value, "");
+    show_items_picture(window, ui::picture_data("preview_no_selection"));
+}
+
+std::string get_items_value_text(const Row& item, const std::string& property) {
+    if (property == "ID") {
+        return get_cell_text(item[item_column_id]);
+    }
+    if (property == "Name") {
+        return get_cell_text(item[item_column_name]);
+    }
+    if (property == "Price") {
+        return get_cell_text(item[item_column_price]);
+    }
+    if (property == "Profit") {
+        return get_cell_text(item[item_column_profit]);
+    }
+    if (property == "Stock") {
+        return get_cell_text(item[item_column_stock]);
+    }
+    if (property == "Barcode") {
+        const auto* barcode = std::get_if<std::string>(&item[item_column_barcode]);
+        return barcode != nullptr ? *barcode : std::string{};
+    }
+    return {};  // "Image": the Modify button stands in the field's place
+}
+
+void fill_items_value(ui::Window& window, const ItemsState& state) {
+    if (state.selection) {
+        window.set_text(keys::items::value, get_items_value_text(*state.selection, state.property));
+    }
+}
+
+void show_items_picture(ui::Window& window, const QByteArray& picture) {
+    if (window.picture_of(keys::items::image) != picture) {
+        window.set_picture(keys::items::image, picture);
+    }
+}

@@ -1,0 +1,146 @@
+// The Users window's list: loading, the search by first name, last name or username, the selection kept
+// in step with the highlighted row, and the Value field filled for the current property.
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+
+#include "admin/users.h"
+#include "store/table_cells.h"
+#include "ui/play_sound.h"
+
+namespace {
+
+std::string without_spaces(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != ' '; });
+    return result;
+}
+
+// First name and last name without spaces, and the username, each lowered and matched on its own: a
+// first name run into the last name finds nobody.
+UserNames searchable_names(const Row& user) {
+    return {lower_text(without_spaces(value_text(user[user_first_name]))),
+            lower_text(without_spaces(value_text(user[user_last_name]))),
+            lower_text(value_text(user[user_username]))};
+}
+
+bool same_user(const std::optional<Row>& selection, const Row& user) {
+    return selection.has_value() && (*selection)[user_username] == user[user_username];
+}
+
+// The highlighted row becomes the selection; true when a row is highlighted.
+bool apply_highlight(ui::Window& window, UsersState& state) {
+    const std::optional<std::size_t> index = state.table.highlighted(window);
+    if (!index) {
+        play_sound("scrape");
+        clear_users_selection(window, state);
+        window.focus(keys::users::search);
+        return false;
+    }
+    const Row& user = state.data_users[*index];
+    if (same_user(state.selection, user)) {
+        play_sound("nope");
+    } else {
+        play_sound("click");
+        state.selection = user;
+        window.set_text(keys::users::selection, get_users_selection_label(user));
+        window.set_background(keys::users::selection, ui::colour_green);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string get_users_query(const std::string& search_text) {
+    return lower_text(without_spaces(search_text));
+}
+
+bool match_users_row(const UsersState& state, std::size_t index) {
+    const UserNames& names = state.names_searchable[index];
+    return names.first_name.find(state.query) != std::string::npos ||
+           names.last_name.find(state.query) != std::string::npos ||
+           names.username.find(state.query) != std::string::npos;
+}
+
+std::string get_users_selection_label(const Row& user) {
+    return " " + value_text(user[user_first_name]) + " " + value_text(user[user_last_name]) + " (" +
+           value_text(user[user_username]) + ") ";
+}
+
+void load_users(ui::Window& window, UsersState& state) {
+    state.data_users = clean_users(get_data_users());
+    state.names_searchable.clear();
+    state.names_searchable.reserve(state.data_users.size());
+    for (const Row& user : state.data_users) {
+        state.names_searchable.push_back(searchable_names(user));
+    }
+    state.table.set_rows(window, get_table_cells(format_users_admin(state.data_users)));
+}
+
+void select_users_row_changed(ui::Window& window, UsersState& state) {
+    if (apply_highlight(window, state)) {
+        // One change of the highlight acts once, however many events the table raised for it.
+        clear_events(window);
+        fill_users_value(window, state);
+        window.focus(keys::users::search);
+    }
+}
+
+void search_users(ui::Window& window, UsersState& state) {
+    const std::string query = get_users_query(window.text_of(keys::users::search));
+    if (query == state.query) {
+        return;
+    }
+    state.query = query;
+    const bool had_highlight = state.selection.has_value() || state.table.highlighted(window).has_value();
+    // The table's rows are replaced, which never keeps a highlight, even when the same users come back.
+    state.table.clear_highlight(window);
+    state.table.filter(window, [&state](std::size_t index) { return match_users_row(state, index); });
+    if (state.table.shown().size() == 1) {
+        if (apply_highlight(window, state)) {  // the only match is highlighted
+            fill_users_value(window, state);
+        }
+        window.focus(keys::users::search);
+    } else if (had_highlight) {
+        apply_highlight(window, state);  // no row is highlighted now: the selection goes
+    }
+}
+
+void clear_users_selection(ui::Window& window, UsersState& state) {
+    state.selection.reset();
+    window.set_text(keys::users::selection, "None");
+    window.set_background(keys::users::selection, ui::colour_grey28);
+    empty_users_value(window, state);
+}
+
+void show_users_value_element(ui::Window& window, const UsersState& state) {
+    const bool locked = state.property == "Locked";
+    window.set_visible(keys::users::value, !locked);
+    window.set_visible(keys::users::value_combo, locked);
+}
+
+void empty_users_value(ui::Window& window, UsersState& state) {
+    window.set_text(keys::users::value, "");
+    state.value.reset();
+    window.set_text(keys::users::value_combo, "");
+}
+
+void fill_users_value(ui::Window& window, UsersState& state) {
+    if (!state.selection) {
+        return;
+    }
+    const Row& user = *state.selection;
+    if (state.property == "First Name") {
+        window.set_text(keys::users::value, value_text(user[user_first_name]));
+    } else if (state.property == "Last Name") {
+        window.set_text(keys::users::value, value_text(user[user_last_name]));
+    } else if (state.property == "Locked") {
+        state.value = value_boolean(user[user_locked]) ? "True" : "False";
+        window.set_text(keys::users::value_combo, *state.value);
+    } else if (state.property == "Balance") {
+        window.set_text(keys::users::value, convert_money(value_amount(user[user_balance])));
+    } else {
+        window.set_text(keys::users::value, "");  // a payment starts from nothing
+    }
+}

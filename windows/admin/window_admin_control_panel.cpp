@@ -1,0 +1,99 @@
+// The administrator's hub: six management windows by digit keys, the way back to the Welcome window, and the
+// hidden test key. Each opening also keeps the History table short.
+#include <optional>
+#include <string>
+
+#include "admin/admin_control_panel_keys.h"
+#include "data/data.h"
+#include "ui/event_loop.h"
+#include "ui/play_sound.h"
+#include "ui/popups.h"
+#include "ui/window.h"
+#include "windows/windows.h"
+
+namespace {
+
+namespace key = keys::admin_control_panel;
+
+struct Destination {
+    const char* label;
+    const char* key;
+    Qt::Key shortcut;
+    const char* state;
+};
+
+const Destination destinations[] = {
+    {"History [1]", key::history, Qt::Key_1, "history"},
+    {"Stats [2]", key::stats, Qt::Key_2, "stats"},
+    {"Event [3]", key::event, Qt::Key_3, "event"},
+    {"Users [4]", key::users, Qt::Key_4, "users"},
+    {"Items [5]", key::items, Qt::Key_5, "items"},
+    {"Settings [6]", key::settings, Qt::Key_6, "settings"},
+};
+
+// Every panel button is 12 characters wide with 5 pixels of space on every side.
+ui::Element panel_button(const char* label, const char* key) {
+    return ui::with_margin(ui::button({.label = label, .key = key, .width_characters = 12}), 5);
+}
+
+ui::Layout panel_layout() {
+    return {
+        ui::vertical_gap(20),
+        ui::centred({ui::heading("ADMIN CONTROL PANEL")}),
+        ui::centred({ui::subheading("Select an option to continue.")}),
+        ui::vertical_gap(26),
+        ui::centred({panel_button(destinations[0].label, destinations[0].key),
+                     panel_button(destinations[1].label, destinations[1].key),
+                     panel_button(destinations[2].label, destinations[2].key)}),
+        ui::centred({panel_button(destinations[3].label, destinations[3].key),
+                     panel_button(destinations[4].label, destinations[4].key),
+                     panel_button(destinations[5].label, destinations[5].key)}),
+        ui::centred({panel_button("Exit [ESC]", key::exit)}),
+    };
+}
+
+}  // namespace
+
+std::string window_admin_control_panel() {
+    ui::Window window(ui::main_title("Admin Control Panel"), ui::Size{1244, 607}, panel_layout());
+    int test_key_count = 0;
+
+    ui::EventLoop<std::string> loop(window);
+    loop.back(key::exit, Qt::Key_Escape, [&]() -> std::optional<std::string> {
+        play_sound("tick");
+        if (window_popup_general({.title = "Confirm Exit",
+                                  .icon = "exit",
+                                  .text = "Are you sure you want to exit to the welcome window?",
+                                  .button_false = "Cancel",
+                                  .button_true = "Confirm"}) != true) {
+            return std::nullopt;
+        }
+        window.close();
+        return "welcome";
+    });
+    for (const Destination& destination : destinations) {
+        loop.ends_on(destination.key, destination.shortcut,
+                     [&window, &destination] { return ui::leave(window, std::string(destination.state)); });
+    }
+    return loop
+        .ends_on(key::test, Qt::Key_9,
+                 [&]() -> std::optional<std::string> {
+                     ++test_key_count;
+                     play_sound("pickaxe_" + std::to_string(test_key_count));
+                     if (test_key_count <= 2) {
+                         return std::nullopt;
+                     }
+                     window.close();
+                     return "test";
+                 })
+        // Trimmed here, on every opening, so the History window stays fast.
+        .after_shown([] {
+            if (clean_history()) {
+                window_popup_general({.title = "History Cleaned",
+                                      .icon = "success",
+                                      .text = "History exceeded 500 rows and was trimmed to 120.",
+                                      .button_true = "Okay"});
+            }
+        })
+        .run();
+}

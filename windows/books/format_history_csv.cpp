@@ -1,0 +1,63 @@
+#include <stdexcept>
+#include <string_view>
+
+#include "books/history.h"
+#include "data/data.h"
+
+namespace {
+
+// A spreadsheet runs a cell that begins with one of these as a formula.
+bool could_run_as_formula(std::string_view field) {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
+void append_field(std::string& text, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        text += field;
+        return;
+    }
+    text += '"';
+    for (const char character : field) {
+        if (character == '"') {
+            text += '"';
+        }
+        text += character;
+    }
+    text += '"';
+}
+
+template <typename Fields>
+void append_line(std::string& text, const Fields& fields, bool typed_text_guarded) {
+    const std::string marker_empty = get_marker_empty();
+    std::string guarded;
+    for (std::size_t column = 0; column < fields.size(); ++column) {
+        if (column > 0) {
+            text += ',';
+        }
+        std::string_view field = fields[column];
+        const bool typed = column == history_column_user || column == history_column_description;
+        // The empty marker of a row without a user is the program's own text, never a formula.
+        if (typed_text_guarded && typed && field != marker_empty && could_run_as_formula(field)) {
+            guarded = "'";
+            guarded += field;
+            field = guarded;
+        }
+        append_field(text, field);
+    }
+    text += "\r\n";
+}
+
+}  // namespace
+
+std::string format_history_csv(const HistoryTableRows& rows) {
+    std::string text;
+    append_line(text, history_headings, false);
+    for (const std::vector<std::string>& row : rows) {
+        if (row.size() != history_headings.size()) {
+            throw std::invalid_argument("format_history_csv: a row of " + std::to_string(row.size()) +
+                                        " values instead of " + std::to_string(history_headings.size()));
+        }
+        append_line(text, row, true);
+    }
+    return text;
+}

@@ -1,0 +1,204 @@
+// The History window: the whole log, newest first; any number of rows highlighted, the table exported to a
+// CSV file and the highlighted rows deleted.
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "books/history.h"
+#include "data/data.h"
+#include "ui/event_keys.h"
+#include "ui/event_loop.h"
+#include "ui/play_sound.h"
+#include "ui/popups.h"
+#include "ui/window.h"
+#include "windows/windows.h"
+
+namespace {
+
+constexpr const char* key_table = keys::history::table;
+constexpr const char* key_export = keys::history::export_table;
+constexpr const char* key_delete = keys::history::delete_rows;
+constexpr int visible_rows = 30;
+
+// What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.
+struct HistoryTable {
+    HistoryTableRows table_rows;
+    std::vector<Value> identifiers;
+};
+
+// The texts are moved out of the reshaped rows: with 20,000 rows every copy shows in the opening time.
+std::string shown_text(Value& value) {
+    if (auto* text = std::get_if<std::string>(&value)) {
+        return std::move(*text);
+    }
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        return std::to_string(*number);
+    }
+    return get_marker_empty();  // format_history_admin leaves nothing else
+}
+
+HistoryTable load_history_table() {
+    Rows data_history = format_history_admin(get_data_table("History"));
+    HistoryTable table;
+    table.table_rows.reserve(data_history.size());
+    table.identifiers.reserve(data_history.size());
+    for (Row& row : data_history) {
+        std::vector<std::string>& shown = table.table_rows.emplace_back();
+        shown.reserve(history_headings.size());
+        for (std::size_t column = 0; column < history_headings.size(); ++column) {
+            shown.push_back(shown_text(row[column]));
+        }
+        table.identifiers.push_back(std::move(row.back()));
+    }
+    return table;
+}
+
+ui::Layout history_layout() {
+    return {
+        ui::vertical_gap(20),
+        ui::centred({ui::heading("HISTORY")}),
+        ui::centred({ui::subheading("View, export table, or delete rows.")}),
+        ui::vertical_gap(31),
+        {ui::gap(14), ui::table({.key = key_table,
+                                 .headings = history_headings,
+                                 .column_widths = table_layout::history.widths(),
+                                 .visible_rows = visible_rows,
+                                 .font_points = 3,
+                                 .multiple_selection = true,
+                                 // Thirty rows of the 3-point font fit the window with rows a little
+                                 // tighter than other tables have.
+                                 .row_padding = 2})},
+        ui::vertical_gap(21),
+        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
+                     ui::button({.label = "Export Table [END]", .key = key_export}),
+                     ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete})}),
+    };
+}
+
+void show_warning(const std::string& title, const std::string& text) {
+    window_popup_general({.title = title, .icon = "warning", .text = text, .button_true = "Okay"});
+}
+
+bool confirm(const std::string& title, const std::string& text) {
+    return window_popup_general({.title = title,
+                                 .icon = "choice",
+                                 .text = text,
+                                 .button_false = "Cancel",
+                                 .button_true = "Confirm"}) == true;
+}
+
+// click when rows came into the highlight, scrape when rows only left it, nope when nothing changed.
+void follow_highlight(ui::Window& window, std::vector<int>& selection) {
+    std::vector<int> highlighted = window.selected_rows(key_table);  // ascending, as the selection is kept
+    if (highlighted == selection) {
+        play_sound("nope");
+        return;
+    }
+    const auto holds = [](const std::vector<int>& rows, int row) {
+        return std::binary_search(rows.begin(), rows.end(), row);
+    };
+    const bool added =
+        std::any_of(highlighted.begin(), highlighted.end(), [&](int row) { return !holds(selection, row); });
+    if (added) {
+        play_sound("click");
+    } else {
+        play_sound("scrape");
+    }
+    selection = std::move(highlighted);
+}
+
+// The Downloads folder in the home folder. A file dialog would take a folder that does not exist for a
+// file name to fill in, so without one the dialog starts in the home folder itself.
+std::string export_start_folder() {
+    const QDir home(QDir::homePath());
+    const QString downloads = home.filePath(QStringLiteral("Downloads"));
+    return ui::to_string(QFileInfo(downloads).isDir() ? downloads : home.path());
+}
+
+void export_history_table(const HistoryTable& table) {
+    if (table.table_rows.empty()) {
+        show_warning("No Data Available", "There is no data to export.");
+        return;
+    }
+    if (!confirm("Confirm Export Table", "Export table to a CSV file?")) {
+        return;
+    }
+    // The chosen path is used as it is: no extension is added.
+    const std::string path =
+        ui::get_save_file_path("Save As", export_start_folder(), "CSV Files (*.csv)", "");
+    if (path.empty()) {
+        return;
+    }
+    try {
+        write_file_replacing(path, format_history_csv(table.table_rows));
+    } catch (const std::system_error&) {
+        show_warning("Export Failed", "The CSV file could not be saved.");
+        return;
+    }
+    window_popup_general({.title = "Table Exported",
+                          .icon = "success",
+                          .text = "The CSV file has been saved.",
+                          .button_true = "Okay"});
+}
+
+void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<int>& selection) {
+    if (table.table_rows.empty()) {
+        show_warning("No Data Available", "There are no rows to delete.");
+        return;
+    }
+    if (selection.empty()) {
+        show_warning("Missing Selection", "At least one row must be selected.");
+        return;
+    }
+    if (!confirm("Confirm Delete Selection", "Delete the current selection?")) {
+        return;
+    }
+    std::vector<Value> identifiers;
+    identifiers.reserve(selection.size());
+    for (const int row : selection) {
+        identifiers.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
+    }
+    // One deletion per row, all in one transaction: a crash leaves the whole selection or none of it.
+    in_transaction([&] {
+        for (const Value& identifier : identifiers) {
+            delete_entry_table("History", "ID", identifier);
+        }
+    });
+    selection.clear();
+    window.clear_selection(key_table);
+    table = load_history_table();
+    window.set_table_rows(key_table, table.table_rows);
+    window_popup_general({.title = "Selection Deleted",
+                          .icon = "success",
+                          .text = "The selected rows have been deleted.",
+                          .button_true = "Okay"});
+    clear_events(window);
+}
+
+}  // namespace
+
+std::string window_history() {
+    ui::Window window(ui::main_title("History"), ui::Size{1905, 945}, history_layout());
+    HistoryTable table = load_history_table();
+    window.set_table_rows(key_table, table.table_rows);
+    std::vector<int> selection;
+
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .on(key_table, [&] { follow_highlight(window, selection); })
+        .on(key_export, Qt::Key_End,
+            [&] {
+                play_sound("tick");
+                export_history_table(table);
+            })
+        .on(key_delete, Qt::Key_Delete,
+            [&] {
+                play_sound("tick");
+                delete_selected_rows(window, table, selection);
+            })
+        .run();
+}

@@ -1,0 +1,152 @@
+// The Store's purchase and a guest's deposit confirmation before leaving.
+#include <cstdint>
+#include <variant>
+
+#include "store/store.h"
+#include "ui/popups.h"
+
+namespace {
+
+const std::string& item_text(const Row& item, std::size_t column) {
+    static const std::string none;
+    const auto* text = std::get_if<std::string>(&item[column]);
+    return text != nullptr ? *text : none;
+}
+
+std::int64_t item_integer(const Row& item, std::size_t column) {
+    const auto* number = std::get_if<std::int64_t>(&item[column]);
+    return number != nullptr ? *number : 0;
+}
+
+double item_amount(const Row& item, std::size_t column) {
+    if (const auto* amount = std::get_if<double>(&item[column])) {
+        return *amount;
+    }
+    return static_cast<double>(item_integer(item, column));
+}
+
+void show_money(ui::Window& window, const StoreState& state) {
+    window.set_text(keys::store::money, convert_money(state.money));
+    window.set_background(keys::store::money, get_store_money_colour(state));
+}
+
+// After a purchase the window starts over: everything listed, nothing selected, an empty search. Only the
+// bought item's stock is read again: nothing else a full reload would read has changed.
+void reset_store(ui::Window& window, StoreState& state) {
+    window.set_text(keys::store::selection, "None");
+    window.set_background(keys::store::selection, ui::colour_grey28);
+    state.query.clear();
+    window.set_text(keys::store::search, "");
+    window.focus(keys::store::search);
+    show_money(window, state);
+    show_store_picture(window, ui::picture_data("preview_no_selection"));
+    state.table.clear_highlight(window);
+    if (state.selection) {
+        refresh_store_item(window, state, (*state.selection)[item_id]);
+    }
+    state.table.show_all(window);
+    window.scroll_table_to_fraction(keys::store::table, 0);
+}
+
+}  // namespace
+
+double write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity) {
+    const std::string& name = item_text(item, item_name);
+    const std::int64_t stock = item_integer(item, item_stock);
+    const double price = item_amount(item, item_price);
+    const double total = round_to_cents(price * static_cast<double>(quantity));
+    const double profit = round_to_cents(item_amount(item, item_profit) * static_cast<double>(quantity));
+    const std::string description =
+        std::to_string(quantity) + " x \"" + name + "\" for " + convert_money(price) + " each";
+
+    // Stock, balance and History row are one transaction, written in this order: a purchase is stored
+    // whole or not at all, whenever the program is stopped.
+    const double money_old = state.money;
+    const double money_new = round_to_cents(state.mode == "guest" ? money_old + total : money_old - total);
+    in_transaction([&] {
+        set_value_table("Items", "ID", item[item_id], "Stock", Value{stock - quantity});
+        if (state.mode == "guest") {
+            append_history({.user = std::nullopt,
+                            .mode = "Guest",
+                            .action = "Purchase",
+                            .description = description,
+                            .total = total,
+                            .balance_old = std::nullopt,
+                            .balance_new = std::nullopt,
+                            .stock_old = stock,
+                            .stock_new = stock - quantity,
+                            .profit = profit});
+        } else {
+            set_value_table("Users", "Username", Value{*state.username}, "Balance", Value{money_new});
+            append_history({.user = state.name_first + " " + state.name_last + " (" + *state.username + ")",
+                            .mode = state.mode == "admin" ? "Admin" : "User",
+                            .action = "Purchase",
+                            .description = description,
+                            .total = total,
+                            .balance_old = money_old,
+                            .balance_new = money_new,
+                            .stock_old = stock,
+                            .stock_new = stock - quantity,
+                            .profit = profit});
+        }
+    });
+    state.money = money_new;
+    return total;
+}
+
+void purchase_store_item(ui::Window& window, StoreState& state) {
+    if (!state.selection) {
+        window_popup_general({.title = "Missing Selection",
+                              .text = "An item must be selected to purchase.",
+                              .button_true = "Okay"});
+        return;
+    }
+    const Row item = *state.selection;
+    const std::string& name = item_text(item, item_name);
+    const std::int64_t stock = item_integer(item, item_stock);
+    const double price = item_amount(item, item_price);
+    if (stock <= 0) {
+        window_popup_general({.title = "Insufficient Stock",
+                              .text = "This item is currently out of stock.",
+                              .button_true = "Okay"});
+        return;
+    }
+    const std::optional<std::int64_t> chosen =
+        window_popup_purchase({.name = name, .stock = stock, .total_text = [price](std::int64_t quantity) {
+                                   return convert_money(price * static_cast<double>(quantity));
+                               }});
+    if (!chosen) {
+        return;
+    }
+    const std::int64_t quantity = *chosen;
+    const double total = write_store_purchase(state, item, quantity);
+
+    reset_store(window, state);
+    window_popup_general({.title = "Purchase Complete",
+                          .icon = "success",
+                          .text = "You purchased " + std::to_string(quantity) + " x \"" + name + "\" for " +
+                                  convert_money(total) + ".",
+                          .button_true = "Okay",
+                          .sound = "chaching"});
+    state.selection.reset();  // dropped quietly: the reset already showed that nothing is selected
+    clear_events(window);
+}
+
+bool confirm_store_deposit(ui::Window& window, StoreState& state) {
+    const std::optional<bool> deposited =
+        window_popup_general({.title = "Confirm Deposit",
+                              .icon = "choice",
+                              .text = "I have deposited " + convert_money(state.money) + " to the vendor.",
+                              .button_false = "Cancel",
+                              .button_true = "Confirm"});
+    if (deposited != true) {
+        return false;
+    }
+    state.money = 0;
+    show_money(window, state);
+    window_popup_general({.title = "Confirm Log Out",
+                          .icon = "exit",
+                          .text = "You will now be logged out.",
+                          .button_true = "Okay"});
+    return true;
+}

@@ -1,0 +1,118 @@
+// The Store's item list, its colours and the selection of an item.
+#include <QByteArray>
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+
+#include "store/store.h"
+#include "store/table_cells.h"
+#include "ui/play_sound.h"
+
+namespace {
+
+void show_no_selection(ui::Window& window, StoreState& state) {
+    play_sound("scrape");
+    state.selection.reset();
+    window.set_text(keys::store::selection, "None");
+    window.set_background(keys::store::selection, ui::colour_grey28);
+    show_store_picture(window, ui::picture_data("preview_no_selection"));
+}
+
+bool same_item(const std::optional<Row>& selection, const Row& item) {
+    return selection.has_value() && (*selection)[item_id] == item[item_id];
+}
+
+}  // namespace
+
+bool apply_store_selection(ui::Window& window, StoreState& state) {
+    const std::optional<std::size_t> index = state.table.highlighted(window);
+    if (!index) {
+        show_no_selection(window, state);
+        window.focus(keys::store::search);
+        return false;
+    }
+    const Row& item = state.data_items[*index];
+    if (same_item(state.selection, item)) {
+        play_sound("nope");
+    } else {
+        play_sound("click");
+        state.selection = item;
+        window.set_text(keys::store::selection, get_store_selection_text(state));
+        window.set_background(keys::store::selection, ui::colour_green);
+        // The picture is read afresh at each selection; the list itself holds no pictures.
+        const Value picture = get_value_table("Items", "ID", item[item_id], "Image");
+        if (const auto* blob = std::get_if<Blob>(&picture)) {
+            window.set_picture(keys::store::image, QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                                              static_cast<qsizetype>(blob->size())));
+        } else {
+            show_store_picture(window, ui::picture_data("preview_no_image"));
+        }
+    }
+    window.focus(keys::store::search);
+    return true;
+}
+
+void load_store_items(ui::Window& window, StoreState& state) {
+    state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
+    state.names_searchable = get_searchable_names(state.data_items);
+    // A fresh list: the table is refilled even when it holds as many rows as before.
+    state.table.set_rows(window, get_store_cells(state.data_items));
+}
+
+void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) {
+    const auto found =
+        std::lower_bound(state.data_items.begin(), state.data_items.end(), id,
+                         [](const Row& item, const Value& wanted) { return item[item_id] < wanted; });
+    if (found == state.data_items.end() || (*found)[item_id] != id) {
+        load_store_items(window, state);  // not in the list as it was read: read it all again
+        return;
+    }
+    (*found)[item_stock] = get_value_table("Items", "ID", id, "Stock");
+    const std::size_t index = static_cast<std::size_t>(found - state.data_items.begin());
+    window.set_table_row(keys::store::table, index, get_store_cells(*found));
+}
+
+void show_store_picture(ui::Window& window, const QByteArray& picture) {
+    if (window.picture_of(keys::store::image) != picture) {
+        window.set_picture(keys::store::image, picture);
+    }
+}
+
+std::string get_store_money_colour(const StoreState& state) {
+    if (state.mode == "guest") {
+        return state.money > 0 ? ui::colour_red : ui::colour_grey28;
+    }
+    if (state.money < 0) {
+        return ui::colour_red;
+    }
+    return state.money > 0 ? ui::colour_green : ui::colour_grey28;
+}
+
+std::string get_store_mode_colour(const std::string& search) {
+    if (search == "ID") {
+        return ui::colour_orange;
+    }
+    if (search == "Barcode") {
+        return ui::colour_purple;
+    }
+    return ui::colour_blue;
+}
+
+std::string get_store_selection_text(const StoreState& state) {
+    if (!state.selection) {
+        return "None";
+    }
+    return " " + get_cell_text((*state.selection)[item_name]) + " ";
+}
+
+void select_store_item(ui::Window& window, StoreState& state) {
+    if (apply_store_selection(window, state)) {
+        clear_events(window);
+    }
+}
+
+void clear_store_selection(ui::Window& window, StoreState& state) {
+    state.table.clear_highlight(window);
+    show_no_selection(window, state);
+    window.focus(keys::store::search);
+}
