@@ -23,13 +23,31 @@ const std::string usage = "Usage: tuckbook [--help | --version]\n";
 
 TEST(CommandLine, AnswersAndEndsWithoutAWindowOrData) {
     const std::vector<CommandLineCase> cases = {
-        {{"--help"}, 0, usage, ""},
-        {{"--version"}, 0, "Tuckbook v" TUCKBOOK_VERSION "\n", ""},
-        {{"--version", "--help"}, 0, "Tuckbook v" TUCKBOOK_VERSION "\n", ""},
-        {{"--colour"}, 2, "", "tuckbook: unknown option \"--colour\"\n" + usage},
-        {{"-h"}, 2, "", "tuckbook: unknown option \"-h\"\n" + usage},
-        {{"Data"}, 2, "", "tuckbook: unknown option \"Data\"\n" + usage},
-        {{"--help", ""}, 2, "", "tuckbook: unknown option \"\"\n" + usage},
+        {.arguments = {"--help"}, .status = 0, .out_start = usage, .error_start = ""},
+        {.arguments = {"--version"},
+         .status = 0,
+         .out_start = "Tuckbook v" TUCKBOOK_VERSION "\n",
+         .error_start = ""},
+        {.arguments = {"--version", "--help"},
+         .status = 0,
+         .out_start = "Tuckbook v" TUCKBOOK_VERSION "\n",
+         .error_start = ""},
+        {.arguments = {"--colour"},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: unknown option \"--colour\"\n" + usage},
+        {.arguments = {"-h"},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: unknown option \"-h\"\n" + usage},
+        {.arguments = {"Data"},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: unknown option \"Data\"\n" + usage},
+        {.arguments = {"--help", ""},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: unknown option \"\"\n" + usage},
     };
     // Without a display or a platform plugin, making a window would abort the process.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

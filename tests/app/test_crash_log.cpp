@@ -105,13 +105,21 @@ TEST(CrashReport, NamesTheKindAndMessageAndShowsWhereTheFailureWasRaised) {
         const char* first_line;  // a prefix where the library writes the rest
     };
     const Case cases[] = {
-        {raise_out_of_range, "raise_out_of_range", "std::out_of_range: shelf 7 is empty"},
-        {raise_inside_the_library, "raise_inside_the_library", "std::out_of_range: vector::_M_range_check"},
-        {raise_damaged_ledger, "raise_damaged_ledger", "DamagedLedger: (no message)"},
-        {raise_number, "raise_number", "int: (no message)"},
-        {raise_text, "raise_text", "const char*: till drawer stuck"},
-        {raise_string, "raise_string", "std::string: coin jam"},
-        {raise_while_another_is_handled, "raise_while_another_is_handled", "std::runtime_error: outer"},
+        {.raise = raise_out_of_range,
+         .raiser = "raise_out_of_range",
+         .first_line = "std::out_of_range: shelf 7 is empty"},
+        {.raise = raise_inside_the_library,
+         .raiser = "raise_inside_the_library",
+         .first_line = "std::out_of_range: vector::_M_range_check"},
+        {.raise = raise_damaged_ledger,
+         .raiser = "raise_damaged_ledger",
+         .first_line = "DamagedLedger: (no message)"},
+        {.raise = raise_number, .raiser = "raise_number", .first_line = "int: (no message)"},
+        {.raise = raise_text, .raiser = "raise_text", .first_line = "const char*: till drawer stuck"},
+        {.raise = raise_string, .raiser = "raise_string", .first_line = "std::string: coin jam"},
+        {.raise = raise_while_another_is_handled,
+         .raiser = "raise_while_another_is_handled",
+         .first_line = "std::runtime_error: outer"},
     };
     for (const Case& each : cases) {
         const std::string report = report_of(each.raise);
@@ -199,13 +207,21 @@ TEST(CrashHandlersDeathTest, AFatalSignalOrTerminateWritesTheCrashLogAndExitsWit
         const char* faulting_function;
     };
     const Case cases[] = {
-        {fault_null_write, "SIGSEGV: Segmentation fault", "fault_null_write"},
-        {fault_divide_by_zero, "SIGFPE: Floating-point exception", "fault_divide_by_zero"},
-        {fault_abort, "SIGABRT: Aborted", "fault_abort"},
-        {fault_trap, "SIGILL: Illegal instruction", "fault_trap"},
-        {fault_bus, "SIGBUS: Bus error", "fault_bus"},
-        {fault_stack_overflow_start, "SIGSEGV: Segmentation fault", "fault_stack_overflow"},
-        {fault_escaped_noexcept, "std::out_of_range: shelf 7 is empty", "fault_escaped_noexcept"},
+        {.fault = fault_null_write,
+         .first_line = "SIGSEGV: Segmentation fault",
+         .faulting_function = "fault_null_write"},
+        {.fault = fault_divide_by_zero,
+         .first_line = "SIGFPE: Floating-point exception",
+         .faulting_function = "fault_divide_by_zero"},
+        {.fault = fault_abort, .first_line = "SIGABRT: Aborted", .faulting_function = "fault_abort"},
+        {.fault = fault_trap, .first_line = "SIGILL: Illegal instruction", .faulting_function = "fault_trap"},
+        {.fault = fault_bus, .first_line = "SIGBUS: Bus error", .faulting_function = "fault_bus"},
+        {.fault = fault_stack_overflow_start,
+         .first_line = "SIGSEGV: Segmentation fault",
+         .faulting_function = "fault_stack_overflow"},
+        {.fault = fault_escaped_noexcept,
+         .first_line = "std::out_of_range: shelf 7 is empty",
+         .faulting_function = "fault_escaped_noexcept"},
     };
     for (const Case& each : cases) {
         const fs::path folder = fs::current_path() / each.faulting_function / "Data";

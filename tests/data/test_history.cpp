@@ -90,8 +90,11 @@ TEST_F(DataStore, CleaningTrimsFromFiveHundredRowsToTheNewestHundredTwenty) {
         bool trimmed;
         std::size_t left;
     };
-    for (const Case& test : {Case{120, 0, false, 120}, Case{499, 0, false, 499}, Case{500, 0, true, 120},
-                             Case{510, 20, false, 490}, Case{700, 0, true, 120}}) {
+    for (const Case& test : {Case{.inserted = 120, .deleted = 0, .trimmed = false, .left = 120},
+                             Case{.inserted = 499, .deleted = 0, .trimmed = false, .left = 499},
+                             Case{.inserted = 500, .deleted = 0, .trimmed = true, .left = 120},
+                             Case{.inserted = 510, .deleted = 20, .trimmed = false, .left = 490},
+                             Case{.inserted = 700, .deleted = 0, .trimmed = true, .left = 120}}) {
         SCOPED_TRACE(test.inserted);
         execute_sql("DELETE FROM History");
         insert_history_rows(test.inserted);

@@ -146,23 +146,32 @@ TEST_P(SettingTextForm, IsWrittenSoThatItReadsBackAsTheSameText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingTextForm,
-    testing::Values(TextForm{"hunter2", "hunter2"},
-                    TextForm{"$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA",
-                             "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"},
-                    TextForm{"two words", "two words"}, TextForm{"it's", "it's"},
-                    TextForm{"a,b[c]", "a,b[c]"}, TextForm{"7061", "'7061'"}, TextForm{"-12", "'-12'"},
-                    TextForm{"3.5", "'3.5'"}, TextForm{"1e3", "'1e3'"}, TextForm{"0x1F", "'0x1F'"},
-                    TextForm{"1_000", "'1_000'"}, TextForm{"12:30", "'12:30'"},
-                    TextForm{"2024-01-31", "'2024-01-31'"}, TextForm{"true", "'true'"},
-                    TextForm{"False", "'False'"}, TextForm{"yes", "'yes'"}, TextForm{"off", "'off'"},
-                    TextForm{"null", "'null'"}, TextForm{"~", "'~'"}, TextForm{"", "''"},
-                    TextForm{" lead", "' lead'"}, TextForm{"trail ", "'trail '"}, TextForm{"a: b", "'a: b'"},
-                    TextForm{"ends:", "'ends:'"}, TextForm{"a #b", "'a #b'"}, TextForm{"#x", "'#x'"},
-                    TextForm{"-x", "'-x'"}, TextForm{"&anchor", "'&anchor'"}, TextForm{"*alias", "'*alias'"},
-                    TextForm{"!tag", "'!tag'"}, TextForm{"|", "'|'"}, TextForm{"%x", "'%x'"},
-                    TextForm{"@x", "'@x'"}, TextForm{"'q'", "'''q'''"}, TextForm{"\"q\"", "'\"q\"'"},
-                    TextForm{"line\nbreak", "\"line\\nbreak\""}, TextForm{"tab\tin", "\"tab\\tin\""},
-                    TextForm{"bell\a", "\"bell\\x07\""}, TextForm{"back\\slash\n", "\"back\\\\slash\\n\""}));
+    testing::Values(
+        TextForm{.text = "hunter2", .written = "hunter2"},
+        TextForm{.text = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA",
+                 .written = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"},
+        TextForm{.text = "two words", .written = "two words"}, TextForm{.text = "it's", .written = "it's"},
+        TextForm{.text = "a,b[c]", .written = "a,b[c]"}, TextForm{.text = "7061", .written = "'7061'"},
+        TextForm{.text = "-12", .written = "'-12'"}, TextForm{.text = "3.5", .written = "'3.5'"},
+        TextForm{.text = "1e3", .written = "'1e3'"}, TextForm{.text = "0x1F", .written = "'0x1F'"},
+        TextForm{.text = "1_000", .written = "'1_000'"}, TextForm{.text = "12:30", .written = "'12:30'"},
+        TextForm{.text = "2024-01-31", .written = "'2024-01-31'"},
+        TextForm{.text = "true", .written = "'true'"}, TextForm{.text = "False", .written = "'False'"},
+        TextForm{.text = "yes", .written = "'yes'"}, TextForm{.text = "off", .written = "'off'"},
+        TextForm{.text = "null", .written = "'null'"}, TextForm{.text = "~", .written = "'~'"},
+        TextForm{.text = "", .written = "''"}, TextForm{.text = " lead", .written = "' lead'"},
+        TextForm{.text = "trail ", .written = "'trail '"}, TextForm{.text = "a: b", .written = "'a: b'"},
+        TextForm{.text = "ends:", .written = "'ends:'"}, TextForm{.text = "a #b", .written = "'a #b'"},
+        TextForm{.text = "#x", .written = "'#x'"}, TextForm{.text = "-x", .written = "'-x'"},
+        TextForm{.text = "&anchor", .written = "'&anchor'"},
+        TextForm{.text = "*alias", .written = "'*alias'"}, TextForm{.text = "!tag", .written = "'!tag'"},
+        TextForm{.text = "|", .written = "'|'"}, TextForm{.text = "%x", .written = "'%x'"},
+        TextForm{.text = "@x", .written = "'@x'"}, TextForm{.text = "'q'", .written = "'''q'''"},
+        TextForm{.text = "\"q\"", .written = "'\"q\"'"},
+        TextForm{.text = "line\nbreak", .written = "\"line\\nbreak\""},
+        TextForm{.text = "tab\tin", .written = "\"tab\\tin\""},
+        TextForm{.text = "bell\a", .written = "\"bell\\x07\""},
+        TextForm{.text = "back\\slash\n", .written = "\"back\\\\slash\\n\""}));
 
 struct NumberForm {
     double number;
@@ -188,12 +197,14 @@ TEST_P(SettingNumberForm, IsTheShortestRoundTripWithAPoint) {
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{GetParam().number});
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, SettingNumberForm,
-                         testing::Values(NumberForm{30.0, "30.0"}, NumberForm{25.5, "25.5"},
-                                         NumberForm{100.25, "100.25"}, NumberForm{0.1, "0.1"},
-                                         NumberForm{-7.0, "-7.0"}, NumberForm{1e20, "1.0e+20"},
-                                         NumberForm{1.5e-7, "1.5e-07"}, NumberForm{2.675, "2.675"},
-                                         NumberForm{123456789012345680.0, "123456789012345680.0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SettingNumberForm,
+    testing::Values(
+        NumberForm{.number = 30.0, .written = "30.0"}, NumberForm{.number = 25.5, .written = "25.5"},
+        NumberForm{.number = 100.25, .written = "100.25"}, NumberForm{.number = 0.1, .written = "0.1"},
+        NumberForm{.number = -7.0, .written = "-7.0"}, NumberForm{.number = 1e20, .written = "1.0e+20"},
+        NumberForm{.number = 1.5e-7, .written = "1.5e-07"}, NumberForm{.number = 2.675, .written = "2.675"},
+        NumberForm{.number = 123456789012345680.0, .written = "123456789012345680.0"}));
 
 TEST_F(Settings, TagsAskingForAnythingButPlainDataAreRefused) {
     for (const char* value : {"!!python/object/apply:os.system ['echo hi']", "!local thing",

@@ -163,9 +163,11 @@ TEST(RoundToCents, GivesTheCentsThatTheMoneyTextShows) {
         double amount, cents;
     };
     for (const Case& test :
-         {Case{1.20 - 0.40 - 0.80, 0.0}, Case{0.1 * 3.0, 0.3}, Case{2.675, 2.67}, Case{1.005, 1.0},
-          Case{-1.2349, -1.23}, Case{-1.235001, -1.24}, Case{19.99 * 3, 59.97}, Case{-0.004, 0.0},
-          Case{1e300, 1e300}, Case{-123456789.125, -123456789.12}}) {
+         {Case{.amount = 1.20 - 0.40 - 0.80, .cents = 0.0}, Case{.amount = 0.1 * 3.0, .cents = 0.3},
+          Case{.amount = 2.675, .cents = 2.67}, Case{.amount = 1.005, .cents = 1.0},
+          Case{.amount = -1.2349, .cents = -1.23}, Case{.amount = -1.235001, .cents = -1.24},
+          Case{.amount = 19.99 * 3, .cents = 59.97}, Case{.amount = -0.004, .cents = 0.0},
+          Case{.amount = 1e300, .cents = 1e300}, Case{.amount = -123456789.125, .cents = -123456789.12}}) {
         SCOPED_TRACE(test.amount);
         const double rounded = round_to_cents(test.amount);
         EXPECT_EQ(rounded, test.cents);

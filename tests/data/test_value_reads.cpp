@@ -39,13 +39,18 @@ TEST(ValueReads, AWrongTableValueFailsNamingWhatWasExpected) {
         std::string message;
     };
     const Case cases[] = {
-        {[] { value_text(Value{}); }, "expected a text, found no value"},
-        {[] { value_text(Value{std::int64_t{1}}); }, "expected a text, found a whole number"},
-        {[] { value_amount(Value{std::string("1.00")}); }, "expected an amount, found a text"},
-        {[] { value_whole_number(Value{2.0}); }, "expected a whole number, found an amount"},
-        {[] { value_whole_number(Value{Blob{}}); }, "expected a whole number, found a picture"},
-        {[] { value_boolean(Value{std::int64_t{2}}); }, "expected a boolean (0 or 1), found a whole number"},
-        {[] { value_boolean(Value{}); }, "expected a boolean (0 or 1), found no value"},
+        {.read = [] { value_text(Value{}); }, .message = "expected a text, found no value"},
+        {.read = [] { value_text(Value{std::int64_t{1}}); },
+         .message = "expected a text, found a whole number"},
+        {.read = [] { value_amount(Value{std::string("1.00")}); },
+         .message = "expected an amount, found a text"},
+        {.read = [] { value_whole_number(Value{2.0}); },
+         .message = "expected a whole number, found an amount"},
+        {.read = [] { value_whole_number(Value{Blob{}}); },
+         .message = "expected a whole number, found a picture"},
+        {.read = [] { value_boolean(Value{std::int64_t{2}}); },
+         .message = "expected a boolean (0 or 1), found a whole number"},
+        {.read = [] { value_boolean(Value{}); }, .message = "expected a boolean (0 or 1), found no value"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failure_of(c.read), c.message);
@@ -62,12 +67,16 @@ TEST(ValueReads, SettingsReadTheSameWayAndFailAlike) {
         std::string message;
     };
     const Case cases[] = {
-        {[] { value_text(SettingValue{true}); }, "expected a text, found a boolean"},
-        {[] { value_amount(SettingValue{std::string("x")}); }, "expected an amount, found a text"},
-        {[] { value_whole_number(SettingValue{2.5}); }, "expected a whole number, found a number"},
-        {[] { value_whole_number(SettingValue{1e19}); }, "expected a whole number, found a number"},
-        {[] { value_whole_number(SettingValue{std::nan("")}); }, "expected a whole number, found a number"},
-        {[] { value_boolean(SettingValue{1.0}); }, "expected a boolean, found a number"},
+        {.read = [] { value_text(SettingValue{true}); }, .message = "expected a text, found a boolean"},
+        {.read = [] { value_amount(SettingValue{std::string("x")}); },
+         .message = "expected an amount, found a text"},
+        {.read = [] { value_whole_number(SettingValue{2.5}); },
+         .message = "expected a whole number, found a number"},
+        {.read = [] { value_whole_number(SettingValue{1e19}); },
+         .message = "expected a whole number, found a number"},
+        {.read = [] { value_whole_number(SettingValue{std::nan("")}); },
+         .message = "expected a whole number, found a number"},
+        {.read = [] { value_boolean(SettingValue{1.0}); }, .message = "expected a boolean, found a number"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failure_of(c.read), c.message);
@@ -80,16 +89,16 @@ TEST(LowerText, EveryLetterByOneRuleWhateverTheLocale) {
         const char* lowered;
     };
     const Case cases[] = {
-        {"CHIPS", "chips"},
-        {"CAFÉ", "café"},
-        {"Анна", "анна"},
-        {"İSTANBUL", "istanbul"},  // one character for one, so a search and a sort agree
-        {"IĞDIR", "iğdir"},
-        {"a\xff"
-         "B",
-         "a\xff"
-         "b"},  // bytes that are not UTF-8 are kept
-        {"", ""},
+        {.text = "CHIPS", .lowered = "chips"},
+        {.text = "CAFÉ", .lowered = "café"},
+        {.text = "Анна", .lowered = "анна"},
+        {.text = "İSTANBUL", .lowered = "istanbul"},  // one character for one, so a search and a sort agree
+        {.text = "IĞDIR", .lowered = "iğdir"},
+        {.text = "a\xff"
+                 "B",
+         .lowered = "a\xff"
+                    "b"},  // bytes that are not UTF-8 are kept
+        {.text = "", .lowered = ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lower_text(c.text), c.lowered) << c.text;

@@ -110,20 +110,24 @@ TEST(RegisterForm, TriggersFieldsAndFocus) {
 }
 
 TEST(RegisterForm, TheDatabaseIsAskedOnlyAboutAUsernameThatPassedTheOtherChecks) {
-    for (const auto& [username, asked] : std::vector<std::pair<std::string, bool>>{{"", false},
-                                                                                   {"bo b", false},
-                                                                                   {"admin", false},
-                                                                                   {"ADMIN", false},
-                                                                                   {"bob", true},
-                                                                                   {"Alice", true}}) {
-        SCOPED_TRACE(username);
+    struct Case {
+        std::string username;
+        bool asked;  // whether the database is asked if the username is taken
+    };
+    const std::vector<Case> cases{
+        {.username = "", .asked = false},      {.username = "bo b", .asked = false},
+        {.username = "admin", .asked = false}, {.username = "ADMIN", .asked = false},
+        {.username = "bob", .asked = true},    {.username = "Alice", .asked = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.username);
         std::vector<std::string> lookups;
         const forms::RegistrationCheck check =
-            forms::check_registration(Typed{.username = username}, [&lookups](const std::string& name) {
+            forms::check_registration(Typed{.username = c.username}, [&lookups](const std::string& name) {
                 lookups.push_back(name);
                 return false;
             });
-        EXPECT_EQ(lookups, asked ? std::vector<std::string>{username} : std::vector<std::string>{});
+        EXPECT_EQ(lookups, c.asked ? std::vector<std::string>{c.username} : std::vector<std::string>{});
     }
 }
 

@@ -10,16 +10,22 @@ TEST(TextRules, BlankExcessiveAndContainedSpaces) {
         bool blank, excessive, space;
     };
     for (const Case& c : {
-             Case{"", true, false, false},
-             Case{"   ", true, true, true},
-             Case{"Ann Lee", false, false, true},
-             Case{" Ann", false, true, true},
-             Case{"Ann ", false, true, true},
-             Case{"Ann  Lee", false, true, true},
-             Case{"Ann\tLee", false, false, false},  // one tab between words is no excess
-             Case{"Ann\t\tLee", false, true, false},
-             Case{"Ann\u00a0\u00a0Lee", false, true, false},  // other Unicode white space counts
-             Case{"\t", false, true, false},
+             Case{.text = "", .blank = true, .excessive = false, .space = false},
+             Case{.text = "   ", .blank = true, .excessive = true, .space = true},
+             Case{.text = "Ann Lee", .blank = false, .excessive = false, .space = true},
+             Case{.text = " Ann", .blank = false, .excessive = true, .space = true},
+             Case{.text = "Ann ", .blank = false, .excessive = true, .space = true},
+             Case{.text = "Ann  Lee", .blank = false, .excessive = true, .space = true},
+             Case{.text = "Ann\tLee",
+             .blank = false,
+             .excessive = false,
+             .space = false},  // one tab between words is no excess
+             Case{.text = "Ann\t\tLee", .blank = false, .excessive = true, .space = false},
+             Case{.text = "Ann\u00a0\u00a0Lee",
+             .blank = false,
+             .excessive = true,
+             .space = false},  // other Unicode white space counts
+             Case{.text = "\t", .blank = false, .excessive = true, .space = false},
          }) {
         EXPECT_EQ(forms::is_blank(c.text), c.blank) << c.text;
         EXPECT_EQ(forms::has_excessive_spaces(c.text), c.excessive) << c.text;

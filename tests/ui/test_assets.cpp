@@ -43,18 +43,30 @@ struct PictureCase {
 };
 
 const PictureCase picture_cases[] = {
-    {"banner_tuckbook", &assets::banner_tuckbook, 1855, 399, true},
-    {"icon_tuckbook", &assets::icon_tuckbook, 256, 256, true},
-    {"icon_warning", &assets::icon_warning, 150, 150, true},
-    {"icon_success", &assets::icon_success, 150, 150, true},
-    {"icon_choice", &assets::icon_choice, 150, 150, true},
-    {"icon_exit", &assets::icon_exit, 150, 150, true},
-    {"icon_input", &assets::icon_input, 150, 150, true},
-    {"icon_info", &assets::icon_info, 44, 65, true},
-    {"logo_wrenfold", &assets::logo_wrenfold, 408, 574, false},
-    {"preview_no_selection", &assets::preview_no_selection, 406, 406, false},
-    {"preview_no_image", &assets::preview_no_image, 406, 406, false},
-    {"qr_donate", &assets::qr_donate, 338, 338, true},
+    {.name = "banner_tuckbook",
+     .asset = &assets::banner_tuckbook,
+     .width = 1855,
+     .height = 399,
+     .alpha = true},
+    {.name = "icon_tuckbook", .asset = &assets::icon_tuckbook, .width = 256, .height = 256, .alpha = true},
+    {.name = "icon_warning", .asset = &assets::icon_warning, .width = 150, .height = 150, .alpha = true},
+    {.name = "icon_success", .asset = &assets::icon_success, .width = 150, .height = 150, .alpha = true},
+    {.name = "icon_choice", .asset = &assets::icon_choice, .width = 150, .height = 150, .alpha = true},
+    {.name = "icon_exit", .asset = &assets::icon_exit, .width = 150, .height = 150, .alpha = true},
+    {.name = "icon_input", .asset = &assets::icon_input, .width = 150, .height = 150, .alpha = true},
+    {.name = "icon_info", .asset = &assets::icon_info, .width = 44, .height = 65, .alpha = true},
+    {.name = "logo_wrenfold", .asset = &assets::logo_wrenfold, .width = 408, .height = 574, .alpha = false},
+    {.name = "preview_no_selection",
+     .asset = &assets::preview_no_selection,
+     .width = 406,
+     .height = 406,
+     .alpha = false},
+    {.name = "preview_no_image",
+     .asset = &assets::preview_no_image,
+     .width = 406,
+     .height = 406,
+     .alpha = false},
+    {.name = "qr_donate", .asset = &assets::qr_donate, .width = 338, .height = 338, .alpha = true},
 };
 
 TEST(EmbeddedPictures, AreEightBitPngsOfTheirSizeWithOrWithoutAlpha) {
@@ -148,18 +160,18 @@ struct SoundCase {
 };
 
 const SoundCase sound_cases[] = {
-    {"tick", &assets::tick, 4234},
-    {"pop", &assets::pop, 4234},
-    {"scrape", &assets::scrape, 4234},
-    {"click", &assets::click, 4895},
-    {"nope", &assets::nope, 44100},
-    {"chaching", &assets::chaching, 46437},
-    {"harp_1", &assets::harp_1, 97020},
-    {"harp_2", &assets::harp_2, 97020},
-    {"harp_3", &assets::harp_3, 70560},
-    {"pickaxe_1", &assets::pickaxe_1, 39690},
-    {"pickaxe_2", &assets::pickaxe_2, 48510},
-    {"pickaxe_3", &assets::pickaxe_3, 57683},
+    {.name = "tick", .asset = &assets::tick, .frames = 4234},
+    {.name = "pop", .asset = &assets::pop, .frames = 4234},
+    {.name = "scrape", .asset = &assets::scrape, .frames = 4234},
+    {.name = "click", .asset = &assets::click, .frames = 4895},
+    {.name = "nope", .asset = &assets::nope, .frames = 44100},
+    {.name = "chaching", .asset = &assets::chaching, .frames = 46437},
+    {.name = "harp_1", .asset = &assets::harp_1, .frames = 97020},
+    {.name = "harp_2", .asset = &assets::harp_2, .frames = 97020},
+    {.name = "harp_3", .asset = &assets::harp_3, .frames = 70560},
+    {.name = "pickaxe_1", .asset = &assets::pickaxe_1, .frames = 39690},
+    {.name = "pickaxe_2", .asset = &assets::pickaxe_2, .frames = 48510},
+    {.name = "pickaxe_3", .asset = &assets::pickaxe_3, .frames = 57683},
 };
 
 TEST(EmbeddedSounds, ArePcmStereoWavsOfTheirExactLength) {
@@ -219,9 +231,10 @@ TEST(EmbeddedFonts, AreThePublishedFilesAndRegisterTheirFamilies) {
         std::size_t size;
         const char* family;
     };
-    for (const FontCase& font : {FontCase{&assets::roboto_regular, 168260, "Roboto"},
-                                 FontCase{&assets::roboto_bold, 167336, "Roboto"},
-                                 FontCase{&assets::roboto_mono_regular, 87236, "Roboto Mono"}}) {
+    for (const FontCase& font :
+         {FontCase{.asset = &assets::roboto_regular, .size = 168260, .family = "Roboto"},
+          FontCase{.asset = &assets::roboto_bold, .size = 167336, .family = "Roboto"},
+          FontCase{.asset = &assets::roboto_mono_regular, .size = 87236, .family = "Roboto Mono"}}) {
         SCOPED_TRACE(font.family);
         EXPECT_EQ(font.asset->size, font.size);
         const int identifier = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(

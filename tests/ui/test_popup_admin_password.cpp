@@ -105,16 +105,20 @@ TEST(WindowPopupAdminPassword, TheCheckDecidesEvenForAnEmptyPassword) {
 }
 
 TEST(WindowPopupAdminPassword, CancelAnswersFalseWithoutMessageOrCheck) {
-    const std::vector<std::pair<std::string, Step>> ways{
-        {"Escape", press(Qt::Key_Escape)},
-        {"Cancel button", click(key::cancel)},
-        {"close button", close_window()},
+    struct Way {
+        std::string name;
+        Step step;
     };
-    for (const auto& [name, step] : ways) {
-        SCOPED_TRACE(name);
+    const std::vector<Way> ways{
+        {.name = "Escape", .step = press(Qt::Key_Escape)},
+        {.name = "Cancel button", .step = click(key::cancel)},
+        {.name = "close button", .step = close_window()},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         // Even with the right password typed, cancelling is a no.
         FakeCheck check;
-        EXPECT_FALSE(run_prompt(check, {type(key::password, "1234"), step}));
+        EXPECT_FALSE(run_prompt(check, {type(key::password, "1234"), way.step}));
         EXPECT_TRUE(check.asked.empty());
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
     }

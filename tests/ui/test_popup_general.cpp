@@ -54,27 +54,48 @@ struct AnswerCase {
 
 TEST(WindowPopupGeneral, AnswersByButtonKeyAndCloseButton) {
     const std::vector<AnswerCase> cases{
-        {"okay by Return", okay_message, {press(Qt::Key_Return)}, true},
-        {"okay by its button", okay_message, {click(keys::popup_general::button_true)}, true},
-        {"okay message, Escape", okay_message, {press(Qt::Key_Escape)}, false},
-        {"okay message, close button", okay_message, {close_window()}, false},
+        {.name = "okay by Return", .popup = okay_message, .steps = {press(Qt::Key_Return)}, .expected = true},
+        {.name = "okay by its button",
+         .popup = okay_message,
+         .steps = {click(keys::popup_general::button_true)},
+         .expected = true},
+        {.name = "okay message, Escape",
+         .popup = okay_message,
+         .steps = {press(Qt::Key_Escape)},
+         .expected = false},
+        {.name = "okay message, close button",
+         .popup = okay_message,
+         .steps = {close_window()},
+         .expected = false},
         // Unbound keys do nothing: the popup still waits for the next step.
-        {"no none button, Delete ignored",
-         okay_message,
-         {press(Qt::Key_Delete), press(Qt::Key_Return)},
-         true},
-        {"no true button, Return ignored",
-         {.title = "Note", .text = "Nothing to confirm.", .button_false = "Cancel"},
-         {press(Qt::Key_Return), press(Qt::Key_Escape)},
-         false},
-        {"three buttons, Escape", image_question, {press(Qt::Key_Escape)}, false},
-        {"three buttons, Delete", image_question, {press(Qt::Key_Delete)}, std::nullopt},
-        {"three buttons, none button",
-         image_question,
-         {click(keys::popup_general::button_none)},
-         std::nullopt},
-        {"three buttons, Return", image_question, {press(Qt::Key_Return)}, true},
-        {"three buttons, false button", image_question, {click(keys::popup_general::button_false)}, false},
+        {.name = "no none button, Delete ignored",
+         .popup = okay_message,
+         .steps = {press(Qt::Key_Delete), press(Qt::Key_Return)},
+         .expected = true},
+        {.name = "no true button, Return ignored",
+         .popup = {.title = "Note", .text = "Nothing to confirm.", .button_false = "Cancel"},
+         .steps = {press(Qt::Key_Return), press(Qt::Key_Escape)},
+         .expected = false},
+        {.name = "three buttons, Escape",
+         .popup = image_question,
+         .steps = {press(Qt::Key_Escape)},
+         .expected = false},
+        {.name = "three buttons, Delete",
+         .popup = image_question,
+         .steps = {press(Qt::Key_Delete)},
+         .expected = std::nullopt},
+        {.name = "three buttons, none button",
+         .popup = image_question,
+         .steps = {click(keys::popup_general::button_none)},
+         .expected = std::nullopt},
+        {.name = "three buttons, Return",
+         .popup = image_question,
+         .steps = {press(Qt::Key_Return)},
+         .expected = true},
+        {.name = "three buttons, false button",
+         .popup = image_question,
+         .steps = {click(keys::popup_general::button_false)},
+         .expected = false},
     };
     for (const AnswerCase& answer : cases) {
         SCOPED_TRACE(answer.name);
@@ -143,7 +164,11 @@ TEST(WindowPopupGeneral, TextRowIsPaddedByItsEndCharacters) {
         std::string text;
         int left_minus_right;
     };
-    const std::vector<Case> cases{{"Abc1", 8 - 0}, {"jam.", 10 - 5}, {"1 in (", 5 - 8}};
+    const std::vector<Case> cases{
+        {.text = "Abc1", .left_minus_right = 8 - 0},
+        {.text = "jam.", .left_minus_right = 10 - 5},
+        {.text = "1 in (", .left_minus_right = 5 - 8},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         run_popup({.text = c.text, .button_true = "Okay"},
@@ -197,10 +222,25 @@ TEST(GetPaddingText, GapsBesideFirstAndLastCharacter) {
         int right;
     };
     const std::vector<Case> cases{
-        {'A', 8, 8},    {'H', 3, 4}, {'j', 10, 5}, {'t', 9, 7},  {'1', 5, 0}, {'4', 7, 8},  {'.', 5, 5},
-        {'?', 7, 6},    {'"', 5, 6}, {'\'', 6, 6}, {'[', 5, 9},  {']', 9, 5}, {'\\', 7, 8}, {'|', 4, 5},
-        {'>', 5, 7},    {'<', 7, 5}, {' ', 5, 5},  {'\t', 5, 5},  // not in the table
-        {'\xe2', 5, 5},                                           // a byte of a multi-byte character
+        {.character = 'A', .left = 8, .right = 8},
+        {.character = 'H', .left = 3, .right = 4},
+        {.character = 'j', .left = 10, .right = 5},
+        {.character = 't', .left = 9, .right = 7},
+        {.character = '1', .left = 5, .right = 0},
+        {.character = '4', .left = 7, .right = 8},
+        {.character = '.', .left = 5, .right = 5},
+        {.character = '?', .left = 7, .right = 6},
+        {.character = '"', .left = 5, .right = 6},
+        {.character = '\'', .left = 6, .right = 6},
+        {.character = '[', .left = 5, .right = 9},
+        {.character = ']', .left = 9, .right = 5},
+        {.character = '\\', .left = 7, .right = 8},
+        {.character = '|', .left = 4, .right = 5},
+        {.character = '>', .left = 5, .right = 7},
+        {.character = '<', .left = 7, .right = 5},
+        {.character = ' ', .left = 5, .right = 5},
+        {.character = '\t', .left = 5, .right = 5},    // not in the table
+        {.character = '\xe2', .left = 5, .right = 5},  // a byte of a multi-byte character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("character ") + c.character);

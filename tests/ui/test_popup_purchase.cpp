@@ -97,14 +97,18 @@ TEST(WindowPopupPurchase, ShowsTheCallersTextOfEachQuantitysTotal) {
 }
 
 TEST(WindowPopupPurchase, CancelAnswersNothing) {
-    const std::vector<std::pair<std::string, Step>> ways{
-        {"Escape", press(Qt::Key_Escape)},
-        {"Cancel button", click(keys::popup_purchase::button_cancel)},
-        {"close button", close_window()},
+    struct Way {
+        std::string name;
+        Step step;
     };
-    for (const auto& [name, step] : ways) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(run_purchase(4, 1.0, {press(Qt::Key_Up), step}), std::nullopt);
+    const std::vector<Way> ways{
+        {.name = "Escape", .step = press(Qt::Key_Escape)},
+        {.name = "Cancel button", .step = click(keys::popup_purchase::button_cancel)},
+        {.name = "close button", .step = close_window()},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EQ(run_purchase(4, 1.0, {press(Qt::Key_Up), way.step}), std::nullopt);
     }
 }
 

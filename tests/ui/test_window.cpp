@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <utility>
+#include <vector>
 
 #include "testing/test_driver.h"
 #include "ui/popups.h"
@@ -121,10 +122,15 @@ TEST(Window, CentringRoundsHalvesToEven) {
         int display_width, display_height, width, height, x, y;
     };
     // 960 - 951.5 - 8 = 0.5 goes to 0; 960 - 950.5 - 8 = 1.5 goes to 2.
-    for (const Case& c : {Case{1920, 1080, 1903, 763, 0, 118}, Case{1920, 1080, 1901, 425, 2, 288},
-                          Case{1920, 1080, 863, 359, 520, 320},
-                          // A display smaller than the window keeps it on-screen from the top-left.
-                          Case{1280, 720, 1883, 954, 0, 0}, Case{1280, 720, 600, 800, 332, 0}}) {
+    const std::vector<Case> cases{
+        {.display_width = 1920, .display_height = 1080, .width = 1903, .height = 763, .x = 0, .y = 118},
+        {.display_width = 1920, .display_height = 1080, .width = 1901, .height = 425, .x = 2, .y = 288},
+        {.display_width = 1920, .display_height = 1080, .width = 863, .height = 359, .x = 520, .y = 320},
+        // A display smaller than the window keeps it on-screen from the top-left.
+        {.display_width = 1280, .display_height = 720, .width = 1883, .height = 954, .x = 0, .y = 0},
+        {.display_width = 1280, .display_height = 720, .width = 600, .height = 800, .x = 332, .y = 0},
+    };
+    for (const Case& c : cases) {
         ui::set_display_dimensions_override(ui::DisplayDimensions{c.display_width, c.display_height});
         ui::Window window("Centre", ui::Size{c.width, c.height}, {});
         move_window_center(window);

@@ -24,9 +24,15 @@ const std::vector<std::vector<std::string>> names{{"Chips"}, {"Cola"}, {"Crisps"
 
 TEST(WindowPieces, TriggerPopupsShowInTheTablesOrderOnlyForTheTriggersRaised) {
     const std::vector<TriggerPopup> popups{
-        {"-NAME_BLANK-", "Incomplete Form", "warning", "Your name must not be left blank."},
-        {"-NAME_SPACE-", "Invalid Input", "warning", "Your name must not contain any spaces."},
-        {"-SAVED-", "Saved", "success", "Your name has been saved."},
+        {.trigger = "-NAME_BLANK-",
+         .title = "Incomplete Form",
+         .icon = "warning",
+         .text = "Your name must not be left blank."},
+        {.trigger = "-NAME_SPACE-",
+         .title = "Invalid Input",
+         .icon = "warning",
+         .text = "Your name must not contain any spaces."},
+        {.trigger = "-SAVED-", .title = "Saved", .icon = "success", .text = "Your name has been saved."},
     };
     run_script(
         [&] {
