@@ -8,6 +8,7 @@
 #include "testing/test_driver.h"
 #include "ui/event_keys.h"
 #include "ui/play_sound.h"
+#include "ui/popups.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
@@ -34,12 +35,19 @@ class WindowAdminControlPanel : public testing::Test {
 };
 
 TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
-    const std::vector<std::pair<Qt::Key, std::string>> keys = {
-        {Qt::Key_1, "history"}, {Qt::Key_2, "stats"}, {Qt::Key_3, "event"},
-        {Qt::Key_4, "users"},   {Qt::Key_5, "items"}, {Qt::Key_6, "settings"}};
-    for (const auto& [key, state] : keys) {
-        EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(key)}), state);
-        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"})) << state;
+    struct Road {
+        Qt::Key digit;
+        std::string state;  // the window the panel hands over to
+    };
+    const std::vector<Road> roads{
+        {.digit = Qt::Key_1, .state = "history"}, {.digit = Qt::Key_2, .state = "stats"},
+        {.digit = Qt::Key_3, .state = "event"},   {.digit = Qt::Key_4, .state = "users"},
+        {.digit = Qt::Key_5, .state = "items"},   {.digit = Qt::Key_6, .state = "settings"},
+    };
+    for (const Road& road : roads) {
+        EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(road.digit)}),
+                  road.state);
+        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"})) << road.state;
     }
     EXPECT_EQ(run_script(window_admin_control_panel, {click(key::items)}), "items");
     EXPECT_EQ(run_script(window_admin_control_panel, {click(key::history)}), "history");
@@ -59,14 +67,14 @@ TEST_F(WindowAdminControlPanel, HiddenTestKeyCountsWithinOnePanel) {
 }
 
 TEST_F(WindowAdminControlPanel, ExitAsksAndCancelKeepsThePanelOpen) {
-    EXPECT_EQ(
-        run_script(window_admin_control_panel,
-                   {press(Qt::Key_Escape), confirm_exit_asked, press(Qt::Key_Escape),
-                    expect_title(panel_title), click(key::exit), confirm_exit_asked, click("-BUTTON_FALSE-"),
-                    expect_title(panel_title), close_window(), confirm_exit_asked,
-                    expect_sounds({"pop", "tick", "pop", "tick", "tick", "pop", "tick", "tick", "pop"}),
-                    press(Qt::Key_Return)}),
-        "welcome");
+    EXPECT_EQ(run_script(window_admin_control_panel,
+                         {press(Qt::Key_Escape), confirm_exit_asked, press(Qt::Key_Escape),
+                          expect_title(panel_title), click(key::exit), confirm_exit_asked,
+                          click(keys::popup_general::button_false), expect_title(panel_title), close_window(),
+                          confirm_exit_asked,
+                          expect_sounds({"pop", "tick", "pop", "tick", "tick", "pop", "tick", "tick", "pop"}),
+                          press(Qt::Key_Return)}),
+              "welcome");
 }
 
 TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
@@ -74,7 +82,7 @@ TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
         int rows;
         bool trimmed;
     };
-    for (const Case& history : {Case{499, false}, Case{500, true}}) {
+    for (const Case& history : {Case{.rows = 499, .trimmed = false}, Case{.rows = 500, .trimmed = true}}) {
         SCOPED_TRACE(history.rows);
         add_history_rows(history.rows - static_cast<int>(get_data_table("History").size()));
         if (history.trimmed) {

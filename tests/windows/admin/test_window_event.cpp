@@ -2,10 +2,10 @@
 
 #include <regex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "admin/event_keys.h"
+#include "common/popup_seen.h"
 #include "data/data.h"
 #include "testing/test_driver.h"
 #include "windows/windows.h"
@@ -17,13 +17,11 @@ namespace {
 const std::string title = keys::event::title;
 const std::string amount = keys::event::amount;
 
-const std::pair<std::string, std::string> title_blank{"Incomplete Form", "The title must not be left blank."};
-const std::pair<std::string, std::string> title_space{"Invalid Input",
-                                                      "The title must not contain excessive spaces."};
-const std::pair<std::string, std::string> amount_blank{"Incomplete Form",
-                                                       "The amount must not be left blank."};
-const std::pair<std::string, std::string> amount_invalid{"Invalid Input",
-                                                         "The amount must be a dollar amount."};
+const tests::Popup title_blank{.title = "Incomplete Form", .text = "The title must not be left blank."};
+const tests::Popup title_space{.title = "Invalid Input",
+                               .text = "The title must not contain excessive spaces."};
+const tests::Popup amount_blank{.title = "Incomplete Form", .text = "The amount must not be left blank."};
+const tests::Popup amount_invalid{.title = "Invalid Input", .text = "The amount must be a dollar amount."};
 
 Script fill(const std::string& typed_title, const std::string& typed_amount) {
     Script script;
@@ -51,25 +49,60 @@ Step expect_recorded(const std::string& shown_title, const std::string& shown_am
 TEST(WindowEvent, RefusedFormsShowTheirPopupsInOrderAndWriteNothing) {
     struct Case {
         std::string typed_title, typed_amount;
-        std::vector<std::pair<std::string, std::string>> popups;
+        std::vector<tests::Popup> popups;
         std::string title_after, amount_after, focus;
     };
     const std::vector<Case> cases{
-        {"", "", {title_blank, amount_blank}, "", "", title},
-        {"   ", "5", {title_blank, title_space}, "", "$5.00", title},
-        {"Spoiled  milk", "5", {title_space}, "Spoiled milk", "$5.00", title},
-        {" Spoiled milk ", "abc", {title_space, amount_invalid}, "Spoiled milk", "", amount},
-        {"Milk", "   ", {amount_blank}, "Milk", "", amount},
-        {"Milk", "1 0", {amount_invalid}, "Milk", "", amount},
-        {"", "inf", {title_blank, amount_invalid}, "", "", title},
+        {.typed_title = "",
+         .typed_amount = "",
+         .popups = {title_blank, amount_blank},
+         .title_after = "",
+         .amount_after = "",
+         .focus = title},
+        {.typed_title = "   ",
+         .typed_amount = "5",
+         .popups = {title_blank, title_space},
+         .title_after = "",
+         .amount_after = "$5.00",
+         .focus = title},
+        {.typed_title = "Spoiled  milk",
+         .typed_amount = "5",
+         .popups = {title_space},
+         .title_after = "Spoiled milk",
+         .amount_after = "$5.00",
+         .focus = title},
+        {.typed_title = " Spoiled milk ",
+         .typed_amount = "abc",
+         .popups = {title_space, amount_invalid},
+         .title_after = "Spoiled milk",
+         .amount_after = "",
+         .focus = amount},
+        {.typed_title = "Milk",
+         .typed_amount = "   ",
+         .popups = {amount_blank},
+         .title_after = "Milk",
+         .amount_after = "",
+         .focus = amount},
+        {.typed_title = "Milk",
+         .typed_amount = "1 0",
+         .popups = {amount_invalid},
+         .title_after = "Milk",
+         .amount_after = "",
+         .focus = amount},
+        {.typed_title = "",
+         .typed_amount = "inf",
+         .popups = {title_blank, amount_invalid},
+         .title_after = "",
+         .amount_after = "",
+         .focus = title},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.typed_title + "\" / \"" + c.typed_amount + "\"");
         init_storage();
         Script script = fill(c.typed_title, c.typed_amount);
         script.push_back(press(Qt::Key_Return));
-        for (const auto& [popup_title, popup_text] : c.popups) {
-            script.push_back(expect_popup(popup_title, popup_text));
+        for (const tests::Popup& popup : c.popups) {
+            script.push_back(expect_popup(popup.title, popup.text));
             script.push_back(press(Qt::Key_Return));
         }
         script.push_back(expect_text(title, c.title_after));
@@ -157,7 +190,7 @@ TEST(WindowEvent, ARepairedTitleIsRecordedOnTheNextSubmit) {
     run_script(window_event,
                then(fill("Spoiled  milk", "2"), {
                                                     press(Qt::Key_Return),
-                                                    expect_popup(title_space.first, title_space.second),
+                                                    expect_popup(title_space.title, title_space.text),
                                                     press(Qt::Key_Return),
                                                     expect_text(title, "Spoiled milk"),
                                                     press(Qt::Key_Return),

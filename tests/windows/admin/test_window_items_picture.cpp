@@ -155,17 +155,21 @@ TEST(WindowItemsPicture, EveryKindOfPngAndJpegBecomesThe406By406RgbForm) {
         writer.setProgressiveScanWrite(true);
         ASSERT_TRUE(writer.write(photo));
     }
-    const std::vector<std::pair<std::string, QByteArray>> files{
-        {"progressive.jpg", progressive},
-        {"grey.jpg", encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG")},
-        {"indexed.png", encoded(photo.convertToFormat(QImage::Format_Indexed8), "PNG")},
-        {"deep.png", encoded(photo.convertToFormat(QImage::Format_RGBA64), "PNG")},
-        {"grey.png", encoded(photo.convertToFormat(QImage::Format_Grayscale16), "PNG")},
+    struct File {
+        std::string path;
+        QByteArray content;
     };
-    for (const auto& [path, content] : files) {
-        SCOPED_TRACE(path);
-        write_file(path, content);
-        const std::optional<QByteArray> stored = read_item_picture(path);
+    const std::vector<File> files{
+        {.path = "progressive.jpg", .content = progressive},
+        {.path = "grey.jpg", .content = encoded(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG")},
+        {.path = "indexed.png", .content = encoded(photo.convertToFormat(QImage::Format_Indexed8), "PNG")},
+        {.path = "deep.png", .content = encoded(photo.convertToFormat(QImage::Format_RGBA64), "PNG")},
+        {.path = "grey.png", .content = encoded(photo.convertToFormat(QImage::Format_Grayscale16), "PNG")},
+    };
+    for (const File& file : files) {
+        SCOPED_TRACE(file.path);
+        write_file(file.path, file.content);
+        const std::optional<QByteArray> stored = read_item_picture(file.path);
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(static_cast<int>((*stored)[24]), 8);  // bit depth
         EXPECT_EQ(static_cast<int>((*stored)[25]), 2);  // colour type: RGB, no alpha
@@ -184,14 +188,15 @@ TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureSta
         QByteArray content;  // the file's bytes; the folder and the missing file have none
     };
     const std::vector<Case> cases{
-        {"text.png", "This is no picture at all.\n"},
-        {"empty.png", ""},
-        {"cut.png", png.left(png.size() / 2)},
-        {"cut.jpg", jpeg.left(jpeg.size() * 2 / 3)},
-        {"huge.png", png_claiming(60000, 60000)},
-        {"folder.png", {}},
-        {"missing.png", {}},
-        {"picture.bmp", encoded(photo, "BMP")},  // a whole picture, but neither PNG nor JPEG
+        {.path = "text.png", .content = "This is no picture at all.\n"},
+        {.path = "empty.png", .content = ""},
+        {.path = "cut.png", .content = png.left(png.size() / 2)},
+        {.path = "cut.jpg", .content = jpeg.left(jpeg.size() * 2 / 3)},
+        {.path = "huge.png", .content = png_claiming(60000, 60000)},
+        {.path = "folder.png", .content = {}},
+        {.path = "missing.png", .content = {}},
+        {.path = "picture.bmp",
+         .content = encoded(photo, "BMP")},  // a whole picture, but neither PNG nor JPEG
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

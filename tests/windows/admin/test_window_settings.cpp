@@ -5,14 +5,15 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <variant>
 #include <vector>
 
 #include "admin/settings_keys.h"
+#include "common/popup_seen.h"
 #include "data/data.h"
 #include "entry/admin_password.h"
 #include "testing/test_driver.h"
+#include "ui/popup_admin_password_keys.h"
 #include "ui/popups.h"
 #include "ui/window.h"
 #include "windows/windows.h"
@@ -27,25 +28,28 @@ const std::string max_user_debt = keys::settings::max_user_debt;
 const std::string guest_mode = keys::settings::guest_mode;
 const std::string launch_configuration = keys::settings::launch_configuration;
 
-using Popup = std::pair<std::string, std::string>;
-const Popup no_change{"No Change", "No changes have been made to settings."};
-const Popup password_blank{"Incomplete Form", "Both password fields must be filled to set the new password."};
-const Popup password_space{"Invalid Input", "The new password must not contain any spaces."};
-const Popup password_mismatch{"Invalid Input", "The new password and new password confirmation must match."};
-const Popup password_same{"Invalid Input", "The new password entered is already in use."};
-const Popup password_changed{"Admin Password Set", "The new password has been set."};
-const Popup debt_blank{"Incomplete Form", "The max user debt must not be left blank."};
-const Popup debt_invalid{"Invalid Input", "The max user debt must be a dollar amount."};
-const Popup debt_low{"Invalid Input", "The max user debt must be above zero."};
+using tests::Popup;
+const Popup no_change{.title = "No Change", .text = "No changes have been made to settings."};
+const Popup password_blank{.title = "Incomplete Form",
+                           .text = "Both password fields must be filled to set the new password."};
+const Popup password_space{.title = "Invalid Input", .text = "The new password must not contain any spaces."};
+const Popup password_mismatch{.title = "Invalid Input",
+                              .text = "The new password and new password confirmation must match."};
+const Popup password_same{.title = "Invalid Input", .text = "The new password entered is already in use."};
+const Popup password_changed{.title = "Admin Password Set", .text = "The new password has been set."};
+const Popup debt_blank{.title = "Incomplete Form", .text = "The max user debt must not be left blank."};
+const Popup debt_invalid{.title = "Invalid Input", .text = "The max user debt must be a dollar amount."};
+const Popup debt_low{.title = "Invalid Input", .text = "The max user debt must be above zero."};
 Popup debt_changed(const std::string& amount) {
-    return {"Max User Debt Set", "The max user debt has been set to " + amount + "."};
+    return {.title = "Max User Debt Set", .text = "The max user debt has been set to " + amount + "."};
 }
 Popup guest_changed(const std::string& choice) {
-    return {"Guest Mode Enabled Set", "The guest mode preference has been set to \"" + choice + "\"."};
+    return {.title = "Guest Mode Enabled Set",
+            .text = "The guest mode preference has been set to \"" + choice + "\"."};
 }
 Popup launch_changed(const std::string& choice) {
-    return {"Launch Program Setup Wizard Set",
-            "The setup wizard preference has been set to \"" + choice + "\"."};
+    return {.title = "Launch Program Setup Wizard Set",
+            .text = "The setup wizard preference has been set to \"" + choice + "\"."};
 }
 
 // A computer set up before: the wizard is off, guests are not let in, the debt limit is $30.00.
@@ -139,13 +143,13 @@ TEST(WindowSettings, PasswordChecksAreReportedAndStoreNothing) {
         std::vector<Popup> shown;
     };
     const std::vector<Case> cases{
-        {"4321", "", {password_blank}},
-        {"", "4321", {password_blank}},
-        {"43 21", "43 21", {password_space}},
-        {"43 21", "", {password_blank, password_space}},
-        {"43 21", "4321", {password_space, password_mismatch}},
-        {"4321", "1234", {password_mismatch}},
-        {"7061", "7061", {password_same}},
+        {.typed_new = "4321", .typed_confirm = "", .shown = {password_blank}},
+        {.typed_new = "", .typed_confirm = "4321", .shown = {password_blank}},
+        {.typed_new = "43 21", .typed_confirm = "43 21", .shown = {password_space}},
+        {.typed_new = "43 21", .typed_confirm = "", .shown = {password_blank, password_space}},
+        {.typed_new = "43 21", .typed_confirm = "4321", .shown = {password_space, password_mismatch}},
+        {.typed_new = "4321", .typed_confirm = "1234", .shown = {password_mismatch}},
+        {.typed_new = "7061", .typed_confirm = "7061", .shown = {password_same}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed_new + " / " + c.typed_confirm);
@@ -185,7 +189,7 @@ TEST(WindowSettings, ANewPasswordIsStoredHashedAndTheAdminPromptTakesIt) {
     EXPECT_FALSE(verify_password("7061", stored_admin_password()));
     EXPECT_TRUE(run_script([] { return window_popup_admin_password(is_admin_password); },
                            {
-                               type("-INPUT_ADMIN_PASSWORD-", "4321"),
+                               type(keys::admin_password::password, "4321"),
                                press(Qt::Key_Return),
                            }));
 }
@@ -211,15 +215,18 @@ TEST(WindowSettings, MaxUserDebtIsStoredOnlyWhenItIsAnAmountAboveZero) {
         double stored;
     };
     const std::vector<Case> cases{
-        {"0", {debt_low}, "$30.00", 30.0},
-        {"-$5", {debt_low}, "$30.00", 30.0},
-        {"0.004", {debt_low}, "$30.00", 30.0},
-        {"", {debt_blank}, "$30.00", 30.0},
-        {"   ", {debt_blank}, "$30.00", 30.0},
-        {"thirty", {debt_invalid}, "$30.00", 30.0},
-        {"1e999", {debt_invalid}, "$30.00", 30.0},
-        {"45", {debt_changed("$45.00")}, "$45.00", 45.0},
-        {"$1,000.505", {debt_changed("$1,000.50")}, "$1,000.50", 1000.5},
+        {.typed = "0", .shown = {debt_low}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "-$5", .shown = {debt_low}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "0.004", .shown = {debt_low}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "", .shown = {debt_blank}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "   ", .shown = {debt_blank}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "thirty", .shown = {debt_invalid}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "1e999", .shown = {debt_invalid}, .shown_after = "$30.00", .stored = 30.0},
+        {.typed = "45", .shown = {debt_changed("$45.00")}, .shown_after = "$45.00", .stored = 45.0},
+        {.typed = "$1,000.505",
+         .shown = {debt_changed("$1,000.50")},
+         .shown_after = "$1,000.50",
+         .stored = 1000.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

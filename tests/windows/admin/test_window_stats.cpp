@@ -115,11 +115,14 @@ TEST(WindowStats, FiguresAndVendorMoneyWithTheirColours) {
         std::string typed, total_shown, vendor_shown, colour;
     };
     const std::vector<Case> cases{
-        {"100", "$100.00", "$72.50", ui::colour_green},
-        {"$27.50", "$27.50", "$0.00", ui::colour_grey28},
-        {"10", "$10.00", "-$17.50", ui::colour_red},
-        {"-$5", "-$5.00", "-$32.50", ui::colour_red},
-        {"1,000.5", "$1,000.50", "$973.00", ui::colour_green},
+        {.typed = "100", .total_shown = "$100.00", .vendor_shown = "$72.50", .colour = ui::colour_green},
+        {.typed = "$27.50", .total_shown = "$27.50", .vendor_shown = "$0.00", .colour = ui::colour_grey28},
+        {.typed = "10", .total_shown = "$10.00", .vendor_shown = "-$17.50", .colour = ui::colour_red},
+        {.typed = "-$5", .total_shown = "-$5.00", .vendor_shown = "-$32.50", .colour = ui::colour_red},
+        {.typed = "1,000.5",
+         .total_shown = "$1,000.50",
+         .vendor_shown = "$973.00",
+         .colour = ui::colour_green},
     };
     for (const Case& c : cases) {
         script = then(script, calculate(c.typed));

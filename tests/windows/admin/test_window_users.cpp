@@ -80,22 +80,28 @@ TEST(WindowUsers, SearchMatchesEachNameOnItsOwnInLowerCaseWithoutSpaces) {
                {"Bob", "Jones", "bob"},
                {"Émile", "Zola", "EZ"},
                {"Carl", "Moe", "xannleex"}});
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
-        {"ANN", {"ann", "xannleex", "mary"}},  // a first name, a first name with a space, a username
-        {"lee", {"ann", "xannleex"}},
-        {"annlee", {"xannleex"}},  // first and last name run together: only a username holds it
-        {"maryann", {"mary"}},
-        {"mary ann", {"mary"}},
-        {"y a n n", {"mary"}},
-        {"annsmith", {}},
-        {"éMILE", {"EZ"}},
-        {"ez", {"EZ"}},
-        {"", {"ann", "bob", "xannleex", "mary", "EZ"}},
+    struct Case {
+        std::string typed;
+        std::vector<std::string> usernames;  // the users shown, in the table's order
+    };
+    const std::vector<Case> cases{
+        {.typed = "ANN",
+         .usernames = {"ann", "xannleex", "mary"}},  // a first name, a first name with a space, a username
+        {.typed = "lee", .usernames = {"ann", "xannleex"}},
+        {.typed = "annlee",
+         .usernames = {"xannleex"}},  // first and last name run together: only a username holds it
+        {.typed = "maryann", .usernames = {"mary"}},
+        {.typed = "mary ann", .usernames = {"mary"}},
+        {.typed = "y a n n", .usernames = {"mary"}},
+        {.typed = "annsmith", .usernames = {}},
+        {.typed = "éMILE", .usernames = {"EZ"}},
+        {.typed = "ez", .usernames = {"EZ"}},
+        {.typed = "", .usernames = {"ann", "bob", "xannleex", "mary", "EZ"}},
     };
     Script script;
-    for (const auto& [typed, usernames] : cases) {
-        script.push_back(retype(search, typed));
-        script.push_back(expect_usernames(usernames));
+    for (const Case& c : cases) {
+        script.push_back(retype(search, c.typed));
+        script.push_back(expect_usernames(c.usernames));
     }
     script.push_back(press(Qt::Key_Escape));
     run_script(window_users, script);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <limits>
-#include <tuple>
 
 #include "store/table_cells.h"
 #include "users_fixture.h"
@@ -25,10 +24,10 @@ struct SaveCase {
     std::string property;
     std::string typed;
     Answer answer = Answer::none;  // of the confirmation question, when one comes
-    std::string question;          // its title and text
-    std::string question_text;
-    std::string title;  // the popup that reports the outcome; none when empty
-    std::string text;
+    std::string question{};        // its title and text
+    std::string question_text{};
+    std::string title{};  // the popup that reports the outcome; none when empty
+    std::string text{};
     std::string column;  // what is stored afterwards
     Value stored;
     std::string value_after;  // the Value input afterwards, and whether its text is highlighted
@@ -82,61 +81,148 @@ const std::string name_question = "Confirm User Property";
 TEST(WindowUsersSave, NamesAreCheckedInOrderAndWrittenExactlyAsTyped) {
     const std::string fancy = "O'Brien \"Bob\"; DROP TABLE Users; <b>x</b> 😀 שלום";
     run_cases({
-        {"First Name", "Ann", Answer::none, "", "", "Invalid Input",
-         "The first name entered is already in use.", "First Name", Value{std::string("Ann")}, "Ann", true},
-        {"First Name", "   ", Answer::none, "", "", "Incomplete Form",
-         "The first name must not be left blank.", "First Name", Value{std::string("Ann")}, "Ann", true},
-        {"First Name", "", Answer::none, "", "", "Incomplete Form", "The first name must not be left blank.",
-         "First Name", Value{std::string("Ann")}, "Ann", true},
-        {"First Name", " Anna", Answer::none, "", "", "Invalid Input",
-         "The first name must not contain excessive spaces.", "First Name", Value{std::string("Ann")}, "Ann",
-         true},
-        {"First Name", "Anna  Maria", Answer::none, "", "", "Invalid Input",
-         "The first name must not contain excessive spaces.", "First Name", Value{std::string("Ann")}, "Ann",
-         true},
-        {"First Name", "ANN", Answer::confirm, name_question,
-         "Set the selected user's first name to \"ANN\"?", "User Property Set",
-         "The selected user's first name has been set to \"ANN\".", "First Name", Value{std::string("ANN")},
-         "ANN", false},
-        {"First Name", fancy, Answer::confirm, name_question,
-         "Set the selected user's first name to \"" + fancy + "\"?", "User Property Set",
-         "The selected user's first name has been set to \"" + fancy + "\".", "First Name", Value{fancy},
-         fancy, false},
-        {"First Name", "Anna", Answer::cancel, name_question,
-         "Set the selected user's first name to \"Anna\"?", "", "", "First Name", Value{std::string("Ann")},
-         "Ann", true},
-        {"Last Name", "Lee", Answer::none, "", "", "Invalid Input",
-         "The last name entered is already in use.", "Last Name", Value{std::string("Lee")}, "Lee", true},
-        {"Last Name", " ", Answer::none, "", "", "Incomplete Form", "The last name must not be left blank.",
-         "Last Name", Value{std::string("Lee")}, "Lee", true},
-        {"Last Name", "Lee ", Answer::none, "", "", "Invalid Input",
-         "The last name must not contain excessive spaces.", "Last Name", Value{std::string("Lee")}, "Lee",
-         true},
-        {"Last Name", "Leeds", Answer::confirm, name_question,
-         "Set the selected user's last name to \"Leeds\"?", "User Property Set",
-         "The selected user's last name has been set to \"Leeds\".", "Last Name", Value{std::string("Leeds")},
-         "Leeds", false},
+        {.property = "First Name",
+         .typed = "Ann",
+         .answer = Answer::none,
+         .title = "Invalid Input",
+         .text = "The first name entered is already in use.",
+         .column = "First Name",
+         .stored = Value{std::string("Ann")},
+         .value_after = "Ann",
+         .highlighted = true},
+        {.property = "First Name",
+         .typed = "   ",
+         .answer = Answer::none,
+         .title = "Incomplete Form",
+         .text = "The first name must not be left blank.",
+         .column = "First Name",
+         .stored = Value{std::string("Ann")},
+         .value_after = "Ann",
+         .highlighted = true},
+        {.property = "First Name",
+         .typed = "",
+         .answer = Answer::none,
+         .title = "Incomplete Form",
+         .text = "The first name must not be left blank.",
+         .column = "First Name",
+         .stored = Value{std::string("Ann")},
+         .value_after = "Ann",
+         .highlighted = true},
+        {.property = "First Name",
+         .typed = " Anna",
+         .answer = Answer::none,
+         .title = "Invalid Input",
+         .text = "The first name must not contain excessive spaces.",
+         .column = "First Name",
+         .stored = Value{std::string("Ann")},
+         .value_after = "Ann",
+         .highlighted = true},
+        {.property = "First Name",
+         .typed = "Anna  Maria",
+         .answer = Answer::none,
+         .title = "Invalid Input",
+         .text = "The first name must not contain excessive spaces.",
+         .column = "First Name",
+         .stored = Value{std::string("Ann")},
+         .value_after = "Ann",
+         .highlighted = true},
+        {.property = "First Name",
+         .typed = "ANN",
+         .answer = Answer::confirm,
+         .question = name_question,
+         .question_text = "Set the selected user's first name to \"ANN\"?",
+         .title = "User Property Set",
+         .text = "The selected user's first name has been set to \"ANN\".",
+         .column = "First Name",
+         .stored = Value{std::string("ANN")},
+         .value_after = "ANN",
+         .highlighted = false},
+        {.property = "First Name",
+         .typed = fancy,
+         .answer = Answer::confirm,
+         .question = name_question,
+         .question_text = "Set the selected user's first name to \"" + fancy + "\"?",
+         .title = "User Property Set",
+         .text = "The selected user's first name has been set to \"" + fancy + "\".",
+         .column = "First Name",
+         .stored = Value{fancy},
+         .value_after = fancy,
+         .highlighted = false},
+        {.property = "First Name",
+         .typed = "Anna",
+         .answer = Answer::cancel,
+         .question = name_question,
+         .question_text = "Set the selected user's first name to \"Anna\"?",
+         .column = "First Name",
+         .stored = Value{std::string("Ann")},
+         .value_after = "Ann",
+         .highlighted = true},
+        {.property = "Last Name",
+         .typed = "Lee",
+         .answer = Answer::none,
+         .title = "Invalid Input",
+         .text = "The last name entered is already in use.",
+         .column = "Last Name",
+         .stored = Value{std::string("Lee")},
+         .value_after = "Lee",
+         .highlighted = true},
+        {.property = "Last Name",
+         .typed = " ",
+         .answer = Answer::none,
+         .title = "Incomplete Form",
+         .text = "The last name must not be left blank.",
+         .column = "Last Name",
+         .stored = Value{std::string("Lee")},
+         .value_after = "Lee",
+         .highlighted = true},
+        {.property = "Last Name",
+         .typed = "Lee ",
+         .answer = Answer::none,
+         .title = "Invalid Input",
+         .text = "The last name must not contain excessive spaces.",
+         .column = "Last Name",
+         .stored = Value{std::string("Lee")},
+         .value_after = "Lee",
+         .highlighted = true},
+        {.property = "Last Name",
+         .typed = "Leeds",
+         .answer = Answer::confirm,
+         .question = name_question,
+         .question_text = "Set the selected user's last name to \"Leeds\"?",
+         .title = "User Property Set",
+         .text = "The selected user's last name has been set to \"Leeds\".",
+         .column = "Last Name",
+         .stored = Value{std::string("Leeds")},
+         .value_after = "Leeds",
+         .highlighted = false},
     });
 }
 
 TEST(WindowUsersSave, BalanceIsParsedAsMoneyAndAnyAmountCanBeSet) {
     const std::string question = "Confirm User Property";
     const auto changed = [&](const std::string& typed, const std::string& money, double stored) {
-        return SaveCase{"Balance",
-                        typed,
-                        Answer::confirm,
-                        question,
-                        "Set the selected user's balance to " + money + "?",
-                        "User Property Set",
-                        "The selected user's balance has been set to " + money + ".",
-                        "Balance",
-                        Value{stored},
-                        money,
-                        false};
+        return SaveCase{.property = "Balance",
+                        .typed = typed,
+                        .answer = Answer::confirm,
+                        .question = question,
+                        .question_text = "Set the selected user's balance to " + money + "?",
+                        .title = "User Property Set",
+                        .text = "The selected user's balance has been set to " + money + ".",
+                        .column = "Balance",
+                        .stored = Value{stored},
+                        .value_after = money,
+                        .highlighted = false};
     };
     const auto refused = [](const std::string& typed, const std::string& title, const std::string& text) {
-        return SaveCase{"Balance", typed,     Answer::none, "",       "",  title,
-                        text,      "Balance", Value{-4.0},  "-$4.00", true};
+        return SaveCase{.property = "Balance",
+                        .typed = typed,
+                        .answer = Answer::none,
+                        .title = title,
+                        .text = text,
+                        .column = "Balance",
+                        .stored = Value{-4.0},
+                        .value_after = "-$4.00",
+                        .highlighted = true};
     };
     run_cases({
         refused("-4.004", "Invalid Input", "The balance entered is already in use."),
@@ -153,16 +239,30 @@ TEST(WindowUsersSave, BalanceIsParsedAsMoneyAndAnyAmountCanBeSet) {
         changed("-0", "$0.00", 0.0),
         changed("-$25.5", "-$25.50", -25.5),
         changed("$1,000,000.005", "$1,000,000.01", 1'000'000.01),  // its binary value lies just above
-        {"Balance", "12", Answer::cancel, question, "Set the selected user's balance to $12.00?", "", "",
-         "Balance", Value{-4.0}, "-$4.00", true},
+        {.property = "Balance",
+         .typed = "12",
+         .answer = Answer::cancel,
+         .question = question,
+         .question_text = "Set the selected user's balance to $12.00?",
+         .column = "Balance",
+         .stored = Value{-4.0},
+         .value_after = "-$4.00",
+         .highlighted = true},
     });
 }
 
 TEST(WindowUsersSave, PaymentsAboveZeroAreConfirmedOthersRefusedWithTheFieldEmptied) {
     const std::string question = "Confirm Payment";
     const auto refused = [](const std::string& typed, const std::string& title, const std::string& text) {
-        return SaveCase{"Payment", typed,     Answer::none, "", "",   title,
-                        text,      "Balance", Value{-4.0},  "", false};
+        return SaveCase{.property = "Payment",
+                        .typed = typed,
+                        .answer = Answer::none,
+                        .title = title,
+                        .text = text,
+                        .column = "Balance",
+                        .stored = Value{-4.0},
+                        .value_after = "",
+                        .highlighted = false};
     };
     run_cases({
         refused("0", "Invalid Input", "The payment must be above zero."),
@@ -174,11 +274,26 @@ TEST(WindowUsersSave, PaymentsAboveZeroAreConfirmedOthersRefusedWithTheFieldEmpt
         refused("abc", "Invalid Input", "The payment must be a dollar amount."),
         refused("$", "Invalid Input", "The payment must be a dollar amount."),
         refused("1.2.3", "Invalid Input", "The payment must be a dollar amount."),
-        {"Payment", "1e3", Answer::confirm, question, "Add $1,000.00 to the selected user's balance?",
-         "Payment Accepted", "$1,000.00 was added to the selected user's balance.", "Balance", Value{996.0},
-         "", false},
-        {"Payment", "10", Answer::cancel, question, "Add $10.00 to the selected user's balance?", "", "",
-         "Balance", Value{-4.0}, "$10.00", false},
+        {.property = "Payment",
+         .typed = "1e3",
+         .answer = Answer::confirm,
+         .question = question,
+         .question_text = "Add $1,000.00 to the selected user's balance?",
+         .title = "Payment Accepted",
+         .text = "$1,000.00 was added to the selected user's balance.",
+         .column = "Balance",
+         .stored = Value{996.0},
+         .value_after = "",
+         .highlighted = false},
+        {.property = "Payment",
+         .typed = "10",
+         .answer = Answer::cancel,
+         .question = question,
+         .question_text = "Add $10.00 to the selected user's balance?",
+         .column = "Balance",
+         .stored = Value{-4.0},
+         .value_after = "$10.00",
+         .highlighted = false},
     });
 }
 
@@ -406,12 +521,17 @@ TEST(WindowUsersSave, ANameThatLeavesTheSearchClearsItSoTheUserStaysSelected) {
 // A failure at the last write of a payment or a balance set leaves nothing of it behind: the balance, the
 // History row and the notification are stored together or not at all.
 TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRow) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases{
-        {"Payment", "10", "The payment must be a dollar amount."},
-        {"Balance", "12", "The balance must be a dollar amount."},
+    struct Case {
+        std::string property;
+        std::string typed;
+        std::string refusal;  // the message once the write has failed
     };
-    for (const auto& [chosen, typed, refusal] : cases) {
-        SCOPED_TRACE(chosen);
+    const std::vector<Case> cases{
+        {.property = "Payment", .typed = "10", .refusal = "The payment must be a dollar amount."},
+        {.property = "Balance", .typed = "12", .refusal = "The balance must be a dollar amount."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
         add_ann_and_bob(-4.0);
         {
             Connection connection;
@@ -422,11 +542,11 @@ TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRow) {
         run_script(window_users,
                    {
                        type(search, "lee"),
-                       pick(property, chosen),
-                       retype(value, typed),
+                       pick(property, c.property),
+                       retype(value, c.typed),
                        press(Qt::Key_Return),
                        press(Qt::Key_Return),
-                       expect_popup("Invalid Input", refusal),
+                       expect_popup("Invalid Input", c.refusal),
                        press(Qt::Key_Return),
                        check("the table still shows the old balance",
                              [](ui::Window& window) { EXPECT_EQ(cell(window, 0, 6), "-$4.00"); }),

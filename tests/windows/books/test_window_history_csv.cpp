@@ -48,11 +48,13 @@ TEST(FormatHistoryCsv, QuotesOnlyFieldsWithCommaQuoteOrLineEnd) {
         std::string written;  // the Description and Total fields as they must appear
     };
     const std::vector<Case> cases{
-        {"1 x \"Cola\" for $1.00 each", "$999.99", "\"1 x \"\"Cola\"\" for $1.00 each\",$999.99"},
-        {"Milk, spoiled", "$1,000.00", "\"Milk, spoiled\",\"$1,000.00\""},
-        {"two\nlines", "-$1,234.50", "\"two\nlines\",\"-$1,234.50\""},
-        {"carriage\rreturn", "-$5.00", "\"carriage\rreturn\",-$5.00"},
-        {"plain", "-", "plain,-"},
+        {.description = "1 x \"Cola\" for $1.00 each",
+         .total = "$999.99",
+         .written = "\"1 x \"\"Cola\"\" for $1.00 each\",$999.99"},
+        {.description = "Milk, spoiled", .total = "$1,000.00", .written = "\"Milk, spoiled\",\"$1,000.00\""},
+        {.description = "two\nlines", .total = "-$1,234.50", .written = "\"two\nlines\",\"-$1,234.50\""},
+        {.description = "carriage\rreturn", .total = "-$5.00", .written = "\"carriage\rreturn\",-$5.00"},
+        {.description = "plain", .total = "-", .written = "plain,-"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.description);
@@ -68,15 +70,15 @@ TEST(FormatHistoryCsv, TypedTextThatWouldRunAsAFormulaGetsAnApostrophe) {
         std::string written;
     };
     const std::vector<Case> cases{
-        {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
-        {"+1", "'+1"},
-        {"-2", "'-2"},
-        {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tTab", "'\tTab"},
-        {"\rReturn", "\"'\rReturn\""},
-        {"=1,\"2\"", "\"'=1,\"\"2\"\"\""},
-        {"Ann = Lee", "Ann = Lee"},
-        {"'quoted", "'quoted"},
+        {.field = "=HYPERLINK(1)", .written = "'=HYPERLINK(1)"},
+        {.field = "+1", .written = "'+1"},
+        {.field = "-2", .written = "'-2"},
+        {.field = "@SUM(A1)", .written = "'@SUM(A1)"},
+        {.field = "\tTab", .written = "'\tTab"},
+        {.field = "\rReturn", .written = "\"'\rReturn\""},
+        {.field = "=1,\"2\"", .written = "\"'=1,\"\"2\"\"\""},
+        {.field = "Ann = Lee", .written = "Ann = Lee"},
+        {.field = "'quoted", .written = "'quoted"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.field);

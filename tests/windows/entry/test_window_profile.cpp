@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/popup_seen.h"
 #include "data/data.h"
 #include "entry/profile_keys.h"
 #include "testing/test_driver.h"
@@ -78,15 +79,28 @@ TEST(WindowProfile, OnlyTheChoiceChangedStoresItAndTheNextStoreDoesNotAsk) {
 TEST(WindowProfile, PasswordProblemsAreReportedAndNothingIsStored) {
     struct Case {
         std::string typed_new, typed_confirm;
-        std::vector<std::pair<std::string, std::string>> messages;
+        std::vector<tests::Popup> messages;
     };
     const std::vector<Case> cases{
-        {"fresh", "", {{"Incomplete Form", blank}}},
-        {"", "fresh", {{"Incomplete Form", blank}}},
-        {"secret", "secret", {{"Invalid Input", same}}},
-        {"pass word", "pass word", {{"Invalid Input", space}}},
-        {"pass word", "", {{"Incomplete Form", blank}, {"Invalid Input", space}}},
-        {"fresh", "frEsh", {{"Invalid Input", mismatch}}},
+        {.typed_new = "fresh",
+         .typed_confirm = "",
+         .messages = {{.title = "Incomplete Form", .text = blank}}},
+        {.typed_new = "",
+         .typed_confirm = "fresh",
+         .messages = {{.title = "Incomplete Form", .text = blank}}},
+        {.typed_new = "secret",
+         .typed_confirm = "secret",
+         .messages = {{.title = "Invalid Input", .text = same}}},
+        {.typed_new = "pass word",
+         .typed_confirm = "pass word",
+         .messages = {{.title = "Invalid Input", .text = space}}},
+        {.typed_new = "pass word",
+         .typed_confirm = "",
+         .messages = {{.title = "Incomplete Form", .text = blank},
+                      {.title = "Invalid Input", .text = space}}},
+        {.typed_new = "fresh",
+         .typed_confirm = "frEsh",
+         .messages = {{.title = "Invalid Input", .text = mismatch}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed_new + " / " + c.typed_confirm);
@@ -100,8 +114,8 @@ TEST(WindowProfile, PasswordProblemsAreReportedAndNothingIsStored) {
             script.push_back(type(key::confirm_password, c.typed_confirm));
         }
         script.push_back(press(Qt::Key_Return));
-        for (const auto& [title, text] : c.messages) {
-            script.push_back(expect_popup(title, text));
+        for (const tests::Popup& message : c.messages) {
+            script.push_back(expect_popup(message.title, message.text));
             script.push_back(press(Qt::Key_Return));
         }
         script.push_back(expect_text(key::new_password, ""));

@@ -12,6 +12,7 @@
 #include "entry/program_setup_wizard_keys.h"
 #include "testing/test_driver.h"
 #include "ui/play_sound.h"
+#include "ui/popups.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
@@ -41,14 +42,18 @@ struct PageCase {
 };
 
 const std::vector<PageCase> page_cases = {
-    {get_onboarding_1, " Introduction                                               (1/4)",
-     " Click the \"Next\" button to continue."},
-    {get_onboarding_2, " License Agreement                                          (2/4)",
-     " Click the \"Agree\" button to continue."},
-    {get_onboarding_3, " Like What You See?                                         (3/4)",
-     " Click the \"Next\" button to continue."},
-    {get_onboarding_4, " Admin Notice                                               (4/4)",
-     " Click the \"Complete Setup\" button to continue."},
+    {.page = get_onboarding_1,
+     .heading = " Introduction                                               (1/4)",
+     .closing = " Click the \"Next\" button to continue."},
+    {.page = get_onboarding_2,
+     .heading = " License Agreement                                          (2/4)",
+     .closing = " Click the \"Agree\" button to continue."},
+    {.page = get_onboarding_3,
+     .heading = " Like What You See?                                         (3/4)",
+     .closing = " Click the \"Next\" button to continue."},
+    {.page = get_onboarding_4,
+     .heading = " Admin Notice                                               (4/4)",
+     .closing = " Click the \"Complete Setup\" button to continue."},
 };
 
 TEST(GetOnboarding, EveryPageSitsInTheFrameAndFitsSixtyFiveColumns) {
@@ -145,12 +150,28 @@ struct WrapCase {
 
 TEST(WrapText, FillsGreedilyIndentsAndBreaksOverlongWords) {
     const std::vector<WrapCase> cases = {
-        {"aa bb cc", 6, 1, 1, {" aa bb", " cc"}},
-        {"aa bb cc", 5, 3, 6, {"   aa", "      bb", "      cc"}},
-        {"abcdefghij k", 5, 1, 1, {" abcd", " efgh", " ij k"}},
-        {"  spaced   out \n words ", 20, 1, 1, {" spaced out words"}},
-        {"\u00e9\u00e9\u00e9 \u00e9\u00e9", 6, 1, 1, {" \u00e9\u00e9\u00e9", " \u00e9\u00e9"}},
-        {"", 10, 1, 1, {}},
+        {.words = "aa bb cc", .width = 6, .first_indent = 1, .rest_indent = 1, .expected = {" aa bb", " cc"}},
+        {.words = "aa bb cc",
+         .width = 5,
+         .first_indent = 3,
+         .rest_indent = 6,
+         .expected = {"   aa", "      bb", "      cc"}},
+        {.words = "abcdefghij k",
+         .width = 5,
+         .first_indent = 1,
+         .rest_indent = 1,
+         .expected = {" abcd", " efgh", " ij k"}},
+        {.words = "  spaced   out \n words ",
+         .width = 20,
+         .first_indent = 1,
+         .rest_indent = 1,
+         .expected = {" spaced out words"}},
+        {.words = "\u00e9\u00e9\u00e9 \u00e9\u00e9",
+         .width = 6,
+         .first_indent = 1,
+         .rest_indent = 1,
+         .expected = {" \u00e9\u00e9\u00e9", " \u00e9\u00e9"}},
+        {.words = "", .width = 10, .first_indent = 1, .rest_indent = 1, .expected = {}},
     };
     for (const WrapCase& wrap : cases) {
         EXPECT_EQ(wrap_text(wrap.words, wrap.width, wrap.first_indent, wrap.rest_indent), wrap.expected)
@@ -225,7 +246,7 @@ TEST(WindowProgramSetupWizard, GoesBackOnePageAtATimeAndCancelKeepsThePage) {
                 on_page(1),
                 {press(Qt::Key_Return), press(Qt::Key_Return), press(Qt::Key_Return), press(Qt::Key_Return)},
                 confirm_setup_asked,
-                {click("-BUTTON_TRUE-")}})));
+                {click(keys::popup_general::button_true)}})));
 }
 
 TEST(WindowProgramSetupWizard, LeavingPageOneAsksAndCancelStays) {

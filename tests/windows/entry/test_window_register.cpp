@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/popup_seen.h"
 #include "common/turkish_locale.h"
 #include "data/data.h"
 #include "entry/register_keys.h"
@@ -14,6 +15,7 @@
 #include "ui/event_keys.h"
 #include "ui/play_sound.h"
 #include "ui/popup_admin_password_keys.h"
+#include "ui/popups.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
@@ -56,10 +58,10 @@ Script fill_and_submit(const Form& form) {
     return steps;
 }
 
-Script messages(const std::vector<std::pair<std::string, std::string>>& shown) {
+Script messages(const std::vector<tests::Popup>& shown) {
     Script steps;
-    for (const auto& [title, text] : shown) {
-        steps.push_back(expect_popup(title, text));
+    for (const tests::Popup& popup : shown) {
+        steps.push_back(expect_popup(popup.title, popup.text));
         steps.push_back(press(Qt::Key_Return));
     }
     return steps;
@@ -178,43 +180,45 @@ TEST_F(WindowRegister, SpacesInUsernameAndPasswords) {
     struct Case {
         std::string name;
         Form form;
-        std::vector<std::pair<std::string, std::string>> shown;
+        std::vector<tests::Popup> shown;
         Form after;
         std::string focus;
     };
     const std::vector<Case> cases{
-        {"username of only spaces",
-         {.username = "   "},
-         {{"Invalid Input", "Your username must not contain any spaces."}},
-         {.username = ""},
-         key::username},
-        {"username with a space",
-         {.username = "bo b"},
-         {{"Invalid Input", "Your username must not contain any spaces."}},
-         {.username = ""},
-         key::username},
-        {"different passwords",
-         {.confirm_password = "hunter3"},
-         {{"Invalid Input", "Your password and password confirmation must match."}},
-         {.password = "", .confirm_password = ""},
-         key::password},
-        {"password with a space, confirmation differs",
-         {.password = "hun ter2"},
-         {{"Invalid Input", "Your password must not contain any spaces."},
-          {"Invalid Input", "Your password and password confirmation must match."}},
-         {.password = "", .confirm_password = ""},
-         key::password},
-        {"both with the same space",
-         {.password = "hun ter2", .confirm_password = "hun ter2"},
-         {{"Invalid Input", "Your password must not contain any spaces."},
-          {"Invalid Input", "Your password confirmation must not contain any spaces."}},
-         {.password = "", .confirm_password = ""},
-         key::password},
-        {"confirmation missing",
-         {.confirm_password = ""},
-         {{"Incomplete Form", "Your password confirmation must not be left blank."}},
-         {.confirm_password = ""},
-         key::confirm_password},
+        {.name = "username of only spaces",
+         .form = {.username = "   "},
+         .shown = {{.title = "Invalid Input", .text = "Your username must not contain any spaces."}},
+         .after = {.username = ""},
+         .focus = key::username},
+        {.name = "username with a space",
+         .form = {.username = "bo b"},
+         .shown = {{.title = "Invalid Input", .text = "Your username must not contain any spaces."}},
+         .after = {.username = ""},
+         .focus = key::username},
+        {.name = "different passwords",
+         .form = {.confirm_password = "hunter3"},
+         .shown = {{.title = "Invalid Input", .text = "Your password and password confirmation must match."}},
+         .after = {.password = "", .confirm_password = ""},
+         .focus = key::password},
+        {.name = "password with a space, confirmation differs",
+         .form = {.password = "hun ter2"},
+         .shown = {{.title = "Invalid Input", .text = "Your password must not contain any spaces."},
+                   {.title = "Invalid Input", .text = "Your password and password confirmation must match."}},
+         .after = {.password = "", .confirm_password = ""},
+         .focus = key::password},
+        {.name = "both with the same space",
+         .form = {.password = "hun ter2", .confirm_password = "hun ter2"},
+         .shown = {{.title = "Invalid Input", .text = "Your password must not contain any spaces."},
+                   {.title = "Invalid Input",
+                    .text = "Your password confirmation must not contain any spaces."}},
+         .after = {.password = "", .confirm_password = ""},
+         .focus = key::password},
+        {.name = "confirmation missing",
+         .form = {.confirm_password = ""},
+         .shown = {{.title = "Incomplete Form",
+                    .text = "Your password confirmation must not be left blank."}},
+         .after = {.confirm_password = ""},
+         .focus = key::confirm_password},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +308,7 @@ TEST_F(WindowRegister, GoingBack) {
              expect_popup("Confirm Go Back", "Are you sure you want to go back? This form will be lost."),
              press(Qt::Key_Escape), expect_text(key::password, "x"), click(keys::go_back),
              expect_popup("Confirm Go Back", "Are you sure you want to go back? This form will be lost."),
-             click("-BUTTON_TRUE-")}),
+             click(keys::popup_general::button_true)}),
         "welcome");
 }
 

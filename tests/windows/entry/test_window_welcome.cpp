@@ -97,9 +97,11 @@ TEST_F(WindowWelcome, CredentialsAreCheckedExactlyAsTyped) {
         std::string password;
     };
     const std::vector<Case> cases{
-        {"alice ", "secret"}, {"Alice", "secret"},  {" alice", "secret"}, {"alice", "secret "},
-        {"alice", "wrong"},   {"nobody", "secret"}, {"alice", "   "},  // spaces are a password, tried and
-                                                                       // refused, not reported as blank
+        {.username = "alice ", .password = "secret"}, {.username = "Alice", .password = "secret"},
+        {.username = " alice", .password = "secret"}, {.username = "alice", .password = "secret "},
+        {.username = "alice", .password = "wrong"},   {.username = "nobody", .password = "secret"},
+        {.username = "alice", .password = "   "},  // spaces are a password, tried and
+                                                   // refused, not reported as blank
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.username + "\" / \"" + c.password + "\"");
@@ -122,13 +124,15 @@ TEST_F(WindowWelcome, DebtAtTheLimitIsLetInBeyondItIsRefused) {
         bool let_in;
     };
     const std::vector<Case> cases{
-        {30.0, -30.0, true},
-        {30.0, -30.01, false},
-        {30.0, 12.5, true},
-        {25.5, -25.5, true},
-        {25.5, -25.51, false},
-        {30.0, -30.000000000000004, true},   // shows as -$30.00: sums of prices leave such hairs
-        {30.0, -30.005000000000003, false},  // shows as -$30.01
+        {.max_debt = 30.0, .balance = -30.0, .let_in = true},
+        {.max_debt = 30.0, .balance = -30.01, .let_in = false},
+        {.max_debt = 30.0, .balance = 12.5, .let_in = true},
+        {.max_debt = 25.5, .balance = -25.5, .let_in = true},
+        {.max_debt = 25.5, .balance = -25.51, .let_in = false},
+        {.max_debt = 30.0,
+         .balance = -30.000000000000004,
+         .let_in = true},  // shows as -$30.00: sums of prices leave such hairs
+        {.max_debt = 30.0, .balance = -30.005000000000003, .let_in = false},  // shows as -$30.01
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("limit " + std::to_string(c.max_debt) + ", balance " + std::to_string(c.balance));
@@ -181,10 +185,12 @@ TEST_F(WindowWelcome, RegisterAndInfoLeaveAtOnce) {
         WindowResult expected;
     };
     const std::vector<Case> cases{
-        {"Page Up", press(Qt::Key_PageUp), {"register", std::nullopt, "user"}},
-        {"Register button", click(key::register_user), {"register", std::nullopt, "user"}},
-        {"End", press(Qt::Key_End), {"info", std::nullopt, "user"}},
-        {"Info button", click(key::info), {"info", std::nullopt, "user"}},
+        {.name = "Page Up", .step = press(Qt::Key_PageUp), .expected = {"register", std::nullopt, "user"}},
+        {.name = "Register button",
+         .step = click(key::register_user),
+         .expected = {"register", std::nullopt, "user"}},
+        {.name = "End", .step = press(Qt::Key_End), .expected = {"info", std::nullopt, "user"}},
+        {.name = "Info button", .step = click(key::info), .expected = {"info", std::nullopt, "user"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

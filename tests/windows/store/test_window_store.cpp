@@ -89,11 +89,31 @@ TEST(WindowStore, UserOpensWithBalanceOnItsColourAndStoredSearchMode) {
         std::string money_text, money_colour, mode_text, mode_colour;
     };
     const std::vector<Case> cases{
-        {-1.5, "ID", "-$1.50", ui::colour_red, "ID", ui::colour_orange},
-        {0.0, "Barcode", "$0.00", ui::colour_grey28, "Barcode", ui::colour_purple},
-        {1234.5, "Name", "$1,234.50", ui::colour_green, "Name", ui::colour_blue},
+        {.balance = -1.5,
+         .search_mode = "ID",
+         .money_text = "-$1.50",
+         .money_colour = ui::colour_red,
+         .mode_text = "ID",
+         .mode_colour = ui::colour_orange},
+        {.balance = 0.0,
+         .search_mode = "Barcode",
+         .money_text = "$0.00",
+         .money_colour = ui::colour_grey28,
+         .mode_text = "Barcode",
+         .mode_colour = ui::colour_purple},
+        {.balance = 1234.5,
+         .search_mode = "Name",
+         .money_text = "$1,234.50",
+         .money_colour = ui::colour_green,
+         .mode_text = "Name",
+         .mode_colour = ui::colour_blue},
         // Less than a cent is no debt; an unknown mode opens on Name.
-        {-0.004, "Nonsense", "$0.00", ui::colour_grey28, "Name", ui::colour_blue},
+        {.balance = -0.004,
+         .search_mode = "Nonsense",
+         .money_text = "$0.00",
+         .money_colour = ui::colour_grey28,
+         .mode_text = "Name",
+         .mode_colour = ui::colour_blue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money_text);
@@ -381,10 +401,14 @@ TEST(WindowStore, ClickingRowsSelectsReadsThePictureAndClickingAgainSaysNope) {
 TEST(WindowStore, DisplayFieldsPutTheirTextBack) {
     init_store(-3.0);
     Script script{click_row(table, 0)};
-    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-             {selection, " Potato Chips "}, {mode, "Name"}, {money, "-$3.00"}}) {
-        script.push_back(type(key, "xy"));
-        script.push_back(expect_text(key, text));
+    struct Field {
+        std::string key;
+        std::string text;  // what it shows again after typing into it
+    };
+    for (const Field& field : {Field{.key = selection, .text = " Potato Chips "},
+                               Field{.key = mode, .text = "Name"}, Field{.key = money, .text = "-$3.00"}}) {
+        script.push_back(type(field.key, "xy"));
+        script.push_back(expect_text(field.key, field.text));
         script.push_back(expect_focus(search));
     }
     script.push_back(expect_colour(selection, ui::colour_green));
