@@ -13,15 +13,19 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <variant>
 #include <vector>
 
+#include "admin/settings_keys.h"
+#include "admin/users.h"
 #include "app/program.h"
 #include "data/data.h"
+#include "entry/welcome_keys.h"
+#include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/audio_mixer.h"
 #include "ui/play_sound.h"
+#include "ui/popup_admin_password_keys.h"
 
 using namespace ui::testing;
 
@@ -194,8 +198,8 @@ TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
     const Step store_of_alice = expect_greeting("Welcome, Alice Smith!");
     run_script(program, concatenated({
                             {
-                                type("-INPUT_USERNAME-", "alice"),
-                                type("-INPUT_PASSWORD-", "secret"),
+                                type(keys::welcome::username, "alice"),
+                                type(keys::welcome::password, "secret"),
                                 press(Qt::Key_Return),
                                 expect_title(ui::main_title("Store")),
                                 store_of_alice,
@@ -207,7 +211,7 @@ TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
                                 // The Profile button exists in "user" mode only.
                                 check("user mode",
                                       [](ui::Window& window) {
-                                          if (!window.has("-BUTTON_PROFILE-")) {
+                                          if (!window.has(keys::store::button_profile)) {
                                               throw ScriptFailure("the Store is not in user mode");
                                           }
                                       }),
@@ -226,7 +230,7 @@ Script to_admin_panel() {
     return {
         press(Qt::Key_End),    expect_title(ui::main_title("Info")),
         press(Qt::Key_End),    press(Qt::Key_End),
-        press(Qt::Key_End),    type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+        press(Qt::Key_End),    type(keys::admin_password::password, get_default_admin_password()),
         press(Qt::Key_Return), expect_title(ui::main_title("Admin Control Panel")),
     };
 }
@@ -251,18 +255,23 @@ TEST(Program, ThePanelLeadsToTheTestWindowAndEachOfTheSixAdminWindowsAndBack) {
                                              press(Qt::Key_Escape),
                                              back_at_panel,
                                          });
-    const std::vector<std::pair<Qt::Key, std::string>> windows{
-        {Qt::Key_1, "History"}, {Qt::Key_2, "Stats"}, {Qt::Key_3, "Event"},
-        {Qt::Key_4, "Users"},   {Qt::Key_5, "Items"}, {Qt::Key_6, "Settings"},
+    struct AdminWindow {
+        Qt::Key digit;     // the panel's key for it
+        std::string name;  // as its title names it
     };
-    for (const auto& [key, name] : windows) {
+    const std::vector<AdminWindow> windows{
+        {.digit = Qt::Key_1, .name = "History"}, {.digit = Qt::Key_2, .name = "Stats"},
+        {.digit = Qt::Key_3, .name = "Event"},   {.digit = Qt::Key_4, .name = "Users"},
+        {.digit = Qt::Key_5, .name = "Items"},   {.digit = Qt::Key_6, .name = "Settings"},
+    };
+    for (const AdminWindow& window : windows) {
         walk = then(walk, {
-                              press(key),
-                              expect_title(ui::main_title(name)),
+                              press(window.digit),
+                              expect_title(ui::main_title(window.name)),
                               press(Qt::Key_Escape),
                               back_at_panel,
-                              press(key),
-                              expect_title(ui::main_title(name)),
+                              press(window.digit),
+                              expect_title(ui::main_title(window.name)),
                               close_window(),
                               back_at_panel,
                           });
@@ -277,7 +286,7 @@ TEST(Program, TheSetupWizardTurnedOnInSettingsRunsAtTheNextStart) {
                             {
                                 press(Qt::Key_6),
                                 expect_title(ui::main_title("Settings")),
-                                pick("-COMBO_LAUNCH_CONFIGURATION-", "True"),
+                                pick(keys::settings::launch_configuration, "True"),
                                 press(Qt::Key_Return),
                                 expect_popup("Launch Program Setup Wizard Set",
                                              "The setup wizard preference has been set to \"True\"."),
@@ -324,10 +333,10 @@ TEST(Program, AdminRecordsAPaymentBuysAsTheUserAndComesBackToTheUsersWindow) {
     const Step users_window = expect_title(ui::main_title("Users"));
     const Step ann_owes_nothing_after_paying_and_buying =
         check("the table shows Ann's balance after the payment and the purchase", [](ui::Window& window) {
-            if (window.text_of("-INPUT_SELECTION-") != "None") {
+            if (window.text_of(keys::users::selection) != "None") {
                 throw ScriptFailure("the Users window opened with a selection");
             }
-            const auto* view = qobject_cast<QAbstractItemView*>(window.widget("-TABLE_USERS-"));
+            const auto* view = qobject_cast<QAbstractItemView*>(window.widget(keys::users::table));
             const std::string balance = view->model()->index(0, 6).data().toString().toStdString();
             if (balance != "$4.75") {
                 throw ScriptFailure("Ann's balance shows as " + balance);
@@ -339,9 +348,9 @@ TEST(Program, AdminRecordsAPaymentBuysAsTheUserAndComesBackToTheUsersWindow) {
                    {
                        press(Qt::Key_4),
                        users_window,
-                       type("-INPUT_SEARCH-", "ann"),
-                       pick("-COMBO_PROPERTY-", "Payment"),
-                       type("-INPUT_VALUE-", "10"),
+                       type(keys::users::search, "ann"),
+                       pick(keys::users::property, "Payment"),
+                       type(keys::users::value, "10"),
                        press(Qt::Key_Return),
                        expect_popup("Confirm Payment", "Add $10.00 to the selected user's balance?"),
                        press(Qt::Key_Return),
@@ -350,8 +359,8 @@ TEST(Program, AdminRecordsAPaymentBuysAsTheUserAndComesBackToTheUsersWindow) {
                        press(Qt::Key_End),  // Log In
                        expect_title(ui::main_title("Store")),
                        expect_greeting("Welcome, Ann Lee! (Admin)"),
-                       expect_text("-INPUT_MONEY-", "$6.00"),
-                       type("-INPUT_SEARCH-", "new"),
+                       expect_text(keys::store::money, "$6.00"),
+                       type(keys::store::search, "new"),
                        press(Qt::Key_Return),
                        expect_popup("Confirm Purchase", "Purchase x 1 \"New Item 1\" for $1.25?"),
                        press(Qt::Key_Return),

@@ -130,7 +130,7 @@ TEST(WindowMends, APopupNeverGrowsWiderThanTheDisplay) {
                                        }});
             },
             {press(Qt::Key_Up), whole_on_display(1920),
-             expect_text("-TEXT_DETAILS-", "Purchase x 2 \"" + name + "\" for $3.00?"),
+             expect_text(keys::popup_purchase::details, "Purchase x 2 \"" + name + "\" for $3.00?"),
              press(Qt::Key_Escape)});
     }
 }
