@@ -42,4 +42,5 @@ std::string backups_folder_path() {
 void reset_data_state() {
     unlock_data_folder();
     root() = data_folder_name;
+    set_attempt_clock({});
 }

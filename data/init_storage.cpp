@@ -7,4 +7,5 @@ void init_storage() {
     init_items();
     init_notifications();
     init_history();
+    init_attempts();
 }

@@ -1,4 +1,5 @@
 // The prompt that stands between the customer side and the administrator's functions.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,7 +32,7 @@ ui::Layout admin_password_layout() {
 
 }  // namespace
 
-bool window_popup_admin_password(const std::function<bool(const std::string&)>& is_admin_password) {
+bool window_popup_admin_password(const std::function<PasswordAnswer(const std::string&)>& check) {
     ui::Window window("Enter Admin Password", ui::Size{880, 425}, admin_password_layout());
 
     return ui::EventLoop<bool>(window)
@@ -41,13 +42,15 @@ bool window_popup_admin_password(const std::function<bool(const std::string&)>& 
                      play_sound("tick");
                      // Exactly as typed: leading and trailing spaces are part of the password.
                      const std::string typed = window.text_of(key::password);
-                     const bool accepted = is_admin_password(typed);
+                     const PasswordAnswer answer = check(typed);
                      // The prompt goes first, so a message never sits over a prompt that still takes input.
                      window.close();
-                     if (accepted) {
+                     if (answer.verdict == PasswordAnswer::Verdict::accepted) {
                          return true;
                      }
-                     if (typed.empty()) {
+                     if (answer.verdict == PasswordAnswer::Verdict::wait) {
+                         window_popup_too_many_attempts(answer.wait_seconds);
+                     } else if (typed.empty()) {
                          window_popup_general({.title = "Incomplete Form",
                                                .text = "The password must not be left blank.",
                                                .button_true = "Okay"});
@@ -60,4 +63,18 @@ bool window_popup_admin_password(const std::function<bool(const std::string&)>& 
                  })
         .first_pass([&] { window.focus(key::password); })
         .run();
+}
+
+bool window_popup_admin_password(const std::function<bool(const std::string&)>& is_admin_password) {
+    return window_popup_admin_password([&](const std::string& typed) {
+        return PasswordAnswer{.verdict = is_admin_password(typed) ? PasswordAnswer::Verdict::accepted
+                                                                  : PasswordAnswer::Verdict::wrong};
+    });
+}
+
+void window_popup_too_many_attempts(std::int64_t wait_seconds) {
+    window_popup_general({.title = "Too Many Attempts",
+                          .text = "Please wait " + std::to_string(wait_seconds) +
+                                  (wait_seconds == 1 ? " second" : " seconds") + " before trying again.",
+                          .button_true = "Okay"});
 }

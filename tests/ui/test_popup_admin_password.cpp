@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,5 +122,32 @@ TEST(WindowPopupAdminPassword, CancelAnswersFalseWithoutMessageOrCheck) {
         EXPECT_FALSE(run_prompt(check, {type(key::password, "1234"), way.step}));
         EXPECT_TRUE(check.asked.empty());
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
+    }
+}
+
+TEST(WindowPopupAdminPassword, APausedCheckRefusesWithTheSecondsLeft) {
+    struct Case {
+        std::string typed;
+        std::int64_t seconds;
+        std::string text;
+    };
+    // Paused, even the right password and an empty one get the pause's message, not their own.
+    for (const Case& c : {Case{"1234", 1, "Please wait 1 second before trying again."},
+                          Case{"wrong", 900, "Please wait 900 seconds before trying again."},
+                          Case{"", 2, "Please wait 2 seconds before trying again."}}) {
+        SCOPED_TRACE("typed \"" + c.typed + "\"");
+        std::vector<std::string> asked;
+        const auto paused = [&](const std::string& typed) {
+            asked.push_back(typed);
+            return PasswordAnswer{.verdict = PasswordAnswer::Verdict::wait, .wait_seconds = c.seconds};
+        };
+        Script script;
+        if (!c.typed.empty()) {
+            script.push_back(type(key::password, c.typed));
+        }
+        script.insert(script.end(), {press(Qt::Key_Return), expect_popup("Too Many Attempts", c.text),
+                                     expect_prompt_closed(), press(Qt::Key_Return)});
+        EXPECT_FALSE(run_script([&] { return window_popup_admin_password(paused); }, script));
+        EXPECT_EQ(asked, std::vector<std::string>{c.typed});
     }
 }

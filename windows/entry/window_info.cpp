@@ -54,7 +54,7 @@ std::string window_info() {
                      }
                      // Reset before asking, so a refused password needs three fresh presses.
                      access_key_count = 0;
-                     if (!window_popup_admin_password(is_admin_password)) {
+                     if (!window_popup_admin_password(check_admin_password)) {
                          return std::nullopt;
                      }
                      window.close();

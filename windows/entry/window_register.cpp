@@ -152,7 +152,7 @@ void submit(ui::Window& window) {
             return typed;
         },
         .confirm =
-            [](const forms::RegistrationInput&) { return window_popup_admin_password(is_admin_password); },
+            [](const forms::RegistrationInput&) { return window_popup_admin_password(check_admin_password); },
         .write =
             [](const forms::RegistrationInput& user, ui::Triggers& triggers) {
                 append_users(user.name_first, user.name_last, user.username, user.password);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "entry/password_attempts.h"
 #include "entry/welcome_keys.h"
 #include "forms/log_in_form.h"
 #include "ui/event_loop.h"
@@ -89,8 +90,16 @@ std::optional<WindowResult> log_in_user(ui::Window& window) {
         return std::nullopt;
     }
     empty_inputs(window);
-    // Exactly as typed: neither trimmed nor case-folded.
-    if (!authenticate_user(typed.username, typed.password)) {
+    // Exactly as typed: neither trimmed nor case-folded. Tries are counted for any username, known or not,
+    // so the pause tells nothing about which accounts exist.
+    const PasswordAnswer answer = check_password_attempt(
+        user_attempt_subject(typed.username), typed.password,
+        [&](const std::string& password) { return authenticate_user(typed.username, password); });
+    if (answer.verdict == PasswordAnswer::Verdict::wait) {
+        window_popup_too_many_attempts(answer.wait_seconds);
+        return std::nullopt;
+    }
+    if (answer.verdict == PasswordAnswer::Verdict::wrong) {
         show_warning("Invalid Input", "The credentials entered are invalid.");
         return std::nullopt;
     }

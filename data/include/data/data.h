@@ -41,6 +41,7 @@ void init_users();
 void init_items();
 void init_notifications();
 void init_history();
+void init_attempts();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
 // Takes the Data folder for this process, for the rest of its life, so that two copies never write over
 // each other's changes; false when another process holds it. Needs the folder (init_directory).
@@ -87,6 +88,23 @@ void append_items();
 bool authenticate_user(const std::string& username, const std::string& password);
 std::string hash_password(const std::string& password);
 bool verify_password(const std::string& password, const std::string& stored);
+
+// Wrong password tries in a row, kept in Attempts for a subject: "admin" for the admin password, "user:"
+// followed by the username as typed for a user's. The subject is stored only as a hash of itself.
+struct FailedAttempts {
+    std::int64_t failures = 0;
+    std::int64_t last_failure_ms = 0;  // the attempt clock's time of the last one
+    bool operator==(const FailedAttempts&) const = default;
+};
+FailedAttempts get_failed_attempts(std::string_view subject);
+// One more wrong try at `now_ms`, in one statement.
+void add_failed_attempt(std::string_view subject, std::int64_t now_ms);
+// A right password: the count starts again.
+void clear_failed_attempts(std::string_view subject);
+// The clock of the tries, in milliseconds since 1970; the system clock unless a test set its own (an empty
+// function puts the system clock back; reset_data_state does too).
+std::int64_t attempt_clock_ms();
+void set_attempt_clock(std::function<std::int64_t()> clock);
 
 // Settings file.
 SettingValue get_value_setting(std::string_view setting);

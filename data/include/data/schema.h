@@ -1,4 +1,4 @@
-// The four tables of Data/Database.db: their column names, in column order, and their definitions.
+// The five tables of Data/Database.db: their column names, in column order, and their definitions.
 // Every table or column name that reaches SQL text is checked against these lists first.
 #pragma once
 
@@ -23,10 +23,11 @@ inline constexpr std::array<std::string_view, 4> notifications_columns{"ID", "Us
 inline constexpr std::array<std::string_view, 13> history_columns{
     "ID",    "Date",        "Time",        "User",      "Mode",      "Action", "Description",
     "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit"};
+inline constexpr std::array<std::string_view, 3> attempts_columns{"Key", "Failures", "Last Failure"};
 
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 4> database_tables{{
+inline constexpr std::array<TableSchema, 5> database_tables{{
     {"Users", schema_detail::users_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
@@ -71,6 +72,14 @@ inline constexpr std::array<TableSchema, 4> database_tables{{
     "Old Stock" INTEGER DEFAULT NULL CHECK (typeof("Old Stock") = 'integer' OR "Old Stock" IS NULL),
     "New Stock" INTEGER DEFAULT NULL CHECK (typeof("New Stock") = 'integer' OR "New Stock" IS NULL),
     "Profit" REAL DEFAULT NULL CHECK (typeof("Profit") = 'real' OR "Profit" IS NULL)
+))sql"},
+    // Wrong password tries in a row: "Key" is a hash of whose password it was, never the name itself;
+    // "Last Failure" is in milliseconds of the wall clock, so a wait goes on across a restart.
+    {"Attempts", schema_detail::attempts_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Attempts (
+    "Key" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Key") = 'text'),
+    "Failures" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Failures") = 'integer'),
+    "Last Failure" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Last Failure") = 'integer')
 ))sql"},
 }};
 

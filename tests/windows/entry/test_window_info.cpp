@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "assets/assets.h"
@@ -28,6 +29,7 @@ class WindowInfo : public testing::Test {
     void SetUp() override {
         init_directory();
         init_settings();
+        init_attempts();
         // The real fonts, so the text box is measured as the program shows it.
         for (const assets::EmbeddedAsset* font : {&assets::roboto_regular, &assets::roboto_mono_regular}) {
             QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
@@ -82,6 +84,20 @@ TEST_F(WindowInfo, ThirdAccessKeyAsksForThePasswordAndARefusalNeedsThreeMorePres
                                     press(Qt::Key_Return),
                                 });
     EXPECT_EQ(result, "admin");
+}
+
+TEST_F(WindowInfo, APausedAdminPasswordIsRefusedEvenWhenRight) {
+    set_attempt_clock([] { return std::int64_t{5000}; });
+    for (int failure = 0; failure < 4; ++failure) {
+        add_failed_attempt("admin", 5000);
+    }
+    EXPECT_EQ(
+        run_script(window_info,
+                   {access_key, access_key, access_key,
+                    type(keys::admin_password::password, get_default_admin_password()), press(Qt::Key_Return),
+                    expect_popup("Too Many Attempts", "Please wait 2 seconds before trying again."),
+                    press(Qt::Key_Return), expect_title(info_title), press(Qt::Key_Escape)}),
+        "welcome");
 }
 
 TEST_F(WindowInfo, DonateWindowClosesOnlyByReturnAndLeavesTheCountAlone) {

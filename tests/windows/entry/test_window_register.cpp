@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <clocale>
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +31,7 @@ class WindowRegister : public testing::Test {
         init_directory();
         init_settings();
         init_users();
+        init_attempts();
         append_users("Alice", "Smith", "alice", "secret");
     }
 };
@@ -266,6 +268,20 @@ TEST_F(WindowRegister, NothingIsStoredWithoutTheAdminPassword) {
                             then(admin_password("wrong"),
                                  then(messages({{"Invalid Input", "The password entered is invalid."}}),
                                       then(form_reads(form), leave_form))))))));
+    EXPECT_EQ(usernames(), std::vector<std::string>{"alice"});
+}
+
+TEST_F(WindowRegister, APausedAdminPasswordStoresNothing) {
+    set_attempt_clock([] { return std::int64_t{5000}; });
+    for (int failure = 0; failure < 3; ++failure) {
+        add_failed_attempt("admin", 5000);
+    }
+    const Form form;
+    run_script(window_register,
+               then(fill_and_submit(form),
+                    then(admin_password(get_default_admin_password()),
+                         then(messages({{"Too Many Attempts", "Please wait 1 second before trying again."}}),
+                              then(form_reads(form), leave_form)))));
     EXPECT_EQ(usernames(), std::vector<std::string>{"alice"});
 }
 

@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
+#include "data/data_root.h"
 #include "entry/welcome_keys.h"
 #include "testing/test_driver.h"
 #include "ui/play_sound.h"
@@ -27,6 +29,7 @@ class WindowWelcome : public testing::Test {
         init_directory();
         init_settings();
         init_users();
+        init_attempts();
         append_users("Alice", "Smith", "alice", "secret");
     }
 };
@@ -229,4 +232,29 @@ TEST_F(WindowWelcome, TheFieldsStandInOneColumn) {
                                EXPECT_EQ(left(key::password), left(key::username));
                            })},
                     exit_program));
+}
+
+TEST_F(WindowWelcome, ThreeWrongPasswordsPauseThatUsernameEvenAfterARestart) {
+    std::int64_t now = 1'750'000'000'000;
+    set_attempt_clock([&now] { return now; });
+    const Script invalid{expect_popup("Invalid Input", "The credentials entered are invalid."),
+                         press(Qt::Key_Return)};
+    Script guessing;
+    for (const char* guess : {"guess 1", "guess 2", "guess 3"}) {
+        guessing = then(then(guessing, log_in("alice", guess)), invalid);
+    }
+    // The right password is refused while the pause lasts; another username is not paused.
+    guessing = then(then(guessing, log_in("alice", "secret")),
+                    then({expect_popup("Too Many Attempts", "Please wait 1 second before trying again."),
+                          press(Qt::Key_Return)},
+                         emptied));
+    guessing = then(then(guessing, log_in("nobody", "secret")), invalid);
+    EXPECT_EQ(run_script(window_welcome, then(guessing, exit_program)), exited);
+    EXPECT_EQ(get_failed_attempts("user:alice").failures, 3);
+
+    reset_data_state();
+    now += 1000;
+    set_attempt_clock([&now] { return now; });
+    EXPECT_EQ(run_script(window_welcome, log_in("alice", "secret")), alice_in);
+    EXPECT_EQ(get_failed_attempts("user:alice"), FailedAttempts{});
 }

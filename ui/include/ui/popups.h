@@ -49,8 +49,20 @@ struct PopupPurchase {
 // The chosen quantity (1 to stock), or std::nullopt when the customer cancels.
 std::optional<std::int64_t> window_popup_purchase(const PopupPurchase& purchase);
 
-// true when the caller's check accepts the password as typed; asked once, at Confirm.
+// What a password check answers: right, wrong, or not checked at all because tries are paused.
+struct PasswordAnswer {
+    enum class Verdict { accepted, wrong, wait };
+    Verdict verdict = Verdict::wrong;
+    std::int64_t wait_seconds = 0;  // for wait: how long until the next try is taken
+};
+
+// true when the caller's check accepts the password as typed; asked once, at Confirm. A check that answers
+// wait refuses the password, right or not, with the "Too Many Attempts" popup.
+bool window_popup_admin_password(const std::function<PasswordAnswer(const std::string&)>& check);
 bool window_popup_admin_password(const std::function<bool(const std::string&)>& is_admin_password);
+
+// The general popup that says a password is not taken for `wait_seconds` more seconds.
+void window_popup_too_many_attempts(std::int64_t wait_seconds);
 
 // One row of a form's messages: the popup shown when its trigger was raised.
 struct TriggerPopup {

@@ -1,0 +1,15 @@
+#include "data/data.h"
+#include "data/database.h"
+#include "data/password_hash.h"
+
+FailedAttempts get_failed_attempts(std::string_view subject) {
+    Connection connection;
+    Statement statement =
+        connection.prepare(R"sql(SELECT "Failures", "Last Failure" FROM Attempts WHERE "Key" = ?1)sql");
+    statement.bind(1, attempt_key(subject));
+    if (!statement.step()) {
+        return {};
+    }
+    return {.failures = value_whole_number(statement.column(0)),
+            .last_failure_ms = value_whole_number(statement.column(1))};
+}
