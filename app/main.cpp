@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/crash_log.h"
 #include "app/program.h"
 #include "data/data_root.h"
 
@@ -17,11 +18,14 @@ int main(int argc, char** argv) {
     // The windows are laid out in real pixels and their texts at 4.2 pixels per point. A desktop scaled
     // to, say, 150 % would stretch every window past a 1920 x 1080 display; a value set by hand still wins.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+    // The application outlives a failure of program(), so that the failure can still be shown.
+    QApplication application(argc, argv);
     try {
-        QApplication application(argc, argv);
         program();
     } catch (...) {
-        report_crash(get_crash_report(std::current_exception()));
+        const std::exception_ptr failure = std::current_exception();
+        const std::optional<std::filesystem::path> crash_log = report_crash(get_crash_report(failure));
+        show_failure_message(describe_failure(failure, crash_log));
         return 1;
     }
     return 0;

@@ -176,6 +176,7 @@ void program() {
         return;
     }
     init_storage();
+    check_storage();  // a damaged file ends the start here, naming what differs
     backup_database();
 
     if (is_setup_wizard_due()) {

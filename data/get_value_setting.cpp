@@ -1,17 +1,12 @@
 #include "data/data.h"
 #include "data/settings_file.h"
 
-SettingValue get_value_setting(std::string_view setting) {
-    const YAML::Node settings = read_settings_file();
-    const std::optional<YAML::Node> node = find_setting_node(settings, setting);
-    if (!node) {
-        throw SettingsError(settings_path() + " has no setting \"" + std::string(setting) + "\"");
-    }
+SettingValue read_setting_value(const YAML::Node& node, std::string_view setting) {
     // A password written by hand is the text as written: 7061, 007 and true are passwords, not numbers.
-    if (setting == "Admin Password" && node->IsScalar() && node->Tag() == "?") {
-        return node->Scalar();
+    if (setting == "Admin Password" && node.IsScalar() && node.Tag() == "?") {
+        return node.Scalar();
     }
-    const SettingScalar scalar = read_setting_scalar(*node, setting);
+    const SettingScalar scalar = read_setting_scalar(node, setting);
     switch (scalar.kind) {
         case SettingScalar::Kind::text:
             return scalar.text;
@@ -25,4 +20,13 @@ SettingValue get_value_setting(std::string_view setting) {
     }
     throw SettingsError("The setting \"" + std::string(setting) + "\" in " + settings_path() +
                         " has no value");
+}
+
+SettingValue get_value_setting(std::string_view setting) {
+    const YAML::Node settings = read_settings_file();
+    const std::optional<YAML::Node> node = find_setting_node(settings, setting);
+    if (!node) {
+        throw SettingsError(settings_path() + " has no setting \"" + std::string(setting) + "\"");
+    }
+    return read_setting_value(*node, setting);
 }

@@ -1,7 +1,6 @@
 #include "forms/item_rules.h"
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -23,13 +22,9 @@ Decision check_id(const std::string& typed, const Value& current, const ItemValu
     if (*number < 1) {
         return Refusal{"-ID_LOW-"};
     }
-    // A failure of the database here is reported like a text that is no ID.
-    try {
-        if (taken("ID", Value{*number})) {
-            return Refusal{"-ID_TAKEN-"};
-        }
-    } catch (const std::exception&) {
-        return Refusal{"-ID_INVALID-"};
+    // A database that cannot answer is no bad input: its failure goes on to the caller.
+    if (taken("ID", Value{*number})) {
+        return Refusal{"-ID_TAKEN-"};
     }
     Change change =
         ask("ID", Value{*number}, "Set the selected item's id to \"" + std::to_string(*number) + "\"?", typed,

@@ -55,7 +55,6 @@ TEST(ItemRules, IdIsAFreeWholeNumberAboveZeroCheckedInOrder) {
         {.property = "ID", .typed = "0", .current = whole(0), .expected = {.trigger = "-ID_SAME-"}},
         {.property = "ID", .typed = "-3", .current = id_1, .expected = {.trigger = "-ID_LOW-"}},
         {.property = "ID", .typed = "2", .current = id_1, .expected = {.trigger = "-ID_TAKEN-"}},
-        {.property = "ID", .typed = "99", .current = id_1, .expected = {.trigger = "-ID_INVALID-"}},
         {.property = "ID",
          .typed = " +7 ",
          .current = id_1,
@@ -169,8 +168,10 @@ TEST(ItemRules, BarcodeIsSetOrRemovedButNeverSpacedOrTaken) {
     });
 }
 
-TEST(ItemRules, ADatabaseThatCannotAnswerAboutANameIsAnError) {
+TEST(ItemRules, ADatabaseThatCannotAnswerIsAnErrorAndNeverBadInput) {
     const auto failing = [](const std::string&, const Value&) -> bool { throw std::runtime_error("locked"); };
+    EXPECT_THROW(forms::check_item_property("ID", "99", whole(1), taken_by_another), std::runtime_error);
+    EXPECT_THROW(forms::check_item_property("Barcode", "XYZ", Value{}, failing), std::runtime_error);
     EXPECT_THROW(forms::check_item_property("Name", "Lemonade", Value{"Chips"}, failing), std::runtime_error);
     EXPECT_THROW(forms::check_item_property("Image", "", Value{}, failing), std::invalid_argument);
 }

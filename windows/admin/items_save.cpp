@@ -169,8 +169,9 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
             [&save](const forms::Change& change, Triggers& triggers) {
                 try {
                     set_value_table("Items", "ID", save.item[item_column_id], change.column, change.value);
-                } catch (const std::exception&) {
-                    if (!change.refused) {
+                } catch (const std::exception& error) {
+                    // A database that fails is no bad input: it ends in the crash log, the data whole.
+                    if (!change.refused || !is_refused_value(error)) {
                         throw;
                     }
                     save.refuse(triggers, *change.refused);

@@ -207,10 +207,14 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
                 if (!change.refused) {
                     writes();
                 } else {
-                    // All or none; an amount the database cannot store is refused with the rest.
+                    // All or none; an amount the database cannot store is refused with the rest, and a
+                    // database that fails ends in the crash log with nothing of the Save written.
                     try {
                         in_transaction(writes);
-                    } catch (const std::exception&) {
+                    } catch (const std::exception& error) {
+                        if (!is_refused_value(error)) {
+                            throw;
+                        }
                         save.refuse(triggers, *change.refused);
                         return;
                     }

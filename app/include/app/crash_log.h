@@ -34,6 +34,24 @@ std::optional<std::filesystem::path> report_crash(
     std::string_view report, const std::filesystem::path& folder = get_crash_log_folder(),
     const std::filesystem::path& fallback = get_crash_log_fallback_folder());
 
+// The plain window shown when a failure ends the program: the program's own words for the kind of
+// failure, its message, and where the crash log is (or that it could not be written).
+struct FailureMessage {
+    std::string title;
+    std::string text;
+    std::string button;
+};
+FailureMessage describe_failure(const std::exception_ptr& failure,
+                                const std::optional<std::filesystem::path>& crash_log);
+
+// Whether there is a display to show the failure on: a real one, or any when the environment variable
+// TUCKBOOK_FAILURE_MESSAGE_RECORD names a file (for the tests, which run without one).
+bool has_failure_display();
+// Shows the message and waits for its one button; without a display it does nothing (standard error has
+// the report already). With TUCKBOOK_FAILURE_MESSAGE_RECORD set, the window once shown writes its title,
+// text and button into that file and closes itself, as if the button were pressed. Never throws.
+void show_failure_message(const FailureMessage& message);
+
 // Makes SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS and std::terminate report the crash as report_crash does
 // and end the process with status 1.
 void install_crash_handlers(const std::filesystem::path& folder = get_crash_log_folder(),

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ void init_notifications();
 void init_history();
 void init_attempts();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
+// Checks what init_storage found against what the program reads: every table of the schema and every
+// known setting, so that damage is reported at start and not at the first log-in. Throws naming the
+// table or the key and the first difference.
+void check_storage();
 // Takes the Data folder for this process, for the rest of its life, so that two copies never write over
 // each other's changes; false when another process holds it. Needs the folder (init_directory).
 bool lock_data_folder();
@@ -60,6 +65,10 @@ void backup_database(std::chrono::system_clock::time_point now = std::chrono::sy
 // transaction back and is thrown on. A call inside another joins it: its writes are kept only if the
 // outermost one commits, and its own exception undoes only its own writes.
 void in_transaction(const std::function<void()>& writes);
+// Whether a failed write is the database refusing the value itself (a number it cannot store, a value
+// another row already holds in a unique column) rather than the database failing (a full disk, a damaged
+// file, a refused trigger): only the first is the typed value's fault.
+bool is_refused_value(const std::exception& failure);
 
 // Table access. Table and column names must belong to the schema; anything else is refused with
 // std::invalid_argument. Values are always bound; a double that is not finite is refused as SQLite's

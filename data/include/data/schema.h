@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 struct TableSchema {
@@ -91,3 +92,14 @@ std::string_view check_column_name(const TableSchema& table, std::string_view co
 
 // Runs the table's CREATE TABLE IF NOT EXISTS on its own connection (which creates the file).
 void create_table(std::string_view table);
+
+// A database whose tables are not the ones above; the message names the table and the first difference.
+class SchemaError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Compares every table above with the one stored in Data/Database.db: its columns (names, order, types,
+// defaults, NOT NULL and key) and then each column's whole definition with its constraints, as written in
+// the stored CREATE statement. Throws SchemaError at the first difference; other tables are left alone.
+void check_database_schema();

@@ -44,6 +44,13 @@ struct SettingScalar {
     double number = 0.0;
 };
 SettingScalar read_setting_scalar(const YAML::Node& node, std::string_view setting);
+// The value as get_value_setting gives it: text, boolean or number, as written; SettingsError otherwise.
+SettingValue read_setting_value(const YAML::Node& node, std::string_view setting);
+
+// Reads the file once and checks every key the program knows for its type: the four it keeps, and the
+// optional idle minutes (a number of at least 0 when present). Throws SettingsError naming the file and
+// the first key that is missing or of the wrong type.
+void check_settings_file();
 
 // Whether some YAML reader (1.1 or 1.2) would read this plain text as something other than text; true
 // for any long text, which is then quoted.

@@ -22,7 +22,8 @@ struct Change {
     std::optional<std::string> field_text{};  // the tidied text the field shows while the question is asked
     std::string shown;                        // what the success popup names
     std::string trigger;                      // raised once written
-    // Raised instead when the database refuses the write; without one, the refusal is an error.
+    // Raised instead when the database refuses the value written (is_refused_value); any other failure of
+    // the write, or a refusal without one, is an error.
     std::optional<std::string> refused{};
     double added = 0.0;  // what a payment adds to the balance (the History row's total)
 };

@@ -14,7 +14,8 @@ namespace forms {
 using ItemValueTaken = std::function<bool(const std::string& column, const Value& value)>;
 
 // The checks of one property ("ID", "Name", "Price", "Profit", "Stock" or "Barcode") in their order: the
-// typed text against the item's current value of that property, then against the other items.
+// typed text against the item's current value of that property, then against the other items. A failure
+// of `taken` is thrown on, never reported as a refusal.
 Decision check_item_property(const std::string& property, const std::string& typed, const Value& current,
                              const ItemValueTaken& taken);
 

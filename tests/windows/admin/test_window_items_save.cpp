@@ -1,5 +1,6 @@
 // Save in the Items window: every property's checks in order, the confirmation, what is written, the
 // reset of the Value input and the refresh of the table.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "admin/items.h"
+#include "data/database.h"
 #include "items_fixture.h"
 #include "store/table_cells.h"
 
@@ -675,4 +677,30 @@ TEST(WindowItemsSave, ANameOutsideTheSearchClearsTheSearchAndStaysSelected) {
                    expect_rows(1, 0),
                    press(Qt::Key_Escape),
                });
+}
+
+// A database that fails at the write is no bad input: the Save never says "must be a non-negative
+// amount" for it, the failure goes on to the crash log, and the item is as it was.
+TEST(WindowItemsSave, ADatabaseThatFailsIsNoBadInputAndChangesNothing) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"ID", "7"}, {"Price", "2.50"}, {"Profit", "0.37"}, {"Stock", "9"}};
+    for (const auto& [chosen, typed] : cases) {
+        SCOPED_TRACE(chosen);
+        init_items_table();
+        const Value before = item_value(1, chosen);
+        Connection().execute(
+            "CREATE TRIGGER refuse_items BEFORE UPDATE ON Items BEGIN SELECT RAISE(ABORT, 'disk trouble'); "
+            "END");
+        try {
+            run_script(window_items, {click_row(table, 0), pick(property, chosen), retype(value, typed),
+                                      press(Qt::Key_Return), press(Qt::Key_Return)});
+            ADD_FAILURE() << "the failed write must end the window";
+        } catch (const ScriptFailure& failure) {
+            ADD_FAILURE() << "the failure was not raised by the window: " << failure.what();
+        } catch (const DatabaseError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("disk trouble"));
+        }
+        EXPECT_EQ(item_value(1, chosen), before);
+        std::filesystem::remove_all("Data");
+    }
 }

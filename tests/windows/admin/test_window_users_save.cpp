@@ -1,5 +1,6 @@
 // Save in the Users window: every branch's checks, confirmations and writes, the refresh that keeps the
 // user selected, payments with their History row and notifications.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -519,19 +520,11 @@ TEST(WindowUsersSave, ANameThatLeavesTheSearchClearsItSoTheUserStaysSelected) {
 }
 
 // A failure at the last write of a payment or a balance set leaves nothing of it behind: the balance, the
-// History row and the notification are stored together or not at all.
-TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRow) {
-    struct Case {
-        std::string property;
-        std::string typed;
-        std::string refusal;  // the message once the write has failed
-    };
-    const std::vector<Case> cases{
-        {.property = "Payment", .typed = "10", .refusal = "The payment must be a dollar amount."},
-        {.property = "Balance", .typed = "12", .refusal = "The balance must be a dollar amount."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.property);
+// History row and the notification are stored together or not at all. The database failing is no bad
+// input: it is never reported as "must be a dollar amount" but goes on to the crash log.
+TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRowAndIsNoBadInput) {
+    for (const std::string chosen : {"Payment", "Balance"}) {
+        SCOPED_TRACE(chosen);
         add_ann_and_bob(-4.0);
         {
             Connection connection;
@@ -539,21 +532,23 @@ TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRow) {
                 "CREATE TRIGGER refuse_notifications BEFORE INSERT ON Notifications "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         }
-        run_script(window_users,
-                   {
-                       type(search, "lee"),
-                       pick(property, c.property),
-                       retype(value, c.typed),
-                       press(Qt::Key_Return),
-                       press(Qt::Key_Return),
-                       expect_popup("Invalid Input", c.refusal),
-                       press(Qt::Key_Return),
-                       check("the table still shows the old balance",
-                             [](ui::Window& window) { EXPECT_EQ(cell(window, 0, 6), "-$4.00"); }),
-                       press(Qt::Key_Escape),
-                   });
+        try {
+            run_script(window_users, {
+                                         type(search, "lee"),
+                                         pick(property, chosen),
+                                         retype(value, "12"),
+                                         press(Qt::Key_Return),
+                                         press(Qt::Key_Return),
+                                     });
+            ADD_FAILURE() << "the failed write must end the window";
+        } catch (const ScriptFailure& failure) {
+            ADD_FAILURE() << "the failure was not raised by the window: " << failure.what();
+        } catch (const DatabaseError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("refused"));
+        }
         EXPECT_EQ(user_value("ann", "Balance"), Value{-4.0});
         EXPECT_TRUE(get_data_table("History").empty());
+        EXPECT_TRUE(get_notifications("ann").empty());
         std::filesystem::remove_all("Data");
     }
 }
