@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -91,6 +92,9 @@ bool verify_password(const std::string& password, const std::string& stored);
 // Settings file.
 SettingValue get_value_setting(std::string_view setting);
 void set_value_setting(std::string_view setting, const SettingValue& value);
+// Stores every given setting in one replacement of the file, so a kill or a failure leaves all of them
+// written or none; of a key given twice the last value counts. An empty list leaves the file untouched.
+void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings);
 std::string get_default_admin_password();
 
 // History log and statistics.
