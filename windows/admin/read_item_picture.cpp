@@ -97,7 +97,8 @@ std::optional<QByteArray> png_pixel_chunks(const QByteArray& data) {
         if (length > size - position - 12) {
             return std::nullopt;
         }
-        const QByteArray type = data.mid(static_cast<qsizetype>(position + 4), 4);
+        const std::size_t type_at = position + 4;
+        const QByteArray type = data.mid(static_cast<qsizetype>(type_at), 4);
         const std::size_t chunk = length + 12;
         if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND") {
             kept.append(data.constData() + position, static_cast<qsizetype>(chunk));

@@ -209,7 +209,7 @@ TEST(WindowItemsPicture, APngsTextAndProfileChunksAreNotStored) {
     dot.fill(QColor(200, 40, 90));
     QByteArray png = encoded(dot, "PNG");
     const QByteArray text =
-        png_chunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(5 * 1024 * 1024, 'x'));
+        png_chunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(qsizetype{5} * 1024 * 1024, 'x'));
     const QByteArray profile = png_chunk("iCCP", "sRGB" + QByteArray(2, '\0') + QByteArray(300, 'p'));
     png.insert(33, text + profile);  // after the signature and the header chunk
     png.insert(png.size() - 12, png_chunk("zTXt", QByteArray(1000, 'z')));
