@@ -40,7 +40,7 @@ Decision check_name(const std::string& typed, const Value& current, const ItemVa
     if (is_blank(typed)) {
         return Refusal{"-NAME_BLANK-"};
     }
-    if (has_excessive_spaces(typed)) {
+    if (has_excessive_spaces(typed) || contains_control(typed)) {
         return Refusal{"-NAME_SPACE-"};
     }
     if (taken("Name", Value{typed})) {

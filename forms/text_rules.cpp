@@ -99,4 +99,18 @@ bool contains_space(const std::string& text) {
     return text.find(' ') != std::string::npos;
 }
 
+bool contains_control(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+std::string controls_as_spaces(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char character) { return contains_control(std::string(1, character)); },
+        ' ');
+    return text;
+}
+
 }  // namespace forms

@@ -1,5 +1,6 @@
-// The child that the crash-safety checks kill at random moments: it buys one item, or records a
-// payment, over and over, as the Store and the Users window write them, until it is killed.
+// The child that the crash-safety checks kill at random moments: it buys one item, records a payment, or
+// saves the Settings, over and over, as the Store, the Users window and the Settings window write them,
+// until it is killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "admin/settings_save.h"
 #include "data/data.h"
 #include "store/store.h"
 
@@ -50,19 +52,35 @@ void pay(const std::string& username, double amount) {
     });
 }
 
+// A Settings Save that changes all four settings, to one of two sets and back: "b" on standard output
+// as it begins and "e" once it has returned, so the parent knows whether a kill fell inside it.
+void save_settings(bool first_set) {
+    forms::SettingsSavePlan plan;
+    plan.launch_configuration = first_set;
+    plan.guest_mode_enabled = first_set;
+    plan.max_user_debt = first_set ? 12.5 : 30.0;
+    plan.admin_password = first_set ? "4321" : "7061";
+    forms::SettingsKept kept;
+    static_cast<void>(::write(STDOUT_FILENO, "b", 1));
+    write_settings_save(plan, forms::SettingsTyped{}, kept);
+    static_cast<void>(::write(STDOUT_FILENO, "e", 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode != "buy" && mode != "pay") {
-        std::fputs("usage: crash_safety_child buy|pay\n", stderr);
+    if (mode != "buy" && mode != "pay" && mode != "settings") {
+        std::fputs("usage: crash_safety_child buy|pay|settings\n", stderr);
         return 2;
     }
     // Ready: the parent's random moment starts now, not while the program is being loaded.
     static_cast<void>(::write(STDOUT_FILENO, "r", 1));
-    for (;;) {
+    for (bool first_set = true;; first_set = !first_set) {
         if (mode == "buy") {
             buy_one("ann");
+        } else if (mode == "settings") {
+            save_settings(first_set);
         } else {
             pay("ann", 2.5);
         }

@@ -318,3 +318,18 @@ TEST_F(Settings, LongTextsAndKeysAddedByHandNeverBlockLaterWrites) {
     EXPECT_LE(read_text_file(settings_path()).size(), largest_settings_file);
     EXPECT_EQ(get_value_setting("Filler " + std::to_string(fillers - 1)), SettingValue{text});
 }
+
+// Several settings go into one replacement of the file: all of them or, when the file cannot take them,
+// none, the file left exactly as it was.
+TEST_F(Settings, SeveralSettingsAreWrittenTogetherOrNotAtAll) {
+    write_text_file(settings_path(), "Max User Debt: 30.0\nZebra: kept\nGuest Mode Enabled: false\n");
+    set_value_settings({{"Guest Mode Enabled", true}, {"Max User Debt", 12.5}, {"Max User Debt", 14.0}});
+    EXPECT_EQ(read_text_file(settings_path()),
+              "Guest Mode Enabled: true\nMax User Debt: 14.0\nZebra: kept\n");
+
+    const std::string before = read_text_file(settings_path());
+    EXPECT_THROW(set_value_settings(
+                     {{"Guest Mode Enabled", false}, {"Long", std::string(longest_setting_text + 1, 'x')}}),
+                 SettingsError);
+    EXPECT_EQ(read_text_file(settings_path()), before);
+}

@@ -76,13 +76,20 @@ TEST(ItemRules, NameIsNewNotBlankWellSpacedAndFree) {
         {.property = "Name", .typed = "  ", .current = chips, .expected = {.trigger = "-NAME_BLANK-"}},
         {.property = "Name", .typed = "Sea  Salt", .current = chips, .expected = {.trigger = "-NAME_SPACE-"}},
         {.property = "Name", .typed = "Diet Cola", .current = chips, .expected = {.trigger = "-NAME_TAKEN-"}},
+        // A pasted control character, even one tab between words, is refused as bad spacing.
+        {.property = "Name", .typed = "Sea\tSalt", .current = chips, .expected = {.trigger = "-NAME_SPACE-"}},
         {.property = "Name",
-         .typed = "Sea\tSalt",  // one tab between words is no excess
+         .typed = std::string("Sea\0Salt", 8),
          .current = chips,
-         .expected = {.trigger = "-NAME_CHANGED-",
-                      .written = Value{"Sea\tSalt"},
-                      .question = "Set the selected item's name to \"Sea\tSalt\"?",
-                      .shown = "Sea\tSalt"}},
+         .expected = {.trigger = "-NAME_SPACE-"}},
+        {.property = "Name",
+         .typed = "Sea Salt\n",
+         .current = chips,
+         .expected = {.trigger = "-NAME_SPACE-"}},
+        {.property = "Name",
+         .typed = "Sea\x7fSalt",
+         .current = chips,
+         .expected = {.trigger = "-NAME_SPACE-"}},
     });
 }
 

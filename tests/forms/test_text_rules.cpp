@@ -35,6 +35,24 @@ TEST(TextRules, BlankExcessiveAndContainedSpaces) {
     EXPECT_EQ(forms::normal_spaces("Ann\tLee"), "Ann\tLee");
 }
 
+// The C0 controls and DEL, byte by byte; nothing above them, so no UTF-8 character counts.
+TEST(TextRules, ControlCharactersAreFoundAndBecomeSpaces) {
+    struct Case {
+        std::string text;
+        bool control;
+        std::string as_spaces;
+    };
+    for (const Case& c : {
+             Case{"Ann Lee", false, "Ann Lee"}, Case{std::string("nul\0byte", 8), true, "nul byte"},
+             Case{"Ann\nLee", true, "Ann Lee"}, Case{"Ann\tLee", true, "Ann Lee"}, Case{"\x1f~", true, " ~"},
+             Case{"~\x7f", true, "~ "},
+             Case{"\u00e9\u0085\u2028", false, "\u00e9\u0085\u2028"},  // accents, C1 and other Unicode
+         }) {
+        EXPECT_EQ(forms::contains_control(c.text), c.control) << c.text;
+        EXPECT_EQ(forms::controls_as_spaces(c.text), c.as_spaces) << c.text;
+    }
+}
+
 TEST(TextRules, TextThatIsNotUtf8PassesThroughUnchanged) {
     EXPECT_EQ(forms::normal_spaces("Ann\xff\xfe  Lee"), "Ann\xff\xfe Lee");
     EXPECT_EQ(forms::normal_spaces("\xe2\x80"), "\xe2\x80");  // a cut-off three-byte character

@@ -34,6 +34,11 @@ TEST(UserRules, NamesAreNewNotBlankAndWellSpaced) {
         {.property = "Last Name", .typed = "Lee", .expected = {.trigger = "-LAST_NAME_SAME-"}},
         {.property = "First Name", .typed = "   ", .expected = {.trigger = "-FIRST_NAME_BLANK-"}},
         {.property = "Last Name", .typed = " Lee", .expected = {.trigger = "-LAST_NAME_SPACE-"}},
+        // A pasted control character is refused as bad spacing.
+        {.property = "First Name", .typed = "Ann\nMarie", .expected = {.trigger = "-FIRST_NAME_SPACE-"}},
+        {.property = "Last Name",
+         .typed = std::string("Lee\0Smith", 9),
+         .expected = {.trigger = "-LAST_NAME_SPACE-"}},
         // A name is compared as typed: the same letters in another case are a new name.
         {.property = "First Name",
          .typed = "ann",

@@ -1,5 +1,7 @@
 // Item pictures come from any file the administrator picks: the content decides what it is, the decoder's
 // allocation limit (not the size the file claims) bounds the memory, and only a whole PNG or JPEG counts.
+// Only the pixels are kept: no text, colour profile or other metadata of the file reaches the stored
+// picture, and the PNG reader never sees the file's metadata chunks at all.
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -7,6 +9,7 @@
 #include <QImageWriter>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "admin/items.h"
 
@@ -75,6 +78,39 @@ bool is_whole_jpeg(const QByteArray& data) {
     return false;
 }
 
+// The PNG with only the chunks that make its pixels (header, palette, transparency, image data and end),
+// so the reader allocates nothing for text or other metadata, however large those chunks are. Nothing
+// when the chunks do not run whole from the signature to the end chunk.
+std::optional<QByteArray> png_pixel_chunks(const QByteArray& data) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const auto size = static_cast<std::size_t>(data.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    if (!data.startsWith(signature)) {
+        return std::nullopt;
+    }
+    QByteArray kept = signature;
+    std::size_t position = 8;
+    while (position + 12 <= size) {
+        const std::size_t length = (std::size_t{bytes[position]} << 24) |
+                                   (std::size_t{bytes[position + 1]} << 16) |
+                                   (std::size_t{bytes[position + 2]} << 8) | bytes[position + 3];
+        if (length > size - position - 12) {
+            return std::nullopt;
+        }
+        const std::size_t type_at = position + 4;
+        const QByteArray type = data.mid(static_cast<qsizetype>(type_at), 4);
+        const std::size_t chunk = length + 12;
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND") {
+            kept.append(data.constData() + position, static_cast<qsizetype>(chunk));
+        }
+        position += chunk;
+        if (type == "IEND") {
+            return kept;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QByteArray> read_file(const std::string& path) {
     std::error_code error;
     const std::filesystem::path file_path(path);
@@ -99,8 +135,9 @@ std::optional<QByteArray> read_item_picture(const std::string& path) {
     if (!data || data->isEmpty()) {
         return std::nullopt;
     }
+    QByteArray content = *data;
     QBuffer input;
-    input.setData(*data);
+    input.setData(content);
     input.open(QIODevice::ReadOnly);
     QImageReader reader(&input);
     reader.setDecideFormatFromContent(true);
@@ -109,16 +146,28 @@ std::optional<QByteArray> read_item_picture(const std::string& path) {
     if (format != "png" && format != "jpeg") {
         return std::nullopt;
     }
-    if (format == "jpeg" && !is_whole_jpeg(*data)) {
+    if (format == "jpeg" && !is_whole_jpeg(content)) {
         return std::nullopt;
     }
-    // The size the file claims is checked before anything is decoded; the allocation limit then holds
-    // whatever the decoder itself would allocate.
+    if (format == "png") {
+        std::optional<QByteArray> pixels = png_pixel_chunks(content);
+        if (!pixels) {
+            return std::nullopt;
+        }
+        content = std::move(*pixels);
+        input.close();
+        input.setData(content);
+        input.open(QIODevice::ReadOnly);
+        reader.setDevice(&input);
+        reader.setFormat("png");
+    }
+    // The size the file claims is checked before anything is decoded, as the size that will be decoded;
+    // the allocation limit then holds whatever the decoder itself would allocate.
     const QSize declared = reader.size();
-    if (!declared.isValid() || declared.isEmpty() ||
-        qint64{declared.width()} * declared.height() * 4 > largest_file_bytes) {
+    if (!declared.isValid() || declared.isEmpty()) {
         return std::nullopt;
     }
+    QSize decoded = declared;
     if (format == "jpeg") {
         // The JPEG decoder can shrink by 2, 4 or 8 while it decodes, far faster than decoding the whole
         // picture; it never shrinks below the stored size, so the smooth resize below still does the rest.
@@ -128,9 +177,13 @@ std::optional<QByteArray> read_item_picture(const std::string& path) {
             factor /= 2;
         }
         if (factor > 1) {
-            reader.setScaledSize(
-                QSize((declared.width() + factor - 1) / factor, (declared.height() + factor - 1) / factor));
+            decoded =
+                QSize((declared.width() + factor - 1) / factor, (declared.height() + factor - 1) / factor);
+            reader.setScaledSize(decoded);
         }
+    }
+    if (qint64{decoded.width()} * decoded.height() * 4 > largest_file_bytes) {
+        return std::nullopt;
     }
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) {
@@ -142,12 +195,16 @@ std::optional<QByteArray> read_item_picture(const std::string& path) {
         picture.convertTo(QImage::Format_ARGB32);
     }
     picture.convertTo(QImage::Format_RGB888);
-    const QImage stored =
+    const QImage scaled =
         picture.scaled(picture_side, picture_side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB888);
-    if (stored.isNull() || stored.size() != QSize(picture_side, picture_side)) {
+    if (scaled.isNull() || scaled.size() != QSize(picture_side, picture_side)) {
         return std::nullopt;
     }
+    // A fresh image over the same pixels carries none of the file's texts, colour space or density.
+    const QImage stored = QImage(scaled.constBits(), scaled.width(), scaled.height(), scaled.bytesPerLine(),
+                                 QImage::Format_RGB888)
+                              .copy();
     QByteArray encoded;
     QBuffer output(&encoded);
     output.open(QIODevice::WriteOnly);

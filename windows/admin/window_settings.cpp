@@ -1,12 +1,12 @@
 // The Settings: the admin password, the maximum debt of a user, guest mode and whether the setup wizard runs
 // at the next start.
-#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "admin/info_field_row.h"
 #include "admin/settings_keys.h"
+#include "admin/settings_save.h"
 #include "data/data.h"
 #include "forms/settings_rules.h"
 #include "ui/event_keys.h"
@@ -79,37 +79,7 @@ forms::SettingsSavePlan check_settings(const forms::SettingsTyped& typed, const 
     return forms::plan_settings_save(typed, kept, stored, in_use);
 }
 
-// Stores the plan, each setting in its own write of the file, setup wizard first and password last, and
-// returns the triggers of what was stored. A maximum debt that cannot be stored is the amount's fault to
-// the user.
-std::vector<std::string> write_settings(const forms::SettingsSavePlan& plan,
-                                        const forms::SettingsTyped& typed, forms::SettingsKept& kept) {
-    std::vector<std::string> stored;
-    if (plan.launch_configuration) {
-        set_value_setting(setting_launch_configuration, *plan.launch_configuration);
-        stored.emplace_back(trigger::launch_configuration_changed);
-    }
-    if (plan.guest_mode_enabled) {
-        set_value_setting(setting_guest_mode, *plan.guest_mode_enabled);
-        stored.emplace_back(trigger::guest_mode_changed);
-    }
-    if (plan.max_user_debt) {
-        try {
-            set_value_setting(setting_max_user_debt, *plan.max_user_debt);
-            kept.max_user_debt = *plan.max_user_debt;
-            stored.emplace_back(trigger::debt_changed);
-        } catch (const std::exception&) {
-            stored.emplace_back(forms::max_user_debt_refusal(typed.max_user_debt));
-        }
-    }
-    if (plan.admin_password) {
-        set_value_setting(setting_admin_password, hash_password(*plan.admin_password));
-        stored.emplace_back(trigger::password_changed);
-    }
-    return stored;
-}
-
-// The order in which the popups report, which is the reverse of the order of the writes.
+// The order in which the popups report: password, maximum debt, guest mode, setup wizard.
 std::vector<TriggerPopup> settings_messages(const forms::SettingsKept& state) {
     return {
         {trigger::password_blank, "Incomplete Form", "warning",
@@ -152,7 +122,8 @@ void report_settings(ui::Window& window, const forms::SettingsSavePlan& plan, co
     }
 }
 
-// Save asks no question: every part stores at once what it changes, whatever another part refuses.
+// Save asks no question: it stores at once, in one write, what every part changes, whatever another part
+// refuses.
 void save_settings(ui::Window& window, forms::SettingsKept& kept) {
     play_sound("tick");
     const forms::SettingsTyped typed{.new_password = window.text_of(key::new_password),
@@ -168,7 +139,7 @@ void save_settings(ui::Window& window, forms::SettingsKept& kept) {
             },
         .write =
             [&](const forms::SettingsSavePlan& checked, ui::Triggers& triggers) {
-                const std::vector<std::string> stored = write_settings(checked, typed, kept);
+                const std::vector<std::string> stored = write_settings_save(checked, typed, kept);
                 triggers.insert(triggers.end(), stored.begin(), stored.end());
             },
         .report = [&](const ui::Triggers& triggers) { report_settings(window, plan, triggers, kept); },

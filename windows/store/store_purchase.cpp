@@ -1,4 +1,5 @@
 // The Store's purchase and a guest's deposit confirmation before leaving.
+#include <cmath>
 #include <cstdint>
 #include <variant>
 
@@ -46,6 +47,32 @@ void reset_store(ui::Window& window, StoreState& state) {
     }
     state.table.show_all(window);
     window.scroll_table_to_fraction(keys::store::table, 0);
+}
+
+// Whether every amount that buying this many stores stays finite: the total, the profit and the balance
+// (or a guest's amount due) after it. A price or balance written into the database by hand can be so
+// large that a few of the item would come to more than any amount can hold.
+bool purchase_stays_finite(const StoreState& state, const Row& item, std::int64_t quantity) {
+    const auto count = static_cast<double>(quantity);
+    const double total = round_to_cents(item_amount(item, item_price) * count);
+    const double profit = round_to_cents(item_amount(item, item_profit) * count);
+    const double money_new = state.mode == "guest" ? state.money + total : state.money - total;
+    return std::isfinite(total) && std::isfinite(profit) && std::isfinite(money_new);
+}
+
+// The largest quantity from 1 to the stock whose purchase stays finite, 0 when not even one does. The
+// amounts grow with the quantity, so the quantities that stay finite run from 1 up to some bound.
+std::int64_t largest_finite_quantity(const StoreState& state, const Row& item, std::int64_t stock) {
+    if (purchase_stays_finite(state, item, stock)) {
+        return stock;
+    }
+    std::int64_t finite = 0;
+    std::int64_t too_large = stock;
+    while (too_large - finite > 1) {
+        const std::int64_t middle = finite + (too_large - finite) / 2;
+        (purchase_stays_finite(state, item, middle) ? finite : too_large) = middle;
+    }
+    return finite;
 }
 
 }  // namespace
@@ -111,8 +138,16 @@ void purchase_store_item(ui::Window& window, StoreState& state) {
                               .button_true = "Okay"});
         return;
     }
+    // The quantity offered stops where the amounts would stop being finite, the stock for any real price.
+    const std::int64_t offered = largest_finite_quantity(state, item, stock);
+    if (offered < 1) {
+        window_popup_general({.title = "Price Too Large",
+                              .text = "The price of this item is too large to be charged.",
+                              .button_true = "Okay"});
+        return;
+    }
     const std::optional<std::int64_t> chosen =
-        window_popup_purchase({.name = name, .stock = stock, .total_text = [price](std::int64_t quantity) {
+        window_popup_purchase({.name = name, .stock = offered, .total_text = [price](std::int64_t quantity) {
                                    return convert_money(price * static_cast<double>(quantity));
                                }});
     if (!chosen) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -118,6 +119,9 @@ void set_attempt_clock(std::function<std::int64_t()> clock);
 // Settings file.
 SettingValue get_value_setting(std::string_view setting);
 void set_value_setting(std::string_view setting, const SettingValue& value);
+// Stores every given setting in one replacement of the file, so a kill or a failure leaves all of them
+// written or none; of a key given twice the last value counts. An empty list leaves the file untouched.
+void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings);
 std::string get_default_admin_password();
 
 // History log and statistics.

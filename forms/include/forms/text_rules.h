@@ -1,4 +1,4 @@
-// The text rules that forms check: blank, excessive spaces and contained spaces.
+// The text rules that forms check: blank, excessive spaces, contained spaces and control characters.
 #pragma once
 
 #include <string>
@@ -12,6 +12,11 @@ bool is_blank(const std::string& text);
 std::string normal_spaces(const std::string& text);
 bool has_excessive_spaces(const std::string& text);  // text != normal_spaces(text)
 bool contains_space(const std::string& text);        // a U+0020 anywhere
+// A control character (U+0000 to U+001F or U+007F) anywhere: a pasted line feed, tab or NUL byte, which no
+// name, username or item name may hold. UTF-8 never uses these bytes inside another character.
+bool contains_control(const std::string& text);
+// Each control character replaced by a space, for normal_spaces to fold.
+std::string controls_as_spaces(std::string text);
 // The Unicode white space that normal_spaces folds: the separators and the controls tab to carriage
 // return and next line.
 bool is_white_space(char32_t character);

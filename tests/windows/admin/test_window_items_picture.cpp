@@ -177,6 +177,70 @@ TEST(WindowItemsPicture, EveryKindOfPngAndJpegBecomesThe406By406RgbForm) {
     }
 }
 
+// The chunk types of a PNG, in order.
+std::vector<QByteArray> png_chunk_types(const QByteArray& png) {
+    std::vector<QByteArray> types;
+    for (qsizetype position = 8; position + 12 <= png.size();) {
+        const auto length =
+            static_cast<qsizetype>((std::uint32_t{static_cast<unsigned char>(png[position])} << 24) |
+                                   (std::uint32_t{static_cast<unsigned char>(png[position + 1])} << 16) |
+                                   (std::uint32_t{static_cast<unsigned char>(png[position + 2])} << 8) |
+                                   std::uint32_t{static_cast<unsigned char>(png[position + 3])});
+        types.push_back(png.mid(position + 4, 4));
+        position += length + 12;
+    }
+    return types;
+}
+
+// A chunk with its length and checksum.
+QByteArray png_chunk(const QByteArray& type, const QByteArray& content) {
+    QByteArray chunk;
+    const auto length = static_cast<std::uint32_t>(content.size());
+    for (int index = 0; index < 4; ++index) {
+        chunk.append(static_cast<char>((length >> (24 - 8 * index)) & 0xFF));
+    }
+    const std::uint32_t crc = crc32(type + content);
+    chunk += type + content;
+    for (int index = 0; index < 4; ++index) {
+        chunk.append(static_cast<char>((crc >> (24 - 8 * index)) & 0xFF));
+    }
+    return chunk;
+}
+
+// A small PNG carrying megabytes of text and a colour profile: only the pixels are stored, in a small file.
+TEST(WindowItemsPicture, APngsTextAndProfileChunksAreNotStored) {
+    QImage dot(100, 100, QImage::Format_RGB888);
+    dot.fill(QColor(200, 40, 90));
+    QByteArray png = encoded(dot, "PNG");
+    const QByteArray text =
+        png_chunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(qsizetype{5} * 1024 * 1024, 'x'));
+    const QByteArray profile = png_chunk("iCCP", "sRGB" + QByteArray(2, '\0') + QByteArray(300, 'p'));
+    png.insert(33, text + profile);  // after the signature and the header chunk
+    png.insert(png.size() - 12, png_chunk("zTXt", QByteArray(1000, 'z')));
+    write_file("commented.png", png);
+
+    const std::optional<QByteArray> stored = read_item_picture("commented.png");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_LT(stored->size(), 64 * 1024);
+    for (const QByteArray& type : png_chunk_types(*stored)) {
+        EXPECT_TRUE(type == "IHDR" || type == "IDAT" || type == "IEND" || type == "pHYs")
+            << type.toStdString();
+    }
+    const QImage shown = QImage::fromData(*stored, "PNG");
+    EXPECT_TRUE(shown.textKeys().isEmpty());
+    EXPECT_EQ(shown.pixelColor(200, 200), QColor(200, 40, 90));
+}
+
+// A genuine picture too large to decode whole, decoded at an eighth of its size, well inside the limit.
+TEST(WindowItemsPicture, AVeryLargeJpegDecodedScaledDownIsAccepted) {
+    QImage huge(8200, 8200, QImage::Format_Grayscale8);  // 4 bytes a pixel of it would pass the limit
+    huge.fill(QColor(128, 128, 128));
+    write_file("huge.jpg", encoded(huge, "JPEG"));
+    const std::optional<QByteArray> stored = read_item_picture("huge.jpg");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(QImage::fromData(*stored, "PNG").size(), QSize(406, 406));
+}
+
 TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureStays) {
     QImage photo(300, 200, QImage::Format_RGB32);
     photo.fill(QColor(10, 200, 30));

@@ -11,6 +11,7 @@
 #include "admin/settings_keys.h"
 #include "common/popup_seen.h"
 #include "data/data.h"
+#include "data/settings_file.h"
 #include "entry/admin_password.h"
 #include "testing/test_driver.h"
 #include "ui/popup_admin_password_keys.h"
@@ -291,6 +292,32 @@ TEST(WindowSettings, ARefusedPartKeepsWhatTheOtherPartsStored) {
     EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{false});
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
     EXPECT_TRUE(verify_password("7061", stored_admin_password()));
+}
+
+// A debt that cannot be stored (here: it would make the file larger than can be read back) is refused as
+// an invalid amount, and the Save still stores its other changes, together, in the same order of popups.
+TEST(WindowSettings, ADebtThatCannotBeStoredLeavesTheOtherChangesStored) {
+    init_settings_window();
+    set_value_setting("Guest Mode Enabled", true);
+    // Padded to two bytes below the largest file: "false" for "true" fits, "1000.5" for "30.0" does not.
+    for (int filler = 0; largest_settings_file - settings_file().size() > 4000; ++filler) {
+        set_value_setting("Filler " + std::to_string(filler), std::string(3900, 'x'));
+    }
+    // "Pad: 'x...'" and its line break: a long text is quoted.
+    set_value_setting("Pad", std::string(largest_settings_file - settings_file().size() - 2 - 8, 'x'));
+    ASSERT_EQ(settings_file().size(), largest_settings_file - 2);
+
+    run_script(window_settings, joined({
+                                    {pick(guest_mode, "False"), retype_debt("1000.50")},
+                                    typed_passwords("4321", "4321"),
+                                    {press(Qt::Key_Return)},
+                                    popups({password_changed, debt_invalid, guest_changed("False")}),
+                                    {expect_focus(new_password), expect_text(max_user_debt, "$30.00")},
+                                    {press(Qt::Key_Escape)},
+                                }));
+    EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{false});
+    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
+    EXPECT_TRUE(verify_password("4321", stored_admin_password()));
 }
 
 TEST(WindowSettings, GoBackDropsWhatWasNotSaved) {

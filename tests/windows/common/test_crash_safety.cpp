@@ -1,5 +1,5 @@
-// A child process buys or pays in a loop and is killed with SIGKILL at random moments, many times over:
-// afterwards every action is whole or absent and the database is sound.
+// A child process buys, pays or saves the Settings in a loop and is killed with SIGKILL at random moments,
+// many times over: afterwards every action is whole or absent and the database is sound.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -25,6 +26,9 @@ struct KillCounts {
     int kills = 0;
     int inside_a_write = 0;  // a journal was left behind: the kill fell inside a transaction
 };
+
+// Called after each kill with what the child wrote on standard output after its "ready".
+using AfterKill = std::function<void(const std::string& told)>;
 
 // The moments of the kills are drawn from a seed, fresh at every run unless TUCKBOOK_CRASH_SEED gives one.
 // The seed is printed on the test's output and named in every failure; to replay a failure, run it again
@@ -50,9 +54,20 @@ class CrashSafety : public testing::Test {
     const testing::ScopedTrace trace_{__FILE__, __LINE__, "seed " + std::to_string(seed)};
 };
 
-KillCounts kill_at_random_moments(const char* mode, unsigned seed) {
+std::string read_to_end(int descriptor) {
+    std::string told;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0) {
+        told.append(buffer, static_cast<std::size_t>(got));
+    }
+    return told;
+}
+
+KillCounts kill_at_random_moments(const char* mode, unsigned seed, int longest_delay_microseconds = 20'000,
+                                  const AfterKill& after_kill = {}) {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay_microseconds(0, 20'000);
+    std::uniform_int_distribution<int> delay_microseconds(0, longest_delay_microseconds);
 
     KillCounts counts;
     for (int round = 0; round < kills; ++round) {
@@ -71,11 +86,12 @@ KillCounts kill_at_random_moments(const char* mode, unsigned seed) {
         pollfd waiting{ready[0], POLLIN, 0};
         char answer = 0;
         const bool started = ::poll(&waiting, 1, 30'000) == 1 && ::read(ready[0], &answer, 1) == 1;
-        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delay_microseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        const std::string told = read_to_end(ready[0]);
+        ::close(ready[0]);
         if (!started || !WIFSIGNALED(status)) {
             ADD_FAILURE() << "the child did not run until it was killed (status " << status << ")";
             return counts;
@@ -84,6 +100,9 @@ KillCounts kill_at_random_moments(const char* mode, unsigned seed) {
         std::error_code error;
         if (std::filesystem::file_size("Data/Database.db-journal", error) > 0 && !error) {
             ++counts.inside_a_write;
+        }
+        if (after_kill) {
+            after_kill(told);
         }
     }
     return counts;
@@ -178,4 +197,37 @@ TEST_F(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
         }
         EXPECT_TRUE(told_a_stored_balance) << text;
     }
+}
+
+// The child saves all four settings to one set and back again; every kill, also one inside a Save, leaves
+// a file that reads as one whole set.
+TEST_F(CrashSafety, EverySettingsSaveIsWholeHoweverOftenTheSaverIsKilled) {
+    init_storage();
+    set_value_setting("Launch Program Setup Wizard", false);  // the second set, as the child starts on
+    int inside_a_save = 0;
+    int first_set = 0;
+    int second_set = 0;
+    const auto check_settings = [&](const std::string& told) {
+        inside_a_save += !told.empty() && told.back() == 'b';
+        const bool launch = value_boolean(get_value_setting("Launch Program Setup Wizard"));
+        const bool guest = value_boolean(get_value_setting("Guest Mode Enabled"));
+        const double debt = value_amount(get_value_setting("Max User Debt"));
+        const bool password_of_first_set =
+            verify_password("4321", value_text(get_value_setting("Admin Password")));
+        if (launch && guest && debt == 12.5 && password_of_first_set) {
+            ++first_set;
+        } else if (!launch && !guest && debt == 30.0 && !password_of_first_set) {
+            ++second_set;
+        } else {
+            ADD_FAILURE() << "a kill left half a Save: wizard " << launch << ", guests " << guest << ", debt "
+                          << debt << ", password 4321 " << password_of_first_set;
+        }
+    };
+    // A Save takes about as long as hashing the password, so the kills are spread over several Saves.
+    const KillCounts counts = kill_at_random_moments("settings", seed, 400'000, check_settings);
+    ASSERT_EQ(counts.kills, kills);
+    RecordProperty("kills_inside_a_save", inside_a_save);
+    EXPECT_GT(inside_a_save, 0) << "no kill fell inside a Save: the check proved nothing";
+    EXPECT_GT(first_set, 0) << "the child never finished a Save";
+    EXPECT_GT(second_set, 0) << "the child never finished a second Save";
 }

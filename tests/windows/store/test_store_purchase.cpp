@@ -115,6 +115,38 @@ TEST(StorePurchase, ThePopupsTotalIsTheMoneyTextOfTheExactProduct) {
     EXPECT_TRUE(history().empty());
 }
 
+// A price written into the database by hand as 1e308: the popup offers only as many as keep the total and
+// the balance finite, and once not even one does, the item cannot be bought; the program goes on.
+TEST(StorePurchase, AHugeStoredPriceBoundsTheQuantityAndNeverEndsTheProgram) {
+    init_shop(0.0);
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{1e308});
+    const std::string one = "Purchase x 1 \"Cola\" for " + convert_money(1e308) + "?";
+    run_script(
+        [] { return window_store("ann", "user"); },
+        {
+            type(search, "cola"),
+            press(Qt::Key_Return),
+            expect_popup("Confirm Purchase", one),
+            press(Qt::Key_Up),  // two would cost more than any amount can hold
+            expect_popup("Confirm Purchase", one),
+            press(Qt::Key_Down),
+            expect_popup("Confirm Purchase", one),
+            press(Qt::Key_Return),
+            expect_popup("Purchase Complete", "You purchased 1 x \"Cola\" for " + convert_money(1e308) + "."),
+            press(Qt::Key_Return),
+            // A balance of -1e308 cannot take another.
+            type(search, "cola"),
+            press(Qt::Key_Return),
+            expect_popup("Price Too Large", "The price of this item is too large to be charged."),
+            press(Qt::Key_Return),
+            expect_text(selection, " Cola "),
+            press(Qt::Key_Escape),
+        });
+    EXPECT_EQ(user_value("Balance"), Value{-1e308});
+    EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{9}});
+    EXPECT_EQ(history().size(), 1U);
+}
+
 TEST(StorePurchase, ChargesTheUsersBalanceAndLogsTheMode) {
     for (const std::string mode : {"user", "admin"}) {
         SCOPED_TRACE(mode);

@@ -1,0 +1,37 @@
+#include <functional>
+#include <set>
+
+#include "data/data.h"
+#include "data/settings_file.h"
+
+void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings) {
+    if (settings.empty()) {
+        return;
+    }
+    const YAML::Node file = read_settings_file();
+    std::set<std::string, std::less<>> replaced;
+    for (const auto& setting : settings) {
+        replaced.insert(setting.first);
+    }
+    std::map<std::string, std::string> lines;
+    for (const auto& entry : file) {
+        if (!entry.first.IsScalar()) {
+            throw SettingsError(settings_path() + " has a key that is not text");
+        }
+        const std::string& key = entry.first.Scalar();
+        // The values being replaced are not looked at; of a repeated key the first is the one reads see.
+        if (replaced.contains(key) || lines.contains(key)) {
+            continue;
+        }
+        if (key == "Admin Password" && entry.second.IsScalar() && entry.second.Tag() == "?") {
+            // Kept as the text it is read as, even where it looks like a number.
+            lines.emplace(key, format_setting_text(entry.second.Scalar()));
+        } else {
+            lines.emplace(key, format_setting_node(entry.second, key));
+        }
+    }
+    for (const auto& [setting, value] : settings) {
+        lines.insert_or_assign(setting, format_setting_value(value));
+    }
+    write_settings_file(lines);
+}
