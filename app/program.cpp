@@ -59,7 +59,7 @@ class BackupBesideFirstWindow {
     BackupBesideFirstWindow() {
         QTimer::singleShot(0, &owner_, [this] {
             task_.start(
-                [](std::stop_token stop) { backup_database(std::chrono::system_clock::now(), stop); });
+                [](const std::stop_token& stop) { backup_database(std::chrono::system_clock::now(), stop); });
         });
     }
     void rethrow_failure() { task_.rethrow_failure(); }

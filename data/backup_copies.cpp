@@ -196,7 +196,7 @@ std::optional<CopyName> parse_copy_name(const std::string& file_name) {
 fs::path backups_folder() {
     // The copies hold what Database.db holds: only their owner may read them. An existing folder keeps
     // its permissions.
-    const fs::path folder = backups_folder_path();
+    fs::path folder = backups_folder_path();
     make_private_folder(folder);
     return folder;
 }

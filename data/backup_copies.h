@@ -50,7 +50,7 @@ void make_copy(const std::filesystem::path& copy);
 // then the oldest of each of the 8 weeks before them, then the oldest of each of the 12 months before those.
 // Names dated after today are left alone and not counted. A stop asked for before the deletions leaves every
 // copy in place.
-void keep_retained_copies(std::chrono::system_clock::time_point now, std::stop_token stop);
+void keep_retained_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop);
 
 // Held by each backup for its whole run, so the day's copy on its thread and a copy before a change never
 // work on the folder at the same time.

@@ -7,7 +7,7 @@
 namespace fs = std::filesystem;
 using namespace backup_copies;
 
-void backup_database(std::chrono::system_clock::time_point now, std::stop_token stop) {
+void backup_database(std::chrono::system_clock::time_point now, const std::stop_token& stop) {
     const std::scoped_lock folder_held(folder_mutex());
     const fs::path copy = backups_folder() / daily_copy_name(now);
     if (fs::exists(copy)) {

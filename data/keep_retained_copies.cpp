@@ -89,7 +89,7 @@ void keep_oldest_of_each(std::vector<Copy*>& left, std::size_t count, PeriodOf p
 
 }  // namespace
 
-void keep_retained_copies(std::chrono::system_clock::time_point now, std::stop_token stop) {
+void keep_retained_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop) {
     std::vector<Copy> copies;
     if (!sound_copies(now, stop, copies)) {
         return;

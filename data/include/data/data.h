@@ -58,7 +58,7 @@ void unlock_data_folder();
 // that cannot be made or fails the check throws, and no backup is deleted; a stop asked for while the older
 // copies are checked deletes none either. Runs on any thread, on connections of its own.
 void backup_database(std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
-                     std::stop_token stop = {});
+                     const std::stop_token& stop = {});
 // A copy "Database YYYY-MM-DD HHMM.db" taken right before a large change (a History trim, a deletion of
 // many rows), unless one was taken within the last hour; kept as a copy of that day.
 void backup_database_before_change(
