@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "data/background_task.h"
 #include "data/data.h"
 #include "data/data_root.h"
 #include "ui/audio_mixer.h"
@@ -47,6 +49,25 @@ class OpenAudioMixer {
 
   private:
     QObject owner_;  // ends the connection with this object, whether or not it has fired
+};
+
+// The day's backup is made once the first window is shown (the first time the toolkit handles its events),
+// beside it on a thread of its own: a large database never holds up the start. Its failure is rethrown
+// when the window loop next changes window, and the program's end waits for it.
+class BackupBesideFirstWindow {
+  public:
+    BackupBesideFirstWindow() {
+        QTimer::singleShot(0, &owner_, [this] {
+            task_.start(
+                [](const std::stop_token& stop) { backup_database(std::chrono::system_clock::now(), stop); });
+        });
+    }
+    void rethrow_failure() { task_.rethrow_failure(); }
+    void finish() { task_.finish(); }
+
+  private:
+    BackgroundTask task_;
+    QObject owner_;  // goes first: a start that has not come yet never comes
 };
 
 // The states of the window loop and the modes a Store is opened in. Windows name them by text; the loop
@@ -177,7 +198,7 @@ void program() {
     }
     init_storage();
     check_storage();  // a damaged file ends the start here, naming what differs
-    backup_database();
+    BackupBesideFirstWindow backup;
 
     if (is_setup_wizard_due()) {
         if (window_program_setup_wizard()) {
@@ -192,7 +213,9 @@ void program() {
     Session session{parse_window_state(window_state), std::nullopt, Mode::user};
     while (session.state != WindowState::exit) {
         session = run_window(session);
+        backup.rethrow_failure();
     }
+    backup.finish();
 
     // The last sound (the tick of the last button, or a longer one) is heard whole before the mixer closes;
     // the longest sound lasts 2.2 seconds.

@@ -184,6 +184,9 @@ TEST(FailureShown, AFullDiskSaysTheDiskIsFull) {
     } const unmount{disk};
     prepare(disk / "working",
             {.name = "full", .settings = healthy_settings, .sql = "", .first_line = "", .plain_words = ""});
+    // Without its database the start must write one, which the full disk refuses; the day's backup would
+    // fail too, but only beside the first window.
+    fs::remove(disk / "working" / "Data" / "Database.db");
     const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(filler, 0);
     for (const std::size_t size : {std::size_t{65536}, std::size_t{1}}) {

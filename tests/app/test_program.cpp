@@ -189,6 +189,41 @@ TEST(Program, WelcomeToInfoAndBackToWelcomeThenExit) {
                         }));
 }
 
+// The day's backup is made beside the first window, which shows whatever becomes of it; its failure still
+// ends the program the way a failure of the window loop does.
+TEST(Program, TheFirstWindowShowsBeforeTheBackupAndItsFailureEndsTheProgram) {
+    prepare_set_up_computer();
+    std::ofstream("Data/Backups") << "a file where the folder belongs";
+    try {
+        run_script(program, concatenated({
+                                {
+                                    expect_title(ui::main_title("Welcome")),
+                                    press(Qt::Key_End),
+                                    expect_title(ui::main_title("Info")),
+                                    press(Qt::Key_Escape),
+                                },
+                                exit_from_welcome,
+                            }));
+        FAIL() << "the backup's failure was lost";
+    } catch (const std::runtime_error& failure) {
+        // Reported at the first change of window after it, or at the end at the latest.
+        EXPECT_NE(std::string(failure.what()).find("Data/Backups"), std::string::npos) << failure.what();
+    }
+}
+
+// A start with a backup due makes the day's copy beside the Welcome window.
+TEST(Program, TheDaysCopyIsMadeByTheEndOfTheRun) {
+    prepare_set_up_computer();
+    run_script(program, exit_from_welcome);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator("Data/Backups")) {
+        copies.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies.front().starts_with("Database ")) << copies.front();
+    EXPECT_TRUE(copies.front().ends_with(".db")) << copies.front();
+}
+
 TEST(Program, TheProfileWindowServesTheStoresUserAndLeadsBackToTheSameStore) {
     prepare_set_up_computer();
     init_users();

@@ -1,10 +1,14 @@
-// The daily backup of the database: one a day, the newest 14, each a database that opens and reads.
+// The daily backup of the database: one a day, each a database that opens and reads.
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "data_fixture.h"
@@ -76,24 +80,6 @@ TEST_F(DatabaseBackup, RestoringACopyBringsBackItsRows) {
     EXPECT_EQ(std::get<double>(query_value("SELECT Balance FROM Users")), 12.25);
 }
 
-TEST_F(DatabaseBackup, KeepsTheNewestFourteenAndLeavesOtherFilesAlone) {
-    fs::create_directories("Data/Backups");
-    std::ofstream("Data/Backups/notes.txt") << "kept by hand";
-    std::ofstream("Data/Backups/Database old.db") << "kept by hand";
-    for (int day = 1; day <= 20; ++day) {
-        backup_database(noon(2026, 5, day));
-    }
-    std::vector<std::string> expected;
-    for (int day = 7; day <= 20; ++day) {
-        expected.push_back("Database 2026-05-" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
-                           ".db");
-    }
-    expected.push_back("Database old.db");
-    expected.push_back("notes.txt");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder_names("Data/Backups"), expected);
-}
-
 // A copy of a damaged database fails its check: nothing is renamed into place and no older copy goes.
 TEST_F(DatabaseBackup, ADamagedDatabaseDeletesNoOlderBackup) {
     for (int row = 0; row < 200; ++row) {
@@ -121,6 +107,66 @@ TEST_F(DatabaseBackup, AHalfCopyLeftByAnInterruptedStartIsRedone) {
     backup_database(noon(2026, 7, 1));
     EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-07-01.db"});
     EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-07-01.db", "linus"), 3.0);
+}
+
+// Copies before a change carry the minute, and a second change within the hour shares the first one's copy.
+TEST_F(DatabaseBackup, ACopyBeforeAChangeIsMadeAtMostOnceAnHour) {
+    insert_user("ada", 1.0);
+    const auto at = noon(2026, 8, 3) + std::chrono::minutes(5);  // 12:05
+    struct Step {
+        std::chrono::minutes after;
+        double balance;
+        std::vector<std::string> names;
+    };
+    const std::vector<Step> steps = {
+        {std::chrono::minutes(0), 1.0, {"Database 2026-08-03 1205.db"}},
+        {std::chrono::minutes(59), 2.0, {"Database 2026-08-03 1205.db"}},
+        {std::chrono::minutes(60), 3.0, {"Database 2026-08-03 1205.db", "Database 2026-08-03 1305.db"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.after.count());
+        execute_sql("UPDATE Users SET Balance = " + std::to_string(step.balance));
+        backup_database_before_change(at + step.after);
+        EXPECT_EQ(folder_names("Data/Backups"), step.names);
+    }
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-08-03 1205.db", "ada"), 1.0);
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-08-03 1305.db", "ada"), 3.0);
+
+    // A damaged copy of the last hour does not stand for one: it is moved aside and the copy made.
+    write_text_file("Data/Backups/Database 2026-08-03 1305.db", "");
+    backup_database_before_change(at + std::chrono::minutes(61));
+    EXPECT_EQ(folder_names("Data/Backups/Damaged"), std::vector<std::string>{"Database 2026-08-03 1305.db"});
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-08-03 1306.db", "ada"), 3.0);
+}
+
+// A process killed while it copies leaves only the half copy under its temporary name: nothing counts it,
+// and the next backup makes the day's copy whole.
+TEST_F(DatabaseBackup, AKillDuringTheCopyLeavesNoCopyAndTheNextStartMakesIt) {
+    insert_user("ada", 4.0);
+    // Large enough that the copy and its check take a while.
+    execute_sql(R"sql(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)
+                      INSERT INTO Items ("ID", "Name", "Image") SELECT i, 'item ' || i, randomblob(1000000) FROM n)sql");
+    fs::create_directories("Data/Backups");
+    const fs::path partial = "Data/Backups/Database 2026-09-01.db.partial";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        backup_database(noon(2026, 9, 1));
+        _exit(0);
+    }
+    const auto give_up_at = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(partial) && std::chrono::steady_clock::now() < give_up_at) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be cut short";
+    EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-09-01.db.partial"});
+
+    backup_database(noon(2026, 9, 1));
+    EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-09-01.db"});
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-09-01.db", "ada"), 4.0);
 }
 
 }  // namespace

@@ -86,9 +86,10 @@ std::string window_admin_control_panel() {
                      window.close();
                      return "test";
                  })
-        // Trimmed here, on every opening, so the History window stays fast.
+        // Trimmed here, on every opening, so the History window stays fast; the rows it drops are kept in a
+        // copy of the database made right before.
         .after_shown([] {
-            if (clean_history()) {
+            if (clean_history([] { backup_database_before_change(); })) {
                 window_popup_general({.title = "History Cleaned",
                                       .icon = "success",
                                       .text = "History exceeded 500 rows and was trimmed to 120.",

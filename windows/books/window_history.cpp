@@ -22,6 +22,7 @@ namespace {
 constexpr const char* key_table = keys::history::table;
 constexpr const char* key_export = keys::history::export_table;
 constexpr const char* key_delete = keys::history::delete_rows;
+constexpr std::size_t rows_deleted_without_backup = 50;
 constexpr int visible_rows = 30;
 
 // What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.
@@ -161,6 +162,10 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     identifiers.reserve(selection.size());
     for (const int row : selection) {
         identifiers.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
+    }
+    // A large deletion can be undone from the copy of the database made right before it.
+    if (identifiers.size() > rows_deleted_without_backup) {
+        backup_database_before_change();
     }
     // One deletion per row, all in one transaction: a crash leaves the whole selection or none of it.
     in_transaction([&] {

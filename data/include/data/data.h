@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,10 +57,19 @@ bool lock_data_folder();
 void unlock_data_folder();
 
 // Keeps a copy of Database.db in the Data folder's Backups/, "Database YYYY-MM-DD.db", made at the first call
-// of each local day with SQLite's online backup and verified by its integrity check; only then are the
-// backups beyond the newest 14 deleted. A copy that cannot be made or fails the check throws, and no backup
-// is deleted.
-void backup_database(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+// of each local day with SQLite's online backup and verified by its integrity check. A copy of today that no
+// longer passes its check is moved aside and made again. After a new copy, the folder keeps every copy of
+// the 14 newest days, then the oldest of each of the 8 weeks before them, then the oldest of each of the 12
+// months before those. Only files that open as SQLite, pass quick_check and hold the store's tables are
+// counted; a damaged one is moved to Backups/Damaged/, and a name dated after today is left alone. A copy
+// that cannot be made or fails the check throws, and no backup is deleted; a stop asked for while the older
+// copies are checked deletes none either. Runs on any thread, on connections of its own.
+void backup_database(std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
+                     const std::stop_token& stop = {});
+// A copy "Database YYYY-MM-DD HHMM.db" taken right before a large change (a History trim, a deletion of
+// many rows), unless one was taken within the last hour; kept as a copy of that day.
+void backup_database_before_change(
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Runs writes with every database call inside on one connection, in one transaction (BEGIN IMMEDIATE ...
 // COMMIT): a user action that writes several rows is stored whole or not at all. An exception rolls the
@@ -134,7 +144,8 @@ struct HistoryEntry {
     std::optional<double> profit{};
 };
 void append_history(const HistoryEntry& entry);  // append_history({.mode = "Admin", ...})
-bool clean_history();
+// Trims the log when it is due; before_trimming runs first, inside the trim's transaction.
+bool clean_history(const std::function<void()>& before_trimming = {});
 double get_stat_credit();
 double get_stat_debt();
 double get_stat_profit();

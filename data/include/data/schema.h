@@ -11,6 +11,9 @@ struct TableSchema {
     std::string_view name;
     std::span<const std::string_view> columns;
     std::string_view definition;  // the CREATE TABLE statement
+    // Whether every backup must hold the table: the books do; a table the program added later (the
+    // password tries) is made at start when a copy from before it is put back.
+    bool in_every_copy = true;
 };
 
 namespace schema_detail {
@@ -81,7 +84,8 @@ inline constexpr std::array<TableSchema, 5> database_tables{{
     "Key" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Key") = 'text'),
     "Failures" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Failures") = 'integer'),
     "Last Failure" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Last Failure") = 'integer')
-))sql"},
+))sql",
+     false},
 }};
 
 // The schema entry of a table, or std::invalid_argument for a name outside the schema.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,29 @@ TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
             EXPECT_EQ(get_data_table("History").size(), 499u);
         }
     }
+}
+
+// The trimmed rows stay in a copy of the database made right before the trim, and only a trim makes one.
+TEST_F(WindowAdminControlPanel, ATrimIsPrecededByACopyOfTheWholeLog) {
+    add_history_rows(499);
+    run_script(window_admin_control_panel, {expect_title(panel_title), press(Qt::Key_1)});
+    EXPECT_FALSE(std::filesystem::exists("Data/Backups"));
+    add_history_rows(1);
+    run_script(window_admin_control_panel,
+               {expect_popup("History Cleaned", "History exceeded 500 rows and was trimmed to 120."),
+                press(Qt::Key_Return), press(Qt::Key_1)});
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator("Data/Backups")) {
+        copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(std::regex_match(copies.front().filename().string(),
+                                 std::regex(R"(Database \d{4}-\d{2}-\d{2} \d{4}\.db)")))
+        << copies.front();
+    const std::filesystem::path live = "Data/Database.db";
+    std::filesystem::rename(live, "trimmed.db");
+    std::filesystem::copy_file(copies.front(), live);
+    EXPECT_EQ(get_data_table("History").size(), 500u);
 }
 
 TEST_F(WindowAdminControlPanel, TestWindowGoesBackToThePanel) {

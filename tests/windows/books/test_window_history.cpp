@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -266,6 +267,39 @@ TEST_F(WindowHistory, DeletesTheHighlightedRowsByTheirIdentifiers) {
         identifiers.push_back(std::get<std::int64_t>(row[0]));
     }
     EXPECT_EQ(identifiers, (std::vector<std::int64_t>{1, 3, 4, 6}));
+}
+
+// Deleting more than 50 rows first copies the database, so a wrong selection can be undone.
+TEST_F(WindowHistory, DeletingMoreThanFiftyRowsIsPrecededByACopy) {
+    for (const int rows : {50, 51}) {
+        SCOPED_TRACE(rows);
+        std::filesystem::remove_all("Data/Backups");
+        add_numbered_entries(rows);
+        run_script(window_history,
+                   {click_row(table, 0, Qt::NoModifier), click_row(table, rows - 1, Qt::ShiftModifier),
+                    expect_selected_rows(table,
+                                         [rows] {
+                                             std::vector<int> all(static_cast<std::size_t>(rows));
+                                             std::iota(all.begin(), all.end(), 0);
+                                             return all;
+                                         }()),
+                    press(Qt::Key_Delete), confirm_delete_asked, press(Qt::Key_Return),
+                    expect_popup("Selection Deleted", "The selected rows have been deleted."),
+                    press(Qt::Key_Return), press(Qt::Key_Escape)});
+        EXPECT_TRUE(get_data_table("History").empty());
+        std::vector<std::filesystem::path> copies;
+        if (std::filesystem::exists("Data/Backups")) {
+            for (const auto& entry : std::filesystem::directory_iterator("Data/Backups")) {
+                copies.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(copies.size(), rows > 50 ? 1u : 0u);
+        if (rows > 50) {
+            std::filesystem::rename("Data/Database.db", "deleted.db");
+            std::filesystem::copy_file(copies.front(), "Data/Database.db");
+            EXPECT_EQ(get_data_table("History").size(), 51u);
+        }
+    }
 }
 
 TEST_F(WindowHistory, ThirtyRowsAndTheButtonsFitTheWindow) {

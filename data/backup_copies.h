@@ -1,0 +1,59 @@
+// What the backups share: the names of the copies, the check that tells a copy from a damaged or foreign
+// file, the making of one copy, and which copies are kept. Only the backup functions of the store use it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+namespace backup_copies {
+
+// A moment as the names of the copies give it: the local day (days since 1970-01-01) and the minute of it.
+struct LocalMinute {
+    int day = 0;
+    int minute = 0;
+    int total_minutes() const { return day * 24 * 60 + minute; }
+};
+LocalMinute local_minute(std::chrono::system_clock::time_point now);
+
+// "Database 2026-03-01.db", the day's copy made after the start, and "Database 2026-03-01 1405.db", a copy
+// made right before a large change.
+std::string daily_copy_name(std::chrono::system_clock::time_point now);
+std::string timed_copy_name(std::chrono::system_clock::time_point now);
+
+// The moment a copy's name gives (minute -1 for a day's copy), or none for any other name or a date that
+// does not exist.
+struct CopyName {
+    int day = 0;
+    int minute = -1;
+};
+std::optional<CopyName> parse_copy_name(const std::string& file_name);
+
+// Data/Backups, created for its owner alone when it is missing.
+std::filesystem::path backups_folder();
+
+// Why the file cannot stand for a copy of the database, or none when it opens as SQLite, passes the check
+// (PRAGMA quick_check or integrity_check) and holds every table of the store with its columns in order.
+std::optional<std::string> copy_fault(const std::filesystem::path& file, const char* check = "quick_check");
+
+// Moves a damaged file into Backups/Damaged/ (never over another one there), where its owner can look at it.
+void move_aside(const std::filesystem::path& file);
+
+// Copies Database.db to `copy` through "<copy>.partial", verified by its integrity check before the rename,
+// so no half copy ever stands under a copy's name. Throws std::runtime_error when it cannot.
+void make_copy(const std::filesystem::path& copy);
+
+// Moves the damaged copies aside and deletes the ones beyond what is kept: every copy of the 14 newest days,
+// then the oldest of each of the 8 weeks before them, then the oldest of each of the 12 months before those.
+// Names dated after today are left alone and not counted. A stop asked for before the deletions leaves every
+// copy in place.
+void keep_retained_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop);
+
+// Held by each backup for its whole run, so the day's copy on its thread and a copy before a change never
+// work on the folder at the same time.
+std::mutex& folder_mutex();
+
+}  // namespace backup_copies
