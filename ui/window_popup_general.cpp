@@ -60,7 +60,7 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup) {
     loop.back_to(key::button_false, Qt::Key_Escape, false)
         .on_idle([&] {
             window.close();
-            return std::optional<std::optional<bool>>(false);
+            return std::optional<std::optional<bool>>(std::in_place, false);
         })
         .ends_on(key::button_none, [&] { return ui::leave(window, std::optional<bool>{}); })
         .ends_on(key::button_true, [&] { return ui::leave(window, std::optional<bool>{true}); })

@@ -54,7 +54,7 @@ std::optional<std::int64_t> window_popup_purchase(const PopupPurchase& purchase)
         .back_to(key::button_cancel, Qt::Key_Escape, std::nullopt)
         .on_idle([&] {
             window.close();
-            return std::optional<std::optional<std::int64_t>>(std::nullopt);
+            return std::optional<std::optional<std::int64_t>>(std::in_place, std::nullopt);
         })
         .on(key::button_decrease, Qt::Key_Down,
             [&] {

@@ -108,6 +108,9 @@ class EventLoop {
                 if (std::optional<Result> result = (*handler)()) {
                     return std::move(*result);
                 }
+                if (event == idle_timeout) {  // it would come again at once
+                    throw std::logic_error("A window's idle handler did not end its loop.");
+                }
                 continue;
             }
             if (window_.first_pass()) {
