@@ -11,6 +11,7 @@
 #include <deque>
 #include <sstream>
 
+#include "ui/idle.h"
 #include "ui/play_sound.h"
 
 namespace ui::testing {
@@ -71,6 +72,8 @@ Driver::Driver(Script script) {
     set_display_dimensions_override(DisplayDimensions{1920, 1080});
     clear_file_dialog_answers();
     take_played_sounds();
+    stop_idle_clock(true);
+    note_input();  // the script starts where the user sits
 }
 
 Driver::~Driver() {
@@ -79,6 +82,7 @@ Driver::~Driver() {
     set_wait_hook(nullptr);
     set_display_dimensions_override(std::nullopt);
     clear_file_dialog_answers();  // an answer left over never reaches the next script
+    stop_idle_clock(false);
 }
 
 void Driver::finish() {
@@ -106,6 +110,13 @@ Step act(const std::string& description, std::function<void(Window& window)> act
     return {description, std::move(action)};
 }
 
+Step idle_for(double seconds) {
+    std::ostringstream text;
+    text << "stay idle for " << seconds << " seconds";
+    return act(text.str(),
+               [seconds](Window&) { advance_idle_clock(std::chrono::duration<double>(seconds)); });
+}
+
 Step type(const std::string& key, const std::string& text) {
     return act("type " + quoted(text) + " into " + key, [key, text](Window& window) {
         QWidget* element = window.widget(key);
@@ -121,6 +132,7 @@ Step press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 Step click(const std::string& key) {
     return act("click " + key, [key](Window& window) {
+        note_input();
         QWidget* element = window.widget(key);
         if (auto* button = qobject_cast<QAbstractButton*>(element)) {
             button->click();
@@ -157,13 +169,17 @@ Step pick(const std::string& key, const std::string& item) {
         if (index < 0) {
             fail(window, "no choice " + quoted(item) + " in " + key);
         }
+        note_input();
         choice->setCurrentIndex(index);
         emit choice->activated(index);
     });
 }
 
 Step close_window() {
-    return act("close the window with its close button", [](Window& window) { window.dialog()->close(); });
+    return act("close the window with its close button", [](Window& window) {
+        note_input();
+        window.dialog()->close();
+    });
 }
 
 Step answer_file_dialog(const std::string& path) {

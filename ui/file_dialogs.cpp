@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/window.h"
+#include "ui/idle.h"
+#include "ui/window_internal.h"
 
 namespace {
 
@@ -34,8 +35,13 @@ std::string answered_or_failed(const std::string& title, const std::string& star
 std::string run_dialog(QFileDialog& dialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
+    // Left idle, the dialog is cancelled, and the window beneath then times out as well.
     while (dialog.isVisible()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (ui::is_idle_time_up()) {
+            dialog.reject();
+            break;
+        }
+        ui::wait_for_input(true);
     }
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};

@@ -2,17 +2,39 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "ui/idle.h"
 #include "ui/window_internal.h"
 
 namespace ui {
 
 namespace {
 
+bool is_input(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Window-wide key bindings: a bound key raises its event even while a field has the focus. Filtering at
-// the application level sees the key before the field (and before Tab moves the focus).
+// the application level sees the key before the field (and before Tab moves the focus). Every key and
+// mouse event it sees also starts the idle time again.
 class KeyBindingFilter : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (is_input(event->type())) {
+            note_input();
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
             return false;
         }

@@ -1,4 +1,5 @@
 #include "ui/audio_mixer.h"
+#include "ui/idle.h"
 #include "ui/play_sound.h"
 #include "ui/process_state.h"
 #include "ui/window.h"
@@ -9,4 +10,5 @@ void ui::reset_process_state() {
     clear_file_dialog_answers();
     take_played_sounds();
     close_audio_mixer();
+    reset_idle_state();
 }

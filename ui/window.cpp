@@ -4,9 +4,12 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "ui/idle.h"
 #include "ui/table_model.h"
 #include "ui/window_internal.h"
 
@@ -131,12 +134,30 @@ Event Window::read() {
             events_.pop_front();
             return event;
         }
+        if (times_out_ && is_idle_time_up()) {
+            return idle_timeout;
+        }
         if (current_wait_hook != nullptr) {
             current_wait_hook(*this);
         } else {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            wait_for_input(times_out_);
         }
     }
+}
+
+// Sleeps until the toolkit has events, or until the idle limit in force passes when the window times out.
+void wait_for_input(bool until_idle_time_up) {
+    const IdleTime left = until_idle_time_up ? idle_time_left() : std::nullopt;
+    if (!left) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return;
+    }
+    // Woken at least once a minute, so a limit of days needs no timer of that length.
+    const double milliseconds = std::clamp(left->count() * 1000.0, 1.0, 60000.0);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(static_cast<int>(std::ceil(milliseconds)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void Window::close() {

@@ -37,6 +37,10 @@ bool window_popup_admin_password(const std::function<PasswordAnswer(const std::s
 
     return ui::EventLoop<bool>(window)
         .back_to(key::cancel, Qt::Key_Escape, false)
+        .on_idle([&] {
+            window.close();
+            return std::optional<bool>(false);
+        })
         .ends_on(key::confirm, Qt::Key_Return,
                  [&]() -> std::optional<bool> {
                      play_sound("tick");

@@ -54,9 +54,14 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup) {
                           ui::vertical_gap(16),
                       });
 
-    // Escape answers false even when no false button is shown, so every popup can be dismissed.
+    // Escape answers false even when no false button is shown, so every popup can be dismissed; so does
+    // the idle log-out, quietly, since the window beneath leaves with its own "tick".
     ui::EventLoop<std::optional<bool>> loop(window);
     loop.back_to(key::button_false, Qt::Key_Escape, false)
+        .on_idle([&] {
+            window.close();
+            return std::optional<std::optional<bool>>(std::in_place, false);
+        })
         .ends_on(key::button_none, [&] { return ui::leave(window, std::optional<bool>{}); })
         .ends_on(key::button_true, [&] { return ui::leave(window, std::optional<bool>{true}); })
         .after_shown([&popup] {

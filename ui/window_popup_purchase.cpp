@@ -52,6 +52,10 @@ std::optional<std::int64_t> window_popup_purchase(const PopupPurchase& purchase)
     const auto show_quantity = [&] { window.set_text(key::details, details(purchase, quantity)); };
     return ui::EventLoop<std::optional<std::int64_t>>(window)
         .back_to(key::button_cancel, Qt::Key_Escape, std::nullopt)
+        .on_idle([&] {
+            window.close();
+            return std::optional<std::optional<std::int64_t>>(std::in_place, std::nullopt);
+        })
         .on(key::button_decrease, Qt::Key_Down,
             [&] {
                 play_sound("tick");

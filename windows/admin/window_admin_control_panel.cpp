@@ -71,6 +71,7 @@ std::string window_admin_control_panel() {
         window.close();
         return "welcome";
     });
+    loop.leaves_when_idle(get_idle_time(IdleSide::admin), "welcome");
     for (const Destination& destination : destinations) {
         loop.ends_on(destination.key, destination.shortcut,
                      [&window, &destination] { return ui::leave(window, std::string(destination.state)); });

@@ -130,6 +130,7 @@ std::string window_event() {
     ui::Window window(ui::main_title("Event"), ui::Size{891, 537}, event_layout());
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
         .on(key::submit, Qt::Key_Return, [&] { submit_event(window); })
         .first_pass([&] { window.focus(key::title); })
         .run();

@@ -167,6 +167,7 @@ std::string window_items() {
 
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
         .on(keys::items::new_item, Qt::Key_End,
             [&] {
                 play_sound("tick");

@@ -169,6 +169,7 @@ std::string window_settings() {
 
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
         .on(key::guest_mode, [&] { pick_choice(window, key::guest_mode, kept.guest_mode_enabled); })
         .on(key::launch_configuration,
             [&] { pick_choice(window, key::launch_configuration, kept.launch_configuration); })

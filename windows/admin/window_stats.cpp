@@ -161,6 +161,7 @@ std::string window_stats() {
 
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
         .on({key::customer_credit, key::customer_debt, key::estimated_profit, key::vendor_money},
             [&] { calculator.restore_figures(); })
         .on(key::calculate, Qt::Key_Return, [&] { calculator.calculate(); })

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/data.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "windows/windows.h"
@@ -16,5 +17,8 @@ std::string window_test() {
                           ui::vertical_gap(28),
                           ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back})}),
                       });
-    return ui::EventLoop<std::string>(window).back_to(keys::go_back, Qt::Key_Escape, "admin").run();
+    return ui::EventLoop<std::string>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+        .run();
 }

@@ -116,6 +116,7 @@ WindowResult window_users() {
 
     return ui::EventLoop<WindowResult>(window)
         .back_to(keys::go_back, Qt::Key_Escape, {"admin", std::nullopt, "user"})
+        .leaves_when_idle(get_idle_time(IdleSide::admin), {"welcome", std::nullopt, "user"})
         .ends_on(keys::users::log_in, Qt::Key_End,
                  [&]() -> std::optional<WindowResult> {
                      play_sound("tick");

@@ -194,6 +194,7 @@ std::string window_history() {
 
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "admin")
+        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
         .on(key_table, [&] { follow_highlight(window, selection); })
         .on(key_export, Qt::Key_End,
             [&] {

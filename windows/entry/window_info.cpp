@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "data/data.h"
 #include "entry/admin_password.h"
 #include "entry/info_keys.h"
 #include "ui/event_keys.h"
@@ -40,6 +41,8 @@ std::string window_info() {
 
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "welcome")
+        // Never idle itself: it leaves only once the admin password prompt over it was left idle.
+        .leaves_when_idle(std::nullopt, "welcome")
         .on(key::donate, Qt::Key_Return,
             [] {
                 play_sound("tick");
@@ -54,6 +57,7 @@ std::string window_info() {
                      }
                      // Reset before asking, so a refused password needs three fresh presses.
                      access_key_count = 0;
+                     const ui::IdleLimit idle(get_idle_time(IdleSide::admin));
                      if (!window_popup_admin_password(check_admin_password)) {
                          return std::nullopt;
                      }

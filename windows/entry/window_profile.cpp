@@ -149,6 +149,7 @@ std::string window_profile(const std::string& username) {
 
     return ui::EventLoop<std::string>(window)
         .back_to(keys::go_back, Qt::Key_Escape, "store")
+        .leaves_when_idle(get_idle_time(IdleSide::user), "welcome")
         .on(key::ask_log_out, [&] { follow_choice(window, ask_log_out); })
         .on(key::save, Qt::Key_Return, [&] { save_profile(window, username, ask_log_out); })
         .first_pass([&] { window.focus(key::new_password); })

@@ -152,7 +152,10 @@ void submit(ui::Window& window) {
             return typed;
         },
         .confirm =
-            [](const forms::RegistrationInput&) { return window_popup_admin_password(check_admin_password); },
+            [](const forms::RegistrationInput&) {
+                const ui::IdleLimit idle(get_idle_time(IdleSide::admin));
+                return window_popup_admin_password(check_admin_password);
+            },
         .write =
             [](const forms::RegistrationInput& user, ui::Triggers& triggers) {
                 append_users(user.name_first, user.name_last, user.username, user.password);
@@ -192,6 +195,8 @@ std::string window_register() {
                   window.close();
                   return "welcome";
               })
+        // Never idle itself: it leaves only once the admin password prompt over it was left idle.
+        .leaves_when_idle(std::nullopt, "welcome")
         .on(key::submit, Qt::Key_Return, [&] { submit(window); })
         .first_pass([&] { window.focus(key::first_name); })
         .run();

@@ -142,6 +142,16 @@ std::optional<WindowResult> leave_store(ui::Window& window, StoreState& state) {
     return WindowResult{"welcome", std::nullopt, "user"};
 }
 
+// Left idle: logged out as by Log Out but without its questions (a guest's amount due is dropped), and
+// to the Welcome window even from the administrator's Store.
+std::optional<WindowResult> log_out_idle_store(ui::Window& window, const StoreState& state) {
+    std::optional<WindowResult> result = ui::leave(window, WindowResult{"welcome", std::nullopt, "user"});
+    if (state.mode == "user") {
+        store_search_mode(state);
+    }
+    return result;
+}
+
 // Mode: the next search mode, everything listed, nothing selected, an empty search.
 void change_store_mode(ui::Window& window, StoreState& state) {
     play_sound("tick");
@@ -218,7 +228,9 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
     load_store_items(window, state);
 
     ui::EventLoop<WindowResult> loop(window);
-    loop.back(keys::store::button_log_out, Qt::Key_Escape, [&] { return leave_store(window, state); });
+    loop.back(keys::store::button_log_out, Qt::Key_Escape, [&] { return leave_store(window, state); })
+        .on_idle(get_idle_time(mode == "admin" ? IdleSide::admin : IdleSide::user),
+                 [&] { return log_out_idle_store(window, state); });
     if (mode == "user") {
         loop.ends_on(keys::store::button_profile, Qt::Key_End, [&] {
             std::optional<WindowResult> result = ui::leave(window, WindowResult{"profile", username, mode});

@@ -133,6 +133,14 @@ void set_value_setting(std::string_view setting, const SettingValue& value);
 // written or none; of a key given twice the last value counts. An empty list leaves the file untouched.
 void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings);
 std::string get_default_admin_password();
+// How long a window waits for input before it logs out, from two optional settings the program reads but
+// never writes: "Idle Log Out Minutes" for the Store and the Profile (3 when absent), "Idle Admin Minutes"
+// for the administrator's windows and popups (5 when absent). 0 turns the log-out off; a fraction counts.
+// Anything but a number of at least 0 throws SettingsError naming the file and the key.
+enum class IdleSide { user, admin };
+inline constexpr const char* idle_log_out_minutes_setting = "Idle Log Out Minutes";
+inline constexpr const char* idle_admin_minutes_setting = "Idle Admin Minutes";
+std::optional<std::chrono::duration<double>> get_idle_time(IdleSide side);
 
 // History log and statistics.
 // The ten optional columns, named as the callers name them. The empty initialisers let a caller name

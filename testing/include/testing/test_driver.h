@@ -33,6 +33,9 @@ Step close_window();                                         // the title bar's 
 // The next file dialog returns this path. An answer no dialog took fails the script at its end.
 Step answer_file_dialog(const std::string& path);
 Step act(const std::string& description, std::function<void(Window& window)> action);
+// The user walks away: the idle clock, stopped while a script runs, moves on by this many seconds with no
+// input. Every step acting as the user (typing, pressing, clicking, picking, closing) counts as input.
+Step idle_for(double seconds);
 
 // Checking what the user would see. Each failed check throws ScriptFailure with what was seen.
 Step expect_title(const std::string& title);

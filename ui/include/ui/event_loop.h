@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/idle.h"
 #include "ui/play_sound.h"
 #include "ui/window.h"
 
@@ -51,6 +52,22 @@ class EventLoop {
         return ends_on(event, std::move(handler));
     }
 
+    // The window times out when idle: after the idle limit in force without input (or at once when a
+    // popup over the window timed out), the handler runs; a popup gives its cancel result there.
+    EventLoop& on_idle(Ending handler) {
+        window_.time_out_when_idle();
+        return ends_on(idle_timeout, std::move(handler));
+    }
+    // The same with the window's own limit, in force while the loop runs and so over its popups too.
+    EventLoop& on_idle(IdleTime limit, Ending handler) {
+        idle_limit_ = limit;
+        return on_idle(std::move(handler));
+    }
+    // The log-out of a window left idle: "tick", the window closed, the result given.
+    EventLoop& leaves_when_idle(IdleTime limit, Result result) {
+        return on_idle(limit, [&window = window_, result] { return leave(window, result); });
+    }
+
     // An event whose handler never ends the loop.
     EventLoop& on(std::initializer_list<Event> events, Step handler) {
         return add(std::vector<Event>(events), [handler = std::move(handler)]() -> std::optional<Result> {
@@ -81,11 +98,18 @@ class EventLoop {
     }
 
     Result run() {
+        std::optional<IdleLimit> limit;
+        if (idle_limit_) {
+            limit.emplace(*idle_limit_);
+        }
         for (;;) {
             const Event event = window_.read();
             if (const Handler* handler = find(event)) {
                 if (std::optional<Result> result = (*handler)()) {
                     return std::move(*result);
+                }
+                if (event == idle_timeout) {  // it would come again at once
+                    throw std::logic_error("A window's idle handler did not end its loop.");
                 }
                 continue;
             }
@@ -142,6 +166,7 @@ class EventLoop {
     std::vector<std::pair<Qt::Key, Event>> bindings_;
     std::vector<Step> first_steps_;
     std::vector<Step> shown_steps_;
+    std::optional<IdleTime> idle_limit_;  // none: the limit already in force applies
 };
 
 }  // namespace ui

@@ -25,6 +25,7 @@ namespace ui {
 using Event = std::string;
 inline const Event no_event{};                                    // an immediate read found nothing
 inline const Event close_attempted = "-WINDOW_CLOSE_ATTEMPTED-";  // the title bar's close button
+inline const Event idle_timeout = "-IDLE_TIMEOUT-";  // no input for the idle limit in force (ui/idle.h)
 
 // Colours the program sets. "grey28" is the X11 grey with red, green and blue 71 each.
 inline constexpr const char* colour_grey28 = "grey28";
@@ -208,6 +209,8 @@ class Window {
     Event read_without_waiting();  // what clear_events uses
     bool first_pass() const { return !waiting_; }
     void wait_from_now_on() { waiting_ = true; }
+    // From now on a waiting read gives idle_timeout once the idle limit in force has passed.
+    void time_out_when_idle() { times_out_ = true; }
 
     void bind(Qt::Key key, const std::string& event);
     void close();
@@ -268,6 +271,7 @@ class Window {
     std::deque<Event> events_;
     std::map<std::pair<int, int>, std::string> bindings_;  // (key, modifiers) -> event
     bool waiting_ = false;
+    bool times_out_ = false;
     bool shown_ = false;
     bool closed_ = false;
     friend struct WindowAccess;

@@ -91,6 +91,7 @@ struct WindowAccess {
 std::vector<Window*>& open_windows();  // oldest first; the last takes input
 void install_key_filter();
 void raise_and_activate(QDialog* dialog);
+void wait_for_input(bool until_idle_time_up);
 QColor qt_colour(const std::string& name);
 int character_width(const QFont& font);  // the advance of "0"
 QString display_style(const std::string& background);
