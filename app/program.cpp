@@ -202,9 +202,9 @@ void program() {
 
     if (is_setup_wizard_due()) {
         if (window_program_setup_wizard()) {
-            // The password first: a failure between the two writes leaves the wizard due, never skipped.
-            set_value_setting("Admin Password", hash_password(get_default_admin_password()));
-            set_value_setting("Launch Program Setup Wizard", false);
+            // One replacement of the file: the wizard is done with the password set, or still due.
+            set_value_settings({{"Admin Password", hash_password(get_default_admin_password())},
+                                {"Launch Program Setup Wizard", false}});
         } else {
             window_state = "exit";
         }
