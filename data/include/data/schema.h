@@ -94,7 +94,7 @@ inline constexpr std::array<TableSchema, 6> database_tables{{
     // Every row that left History, with its ID and values, so that nothing the books held is lost.
     {"History Archive", schema_detail::archive_columns,
      R"sql(CREATE TABLE IF NOT EXISTS "History Archive" (
-    "ID" INTEGER NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("ID") = 'integer'),
+    "ID" INTEGER NOT NULL PRIMARY KEY CHECK (typeof("ID") = 'integer'),
     "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
     "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
     "User" TEXT DEFAULT NULL CHECK (typeof("User") = 'text' OR "User" IS NULL),
