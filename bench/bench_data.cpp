@@ -135,7 +135,7 @@ BENCHMARK(purchase_writes_against_floor)->UseManualTime()->Unit(benchmark::kMicr
 void clean_history_at_500_rows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        execute(R"sql(BEGIN; DELETE FROM History;
+        execute(R"sql(BEGIN; DELETE FROM History; DELETE FROM "History Archive";
             WITH RECURSIVE counter(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM counter WHERE n < 500)
             INSERT INTO History ("Date", "Time", "Mode", "Action", "Description", "Profit")
             SELECT '2024-01-01', '12:00:00', 'User', 'Purchase', 'row', 0.1 FROM counter; COMMIT;)sql");
@@ -146,6 +146,26 @@ void clean_history_at_500_rows(benchmark::State& state) {
     }
 }
 BENCHMARK(clean_history_at_500_rows)->Unit(benchmark::kMicrosecond);
+
+// A log that grew to 100,000 rows (a trim that never ran): all but the newest 120 move to the archive in
+// one transaction, and the file gives the pages back. Goal: well under a second.
+void clean_history_of_100000_rows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        execute(R"sql(BEGIN; DELETE FROM History; DELETE FROM "History Archive";
+            WITH RECURSIVE counter(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM counter WHERE n < 100000)
+            INSERT INTO History ("Date", "Time", "User", "Mode", "Action", "Description", "Total",
+                                 "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit")
+            SELECT '2024-01-01', '12:00:00', 'Ann Lee (ann)', 'User', 'Purchase',
+                   '2 x "Item ' || n || '" for $1.50 each', 3.0, 100.0, 97.0, 50, 48, 0.5 FROM counter;
+            COMMIT;)sql");
+        state.ResumeTiming();
+        if (!clean_history()) {
+            state.SkipWithError("nothing was trimmed");
+        }
+    }
+}
+BENCHMARK(clean_history_of_100000_rows)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void append_notifications_payment_merge(benchmark::State& state) {
     for (auto _ : state) {

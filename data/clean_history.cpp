@@ -1,3 +1,4 @@
+#include "archive_history.h"
 #include "data/data.h"
 #include "data/database.h"
 
@@ -10,20 +11,25 @@ constexpr std::int64_t rows_kept = 120;
 
 bool clean_history(const std::function<void()>& before_trimming) {
     Connection connection;
-    Transaction transaction(connection);
-    Statement count = connection.prepare("SELECT COUNT(*) FROM History");
-    count.step();
-    if (std::get<std::int64_t>(count.column(0)) < rows_that_trigger_trimming) {
-        return false;  // nothing written: the transaction simply ends
+    {
+        Transaction transaction(connection);
+        Statement count = connection.prepare("SELECT COUNT(*) FROM History");
+        count.step();
+        if (std::get<std::int64_t>(count.column(0)) < rows_that_trigger_trimming) {
+            return false;  // nothing written: the transaction simply ends
+        }
+        // Inside the transaction, so nothing can write between it and the trim.
+        if (before_trimming) {
+            before_trimming();
+        }
+        // The trimmed rows move to the archive in the same transaction: each row is in one of the two.
+        archive_older_history(connection, rows_kept);
+        transaction.commit();
     }
-    // Inside the transaction, so nothing can write between it and the trim.
-    if (before_trimming) {
-        before_trimming();
+    // Gives the pages the move left free back to the file system, so neither the file nor its backups
+    // keep them. A database made before the archive has no incremental mode; there this does nothing.
+    if (!connection.joined()) {
+        connection.execute("PRAGMA incremental_vacuum");
     }
-    Statement trim = connection.prepare(
-        "DELETE FROM History WHERE rowid NOT IN (SELECT rowid FROM History ORDER BY rowid DESC LIMIT ?1)");
-    trim.bind(1, rows_kept);
-    trim.step();
-    transaction.commit();
     return true;
 }

@@ -11,7 +11,7 @@ void delete_entry_table(std::string_view table, std::string_view column, const V
     // Only deletions enforce foreign keys, so that removing a user takes the user's notifications along.
     connection.execute("PRAGMA foreign_keys = ON");
     Statement statement =
-        connection.prepare("DELETE FROM " + std::string(schema.name) + " WHERE \"" + key + "\" = ?1");
+        connection.prepare("DELETE FROM \"" + std::string(schema.name) + "\" WHERE \"" + key + "\" = ?1");
     statement.bind(1, identifier);
     statement.step();
 }

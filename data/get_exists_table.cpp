@@ -8,8 +8,8 @@ bool get_exists_table(std::string_view table, std::string_view column, const Val
     const TableSchema& schema = find_table_schema(table);
     const std::string key(check_column_name(schema, column));
     Connection connection;
-    Statement statement = connection.prepare("SELECT EXISTS (SELECT 1 FROM " + std::string(schema.name) +
-                                             " WHERE \"" + key + "\" = ?1)");
+    Statement statement = connection.prepare("SELECT EXISTS (SELECT 1 FROM \"" + std::string(schema.name) +
+                                             "\"" + " WHERE \"" + key + "\" = ?1)");
     statement.bind(1, value);
     statement.step();
     const Value found = statement.column(0);

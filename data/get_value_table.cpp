@@ -11,8 +11,8 @@ Value get_value_table(std::string_view table, std::string_view column, const Val
     const std::string key(check_column_name(schema, column));
     const std::string wanted(check_column_name(schema, property));
     Connection connection;
-    Statement statement = connection.prepare("SELECT \"" + wanted + "\" FROM " + std::string(schema.name) +
-                                             " WHERE \"" + key + "\" = ?1 ORDER BY rowid LIMIT 1");
+    Statement statement = connection.prepare("SELECT \"" + wanted + "\" FROM \"" + std::string(schema.name) +
+                                             "\"" + " WHERE \"" + key + "\" = ?1 ORDER BY rowid LIMIT 1");
     statement.bind(1, identifier);
     if (!statement.step()) {
         // The key itself stays out of the message: it may be anything a caller looked up.

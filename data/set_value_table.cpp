@@ -11,7 +11,7 @@ void set_value_table(std::string_view table, std::string_view column, const Valu
     const std::string changed(check_column_name(schema, property));
     Connection connection;
     // One statement in autocommit mode: exactly one commit.
-    Statement statement = connection.prepare("UPDATE " + std::string(schema.name) + " SET \"" + changed +
+    Statement statement = connection.prepare("UPDATE \"" + std::string(schema.name) + "\" SET \"" + changed +
                                              "\" = ?1 WHERE \"" + key + "\" = ?2");
     statement.bind(1, value);
     statement.bind(2, identifier);

@@ -1,6 +1,6 @@
-// The child that the crash-safety checks kill at random moments: it buys one item, records a payment, or
-// saves the Settings, over and over, as the Store, the Users window and the Settings window write them,
-// until it is killed.
+// The child that the crash-safety checks kill at random moments: it buys one item, records a payment,
+// saves the Settings, or fills History and trims it, over and over, as the Store, the Users window, the
+// Settings window and the Admin Control Panel write them, until it is killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "admin/settings_save.h"
 #include "data/data.h"
+#include "data/database.h"
 #include "store/store.h"
 
 namespace {
@@ -66,12 +67,28 @@ void save_settings(bool first_set) {
     static_cast<void>(::write(STDOUT_FILENO, "e", 1));
 }
 
+// History filled up to the trimming point in one statement, so that most of the time goes to the trim,
+// then trimmed: "t" on standard output as the trim begins and "d" once it has returned.
+void fill_and_trim() {
+    {
+        Connection connection;
+        connection.execute(R"sql(WITH RECURSIVE missing(row) AS (
+                SELECT COUNT(*) FROM History UNION ALL SELECT row + 1 FROM missing WHERE row + 1 < 500)
+            INSERT INTO History ("Date", "Time", "Mode", "Action", "Description", "Profit")
+            SELECT '2025-01-01', '12:00:00', 'Guest', 'Purchase', 'row ' || row, 0.5 FROM missing
+            WHERE row < 500)sql");
+    }
+    static_cast<void>(::write(STDOUT_FILENO, "t", 1));
+    clean_history();
+    static_cast<void>(::write(STDOUT_FILENO, "d", 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode != "buy" && mode != "pay" && mode != "settings") {
-        std::fputs("usage: crash_safety_child buy|pay|settings\n", stderr);
+    if (mode != "buy" && mode != "pay" && mode != "settings" && mode != "trim") {
+        std::fputs("usage: crash_safety_child buy|pay|settings|trim\n", stderr);
         return 2;
     }
     // Ready: the parent's random moment starts now, not while the program is being loaded.
@@ -81,6 +98,8 @@ int main(int argc, char** argv) {
             buy_one("ann");
         } else if (mode == "settings") {
             save_settings(first_set);
+        } else if (mode == "trim") {
+            fill_and_trim();
         } else {
             pay("ann", 2.5);
         }

@@ -167,12 +167,8 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     if (identifiers.size() > rows_deleted_without_backup) {
         backup_database_before_change();
     }
-    // One deletion per row, all in one transaction: a crash leaves the whole selection or none of it.
-    in_transaction([&] {
-        for (const Value& identifier : identifiers) {
-            delete_entry_table("History", "ID", identifier);
-        }
-    });
+    // The rows move to the archive, all in one transaction: a crash leaves the whole selection or none of it.
+    delete_history_rows(identifiers);
     selection.clear();
     window.clear_selection(key_table);
     table = load_history_table();

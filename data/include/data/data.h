@@ -152,8 +152,12 @@ struct HistoryEntry {
     std::optional<double> profit{};
 };
 void append_history(const HistoryEntry& entry);  // append_history({.mode = "Admin", ...})
-// Trims the log when it is due; before_trimming runs first, inside the trim's transaction.
+// Trims the log when it is due; before_trimming runs first, inside the trim's transaction. The trimmed rows
+// move to History Archive in that transaction, and the file then gives their space back.
 bool clean_history(const std::function<void()>& before_trimming = {});
+// Deletes these History rows by moving them to History Archive, marked deleted by the administrator with
+// the date and time, all in one transaction (or inside the enclosing in_transaction).
+void delete_history_rows(const std::vector<Value>& identifiers);
 double get_stat_credit();
 double get_stat_debt();
 double get_stat_profit();

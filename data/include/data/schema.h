@@ -1,4 +1,4 @@
-// The five tables of Data/Database.db: their column names, in column order, and their definitions.
+// The six tables of Data/Database.db: their column names, in column order, and their definitions.
 // Every table or column name that reaches SQL text is checked against these lists first.
 #pragma once
 
@@ -27,11 +27,16 @@ inline constexpr std::array<std::string_view, 4> notifications_columns{"ID", "Us
 inline constexpr std::array<std::string_view, 13> history_columns{
     "ID",    "Date",        "Time",        "User",      "Mode",      "Action", "Description",
     "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit"};
+// The History columns, then whether the administrator deleted the row (1) or a trim moved it (0), and when.
+inline constexpr std::array<std::string_view, 16> archive_columns{
+    "ID",          "Date",    "Time",         "User",        "Mode",      "Action",
+    "Description", "Total",   "Old Balance",  "New Balance", "Old Stock", "New Stock",
+    "Profit",      "Deleted", "Deleted Date", "Deleted Time"};
 inline constexpr std::array<std::string_view, 3> attempts_columns{"Key", "Failures", "Last Failure"};
 
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 5> database_tables{{
+inline constexpr std::array<TableSchema, 6> database_tables{{
     {"Users", schema_detail::users_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
@@ -84,6 +89,27 @@ inline constexpr std::array<TableSchema, 5> database_tables{{
     "Key" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Key") = 'text'),
     "Failures" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Failures") = 'integer'),
     "Last Failure" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Last Failure") = 'integer')
+))sql",
+     false},
+    // Every row that left History, with its ID and values, so that nothing the books held is lost.
+    {"History Archive", schema_detail::archive_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS "History Archive" (
+    "ID" INTEGER NOT NULL PRIMARY KEY CHECK (typeof("ID") = 'integer'),
+    "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
+    "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
+    "User" TEXT DEFAULT NULL CHECK (typeof("User") = 'text' OR "User" IS NULL),
+    "Mode" TEXT NOT NULL CHECK (typeof("Mode") = 'text'),
+    "Action" TEXT NOT NULL CHECK (typeof("Action") = 'text'),
+    "Description" TEXT NOT NULL CHECK (typeof("Description") = 'text'),
+    "Total" REAL DEFAULT NULL CHECK (typeof("Total") = 'real' OR "Total" IS NULL),
+    "Old Balance" REAL DEFAULT NULL CHECK (typeof("Old Balance") = 'real' OR "Old Balance" IS NULL),
+    "New Balance" REAL DEFAULT NULL CHECK (typeof("New Balance") = 'real' OR "New Balance" IS NULL),
+    "Old Stock" INTEGER DEFAULT NULL CHECK (typeof("Old Stock") = 'integer' OR "Old Stock" IS NULL),
+    "New Stock" INTEGER DEFAULT NULL CHECK (typeof("New Stock") = 'integer' OR "New Stock" IS NULL),
+    "Profit" REAL DEFAULT NULL CHECK (typeof("Profit") = 'real' OR "Profit" IS NULL),
+    "Deleted" INTEGER NOT NULL DEFAULT 0 CHECK ("Deleted" IN (0, 1)),
+    "Deleted Date" TEXT NOT NULL CHECK (typeof("Deleted Date") = 'text'),
+    "Deleted Time" TEXT NOT NULL CHECK (typeof("Deleted Time") = 'text')
 ))sql",
      false},
 }};

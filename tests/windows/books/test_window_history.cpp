@@ -267,6 +267,15 @@ TEST_F(WindowHistory, DeletesTheHighlightedRowsByTheirIdentifiers) {
         identifiers.push_back(std::get<std::int64_t>(row[0]));
     }
     EXPECT_EQ(identifiers, (std::vector<std::int64_t>{1, 3, 4, 6}));
+    // The deleted rows are kept in the archive with their IDs and values, marked as the administrator's.
+    const Rows archived = get_data_table("History Archive");
+    ASSERT_EQ(archived.size(), 2u);
+    for (std::size_t row = 0; row < archived.size(); ++row) {
+        const std::int64_t identifier = row == 0 ? 2 : 5;
+        EXPECT_EQ(archived[row][0], Value{identifier});
+        EXPECT_EQ(archived[row][6], Value{"Event " + std::to_string(identifier)});
+        EXPECT_EQ(archived[row][13], Value{std::int64_t{1}});
+    }
 }
 
 // Deleting more than 50 rows first copies the database, so a wrong selection can be undone.

@@ -1,5 +1,5 @@
-// A child process buys, pays or saves the Settings in a loop and is killed with SIGKILL at random moments,
-// many times over: afterwards every action is whole or absent and the database is sound.
+// A child process buys, pays, saves the Settings or trims History in a loop and is killed with SIGKILL at
+// random moments, many times over: afterwards every action is whole or absent and the database is sound.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -230,4 +230,30 @@ TEST_F(CrashSafety, EverySettingsSaveIsWholeHoweverOftenTheSaverIsKilled) {
     EXPECT_GT(inside_a_save, 0) << "no kill fell inside a Save: the check proved nothing";
     EXPECT_GT(first_set, 0) << "the child never finished a Save";
     EXPECT_GT(second_set, 0) << "the child never finished a second Save";
+}
+
+// The child fills History to 500 rows and trims it, again and again; after every kill each row ever
+// written is in exactly one of History and its archive.
+TEST_F(CrashSafety, EveryTrimmedRowIsInExactlyOneTableHoweverOftenTheTrimIsKilled) {
+    init_storage();
+    int inside_a_trim = 0;
+    const auto check_rows = [&](const std::string& told) {
+        inside_a_trim += !told.empty() && told.back() == 't';
+        ASSERT_EQ(query("PRAGMA integrity_check"), Value{std::string("ok")});
+        const Value written =
+            query("SELECT COALESCE(MAX(seq), 0) FROM sqlite_sequence WHERE name = 'History'");
+        const Value in_history = query("SELECT COUNT(*) FROM History");
+        const Value in_archive = query(R"sql(SELECT COUNT(*) FROM "History Archive" WHERE "Deleted" = 0)sql");
+        const Value in_both =
+            query(R"sql(SELECT COUNT(*) FROM History WHERE "ID" IN (SELECT "ID" FROM "History Archive"))sql");
+        EXPECT_EQ(in_both, Value{std::int64_t{0}});
+        EXPECT_EQ(number(in_history) + number(in_archive), number(written));
+        EXPECT_EQ(query(R"sql(SELECT COUNT(*) FROM "History Archive")sql"), in_archive);
+    };
+    const KillCounts counts = kill_at_random_moments("trim", seed, 20'000, check_rows);
+    ASSERT_EQ(counts.kills, kills);
+    RecordProperty("kills_inside_a_trim", inside_a_trim);
+    EXPECT_GT(inside_a_trim, 0) << "no kill fell inside a trim: the check proved nothing";
+    EXPECT_GT(number(query(R"sql(SELECT COUNT(*) FROM "History Archive")sql")), 0.0)
+        << "the child never finished a trim";
 }
