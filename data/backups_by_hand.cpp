@@ -100,7 +100,7 @@ fs::path restore_backup_copy(const std::string& day, std::chrono::system_clock::
     const std::scoped_lock folder_held(folder_mutex());
     const fs::path copy = copy_of_day(day);
     const fs::path database = database_path();
-    const fs::path aside = backups_folder() / local_text(now, "Database before restore %Y-%m-%d %H%M%S.db");
+    fs::path aside = backups_folder() / local_text(now, "Database before restore %Y-%m-%d %H%M%S.db");
     if (fs::exists(aside)) {
         refuse(aside.string() + " already exists");
     }
