@@ -13,15 +13,27 @@
 
 namespace {
 
-class Refused : public std::runtime_error {
+// Holds the Data folder while it lives, as the program does while it runs.
+class FolderHeld {
   public:
-    using std::runtime_error::runtime_error;
+    FolderHeld() {
+        if (!std::filesystem::is_directory(data_root())) {
+            throw std::runtime_error(data_root().string() + " does not exist");
+        }
+        if (!lock_data_folder()) {
+            throw std::runtime_error("the program is running on " + data_root().string() +
+                                     "; close it first");
+        }
+    }
+    ~FolderHeld() { unlock_data_folder(); }
+    FolderHeld(const FolderHeld&) = delete;
+    FolderHeld& operator=(const FolderHeld&) = delete;
 };
 
 // The options read an existing database: none is ever created by asking about it.
 void require_database() {
     if (!std::filesystem::is_regular_file(database_path())) {
-        throw Refused(database_path() + " does not exist");
+        throw std::runtime_error(database_path() + " does not exist");
     }
 }
 
@@ -92,14 +104,11 @@ void list_backups(std::ostream& out) {
     }
 }
 
-// Only with the Data folder to itself: a running program would go on writing to the file put aside.
+// Only with the Data folder to itself: a running program would go on writing to the file put aside. A
+// database that is missing or damaged is what a restore is for.
 void restore(const std::string& day, std::ostream& out) {
-    require_database();
-    if (!lock_data_folder()) {
-        throw Refused("the program is running on " + data_root().string() + "; close it first");
-    }
+    const FolderHeld held;
     const std::filesystem::path aside = restore_backup_copy(day, std::chrono::system_clock::now());
-    unlock_data_folder();
     out << "The database was set aside as " << aside.string() << " and the backup of " << day
         << " put in its place.\n";
 }
@@ -115,13 +124,9 @@ int run_books_option(std::string_view option, const std::string& value, std::ost
         } else if (option == "--check") {
             sound = check(out, error);
         } else if (option == "--backup") {
+            // Reading like the others, so a running program is no obstacle.
             require_database();
-            if (!lock_data_folder()) {
-                throw Refused("the program is running on " + data_root().string() +
-                              "; it makes its own backup each day");
-            }
             out << backup_database_now(std::chrono::system_clock::now()).string() << '\n';
-            unlock_data_folder();
         } else {
             if (option == "--list-backups") {
                 list_backups(out);

@@ -105,6 +105,11 @@ fs::path restore_backup_copy(const std::string& day, std::chrono::system_clock::
         refuse(aside.string() + " already exists");
     }
     if (fs::exists(database)) {
+        // A journal left by a write cut short goes with its file, so the copy set aside opens whole.
+        const fs::path journal = database.string() + "-journal";
+        if (fs::exists(journal)) {
+            copy_replacing(journal, aside.string() + "-journal");
+        }
         copy_replacing(database, aside);
     }
     if (const std::optional<std::string> fault = copy_fault(copy, "integrity_check")) {

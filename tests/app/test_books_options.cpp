@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/data.h"
@@ -147,7 +148,20 @@ TEST(BooksOptions, BackupListAndRestore) {
     EXPECT_EQ(locked.status, 1);
     EXPECT_TRUE(one_error_line(locked)) << locked.error;
     EXPECT_EQ(run({"--check"}).status, 0);
+    EXPECT_EQ(run({"--backup"}).out, backup.out);
     unlock_data_folder();
+
+    // A database lost altogether is put back too. The file set aside is named by the second, and one of
+    // that second already stands.
+    fs::remove(database_path());
+    const Outcome same_second = run({"--restore", day});
+    if (same_second.status == 1) {
+        EXPECT_NE(same_second.error.find("already exists"), std::string::npos) << same_second.error;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    const Outcome lost = run({"--restore", day});
+    EXPECT_EQ(lost.status, 0) << lost.error;
+    EXPECT_EQ(get_data_table("History").size(), 2U);
 }
 
 TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
@@ -165,7 +179,7 @@ TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
         SCOPED_TRACE(test.arguments.front());
         const Outcome result = run(test.arguments);
         EXPECT_EQ(result.status, test.status);
-        EXPECT_TRUE(one_error_line(result)) << result.error;
+        EXPECT_TRUE(test.status == 0 ? result.error.empty() : one_error_line(result)) << result.error;
         EXPECT_FALSE(fs::exists("Data"));
     }
     make_books();
