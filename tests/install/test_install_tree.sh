@@ -99,6 +99,20 @@ expect_equal "arguments" "$work|2|--version two words" \
   "$(cd "$work" && XDG_DATA_HOME="$work/unmade" "$launcher" --version "two words")"
 [ ! -e "$work/unmade" ] || fail "arguments made a data folder"
 
+# The books' options run in the data folder, a file to export named from where the command is given; a
+# data folder that does not exist is not made for them.
+expect_equal "books option" "$work/kept/tuckbook|1|--check" \
+  "$(cd "$work" && XDG_DATA_HOME="$work/kept" "$launcher" --check)"
+expect_equal "export file" "$work/kept/tuckbook|2|--export-history $work/out dir/books.csv" \
+  "$(cd "$work" && XDG_DATA_HOME="$work/kept" "$launcher" --export-history "out dir/books.csv")"
+expect_equal "absolute export file" "$work/kept/tuckbook|2|--export-history /tmp/books.csv" \
+  "$(cd "$work" && XDG_DATA_HOME="$work/kept" "$launcher" --export-history /tmp/books.csv)"
+if message=$(XDG_DATA_HOME="$work/unmade" "$launcher" --list-backups 2>&1); then
+  fail "a books option ran without a data folder"
+fi
+expect_equal "books option without a folder" "tuckbook: $work/unmade/tuckbook does not exist" "$message"
+[ ! -e "$work/unmade" ] || fail "a books option made a data folder"
+
 # Without any home there is nowhere to keep the data: one clear line and a failure.
 if message=$(env -u HOME -u XDG_DATA_HOME "$launcher" 2>&1); then
   fail "the launcher started without a home"

@@ -49,15 +49,29 @@ void append_line(std::string& text, const Fields& fields, bool typed_text_guarde
 
 }  // namespace
 
-std::string format_history_csv(const HistoryTableRows& rows) {
+namespace {
+
+std::string format_csv(const HistoryTableRows& rows, const std::vector<std::string>& headings) {
     std::string text;
-    append_line(text, history_headings, false);
+    append_line(text, headings, false);
     for (const std::vector<std::string>& row : rows) {
-        if (row.size() != history_headings.size()) {
+        if (row.size() != headings.size()) {
             throw std::invalid_argument("format_history_csv: a row of " + std::to_string(row.size()) +
-                                        " values instead of " + std::to_string(history_headings.size()));
+                                        " values instead of " + std::to_string(headings.size()));
         }
         append_line(text, row, true);
     }
     return text;
+}
+
+}  // namespace
+
+std::string format_history_csv(const HistoryTableRows& rows) {
+    return format_csv(rows, history_headings);
+}
+
+std::string format_history_csv(const HistoryTableRows& rows, const std::string& last_heading) {
+    std::vector<std::string> headings = history_headings;
+    headings.push_back(last_heading);
+    return format_csv(rows, headings);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/table_layouts.h"
+#include "windows/history_csv.h"
 
 // The History window's own event keys, named once for the window and its tests.
 namespace keys::history {
@@ -22,14 +23,3 @@ inline const std::vector<std::string> history_headings = table_layout::history.h
 // Positions of the columns that hold text people typed: a user's names and an event's title.
 inline constexpr std::size_t history_column_user = table_layout::history.position("User");
 inline constexpr std::size_t history_column_description = table_layout::history.position("Description");
-
-using HistoryTableRows = std::vector<std::vector<std::string>>;  // a row's shown texts, as in the table
-
-// The whole file: the headings, then every row in the given order, each line ended by CR LF. A field is
-// quoted only when it holds a comma, a quote, a CR or an LF. A User or Description that a spreadsheet
-// would read as a formula gets a leading apostrophe.
-std::string format_history_csv(const HistoryTableRows& rows);
-
-// Writes the contents to a new file beside the target and renames it over the target, so that the target
-// is either the old file or the whole new one. Throws std::system_error when the file cannot be saved.
-void write_file_replacing(const std::string& path, std::string_view contents);

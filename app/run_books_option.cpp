@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "app/command_line.h"
+#include "data/data.h"
+#include "data/data_root.h"
+#include "data/ledger.h"
+#include "windows/history_csv.h"
+
+namespace {
+
+// Holds the Data folder while it lives, as the program does while it runs.
+class FolderHeld {
+  public:
+    FolderHeld() {
+        if (!std::filesystem::is_directory(data_root())) {
+            throw std::runtime_error(data_root().string() + " does not exist");
+        }
+        if (!lock_data_folder()) {
+            throw std::runtime_error("the program is running on " + data_root().string() +
+                                     "; close it first");
+        }
+    }
+    ~FolderHeld() { unlock_data_folder(); }
+    FolderHeld(const FolderHeld&) = delete;
+    FolderHeld& operator=(const FolderHeld&) = delete;
+};
+
+// The options read an existing database: none is ever created by asking about it.
+void require_database() {
+    if (!std::filesystem::is_regular_file(database_path())) {
+        throw std::runtime_error(database_path() + " does not exist");
+    }
+}
+
+const char* place_text(LedgerPlace place) {
+    switch (place) {
+        case LedgerPlace::archived:
+            return "Archived";
+        case LedgerPlace::deleted:
+            return "Deleted";
+        case LedgerPlace::current:
+            break;
+    }
+    return "Current";
+}
+
+// The History window's texts of each row, newest first, with where the row stands last.
+void export_history(const std::string& file, std::ostream& out) {
+    require_database();
+    LedgerRows ledger = get_history_ledger();
+    Rows shown = format_history_admin(std::move(ledger.rows));  // newest first, the ID last
+    HistoryTableRows rows;
+    rows.reserve(shown.size());
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        std::vector<std::string>& texts = rows.emplace_back();
+        Row& row = shown[index];
+        row.pop_back();
+        for (Value& value : row) {
+            if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                texts.push_back(std::to_string(*number));
+            } else if (auto* text = std::get_if<std::string>(&value)) {
+                texts.push_back(std::move(*text));
+            } else {
+                texts.push_back(get_marker_empty());
+            }
+        }
+        texts.emplace_back(place_text(ledger.places[ledger.places.size() - 1 - index]));
+    }
+    write_file_replacing(file, format_history_csv(rows, "Status"));
+    out << rows.size() << (rows.size() == 1 ? " row" : " rows") << " written to " << file << '\n';
+}
+
+bool check(std::ostream& out, std::ostream& error) {
+    require_database();
+    const DatabaseCheck result = check_database_file();
+    for (const auto& [table, count] : result.row_counts) {
+        out << table << ": " << count << (count == 1 ? " row" : " rows") << '\n';
+    }
+    for (const std::string& fault : result.faults) {
+        error << "tuckbook: " << fault << '\n';
+    }
+    if (result.faults.empty()) {
+        out << "The database is sound.\n";
+    }
+    return result.faults.empty();
+}
+
+void list_backups(std::ostream& out) {
+    const std::vector<BackupListing> listing = list_backup_copies();
+    if (listing.empty()) {
+        out << "There are no backups in " << backups_folder_path() << ".\n";
+    }
+    for (const BackupListing& copy : listing) {
+        out << copy.path.string();
+        if (copy.fault) {
+            out << " (damaged: " << *copy.fault << ')';
+        }
+        out << '\n';
+    }
+}
+
+// Only with the Data folder to itself: a running program would go on writing to the file put aside. A
+// database that is missing or damaged is what a restore is for.
+void restore(const std::string& day, std::ostream& out) {
+    const FolderHeld held;
+    const std::filesystem::path aside = restore_backup_copy(day, std::chrono::system_clock::now());
+    out << "The database was set aside as " << aside.string() << " and the backup of " << day
+        << " put in its place.\n";
+}
+
+}  // namespace
+
+int run_books_option(std::string_view option, const std::string& value, std::ostream& out,
+                     std::ostream& error) {
+    bool sound = true;
+    try {
+        if (option == "--export-history") {
+            export_history(value, out);
+        } else if (option == "--check") {
+            sound = check(out, error);
+        } else if (option == "--backup") {
+            // Reading like the others, so a running program is no obstacle.
+            require_database();
+            out << backup_database_now(std::chrono::system_clock::now()).string() << '\n';
+        } else {
+            if (option == "--list-backups") {
+                list_backups(out);
+            } else {
+                restore(value, out);
+            }
+        }
+    } catch (const std::exception& failure) {
+        std::string line = failure.what();
+        std::replace(line.begin(), line.end(), '\n', ' ');  // one line, whatever the message
+        error << "tuckbook: " << line << '\n';
+        return 1;
+    }
+    out.flush();
+    return sound && out ? 0 : 1;
+}

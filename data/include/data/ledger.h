@@ -1,0 +1,50 @@
+// The books as the command line reads and keeps them, without a window: the whole History with its archive,
+// a check of the database file, and the backups made, listed and put back by hand.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/data.h"
+
+// Where a row of the whole History stands: still in History, moved to the archive by a trim, or deleted
+// by the administrator (kept in the archive).
+enum class LedgerPlace { current, archived, deleted };
+
+struct LedgerRows {
+    Rows rows;                        // History's columns in its order, by ID, oldest first
+    std::vector<LedgerPlace> places;  // one for each row
+};
+
+// Every row of History and, when the database has the table, of History Archive, read in one read
+// transaction so that a trim running meanwhile is seen before or after, never halfway.
+LedgerRows get_history_ledger();
+
+struct DatabaseCheck {
+    std::vector<std::string> faults;                               // one line each; none when sound
+    std::vector<std::pair<std::string, std::int64_t>> row_counts;  // every table, by name
+};
+// SQLite's integrity check of Database.db, the start-up check of its tables and the settings, and the
+// number of rows of each table. Writes nothing.
+DatabaseCheck check_database_file();
+
+// Makes the day's verified copy as the daily backup does (or keeps today's sound one) and returns its path.
+std::filesystem::path backup_database_now(std::chrono::system_clock::time_point now);
+
+struct BackupListing {
+    std::filesystem::path path;
+    std::optional<std::string> fault;  // why it cannot be put back, or none
+};
+// Every copy in Backups (not the damaged ones moved aside), by name.
+std::vector<BackupListing> list_backup_copies();
+
+// Puts back the copy of a day ("YYYY-MM-DD": its day's copy, else its latest copy before a change): sets
+// Database.db aside as "Backups/Database before restore YYYY-MM-DD HHMMSS.db", checks the copy with its
+// integrity check, then renames a copy of it over Database.db. Returns the path set aside. The caller holds
+// the Data folder's lock. Throws std::runtime_error with a one-line reason when it cannot.
+std::filesystem::path restore_backup_copy(const std::string& day, std::chrono::system_clock::time_point now);

@@ -1,0 +1,207 @@
+// The books' options of the real executable, without a display: the whole History exported, the database
+// checked, backed up, listed and put back, each refusal one line on standard error.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/data.h"
+#include "data/data_root.h"
+#include "data/database.h"
+#include "program_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string error;
+};
+
+Outcome run(const std::vector<std::string>& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(name);  // making a window would abort the process
+    }
+    QStringList list;
+    for (const std::string& argument : arguments) {
+        list << QString::fromStdString(argument);
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(fs::current_path().string()));
+    process.start(TUCKBOOK_EXECUTABLE, list);
+    if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+bool one_error_line(const Outcome& result) {
+    return result.error.starts_with("tuckbook: ") && result.error.find('\n') == result.error.size() - 1;
+}
+
+void execute(const char* sql) {
+    Connection connection;
+    connection.execute(sql);
+}
+
+// Two rows still in History and two in the archive, their IDs interleaved, with text a spreadsheet would
+// run and text that must be quoted.
+void make_books() {
+    init_storage();
+    execute(R"sql(INSERT INTO History ("ID", "Date", "Time", "User", "Mode", "Action", "Description",
+        "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit") VALUES
+        (2, '2026-01-02', '10:00:00', 'Alice Archer (alice)', 'User', 'Purchase', '1 x "Cola", cold',
+         1.5, 0.0, -1.5, 20, 19, 0.5),
+        (4, '2026-01-04', '12:00:00', NULL, 'Admin', 'Event', '=SUM(A1)', NULL, NULL, NULL, NULL, NULL, NULL))sql");
+    execute(R"sql(CREATE TABLE "History Archive" ("ID" INTEGER PRIMARY KEY, "Date" TEXT, "Time" TEXT,
+        "User" TEXT, "Mode" TEXT, "Action" TEXT, "Description" TEXT, "Total" REAL, "Old Balance" REAL,
+        "New Balance" REAL, "Old Stock" INTEGER, "New Stock" INTEGER, "Profit" REAL, "Deleted" INTEGER,
+        "Deleted Date" TEXT, "Deleted Time" TEXT))sql");
+    execute(R"sql(INSERT INTO "History Archive" VALUES
+        (1, '2026-01-01', '09:00:00', NULL, 'Guest', 'Purchase', '1 x "Gum"', 0.5, NULL, NULL, 5, 4, 0.1,
+         0, NULL, NULL),
+        (3, '2026-01-03', '11:00:00', '@bob', 'User', 'Payment', 'Cash', 5.0, -1.0, 4.0, NULL, NULL, NULL,
+         1, '2026-01-05', '08:00:00'))sql");
+}
+
+const std::string exported_books =
+    "Date,Time,User,Mode,Action,Description,Total,Old Balance,New Balance,Old Stock,New "
+    "Stock,Profit,Status\r\n"
+    "2026-01-04,12:00:00,-,Admin,Event,'=SUM(A1),-,-,-,-,-,-,Current\r\n"
+    "2026-01-03,11:00:00,'@bob,User,Payment,Cash,$5.00,-$1.00,$4.00,-,-,-,Deleted\r\n"
+    "2026-01-02,10:00:00,Alice Archer (alice),User,Purchase,\"1 x \"\"Cola\"\", "
+    "cold\",$1.50,$0.00,-$1.50,20,19,"
+    "$0.50,Current\r\n"
+    "2026-01-01,09:00:00,-,Guest,Purchase,\"1 x \"\"Gum\"\"\",$0.50,-,-,5,4,$0.10,Archived\r\n";
+
+TEST(BooksOptions, ExportTheWholeHistoryInTheWindowsFormat) {
+    make_books();
+    const Outcome result = run({"--export-history", "books.csv"});
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.out, "4 rows written to books.csv\n");
+    EXPECT_EQ(program_process::file_text("books.csv"), exported_books);
+
+    // Without the archive, every row is current; a file that cannot be written is refused in one line.
+    execute(R"sql(DROP TABLE "History Archive")sql");
+    EXPECT_EQ(run({"--export-history", "books.csv"}).status, 0);
+    EXPECT_EQ(program_process::file_text("books.csv").find("Archived"), std::string::npos);
+    const Outcome unwritable = run({"--export-history", "no folder/books.csv"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_TRUE(one_error_line(unwritable)) << unwritable.error;
+}
+
+TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {
+    make_books();
+    const Outcome sound = run({"--check"});
+    EXPECT_EQ(sound.status, 0) << sound.error;
+    EXPECT_NE(sound.out.find("History: 2 rows\n"), std::string::npos) << sound.out;
+    EXPECT_NE(sound.out.find("History Archive: 2 rows\n"), std::string::npos) << sound.out;
+    EXPECT_NE(sound.out.find("Users: 0 rows\n"), std::string::npos) << sound.out;
+    EXPECT_TRUE(sound.error.empty());
+
+    execute(R"sql(ALTER TABLE Items ADD COLUMN "Colour" TEXT)sql");
+    const Outcome damaged = run({"--check"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_TRUE(one_error_line(damaged)) << damaged.error;
+    EXPECT_NE(damaged.error.find("Items"), std::string::npos) << damaged.error;
+}
+
+TEST(BooksOptions, BackupListAndRestore) {
+    make_books();
+    const Outcome backup = run({"--backup"});
+    ASSERT_EQ(backup.status, 0) << backup.error;
+    const fs::path copy = backup.out.substr(0, backup.out.size() - 1);
+    EXPECT_TRUE(fs::is_regular_file(copy)) << backup.out;
+    EXPECT_EQ(run({"--list-backups"}).out, copy.string() + "\n");
+
+    // A row written after the backup is gone once the backup is back, and kept in the file set aside.
+    execute(R"sql(DELETE FROM History WHERE "ID" = 4)sql");
+    const std::string day = copy.filename().string().substr(9, 10);  // "Database YYYY-MM-DD.db"
+    const Outcome restored = run({"--restore", day});
+    ASSERT_EQ(restored.status, 0) << restored.error;
+    EXPECT_EQ(get_data_table("History").size(), 2U);
+    std::vector<fs::path> aside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(backups_folder_path())) {
+        if (entry.path().filename().string().starts_with("Database before restore " + day + " ")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1U) << restored.out;
+    EXPECT_NE(restored.out.find(aside.front().string()), std::string::npos) << restored.out;
+    EXPECT_EQ(run({"--list-backups"}).out, copy.string() + "\n" + aside.front().string() + "\n");
+
+    // Refused while the program holds the Data folder; reading goes on.
+    ASSERT_TRUE(lock_data_folder());
+    const Outcome locked = run({"--restore", day});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_TRUE(one_error_line(locked)) << locked.error;
+    EXPECT_EQ(run({"--check"}).status, 0);
+    EXPECT_EQ(run({"--backup"}).out, backup.out);
+    unlock_data_folder();
+
+    // A database lost altogether is put back too. The file set aside is named by the second, and one of
+    // that second already stands.
+    fs::remove(database_path());
+    const Outcome same_second = run({"--restore", day});
+    if (same_second.status == 1) {
+        EXPECT_NE(same_second.error.find("already exists"), std::string::npos) << same_second.error;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    const Outcome lost = run({"--restore", day});
+    EXPECT_EQ(lost.status, 0) << lost.error;
+    EXPECT_EQ(get_data_table("History").size(), 2U);
+}
+
+TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const std::vector<Case> without_data = {
+        {{"--check"}, 1},
+        {{"--export-history", "a.csv"}, 1},
+        {{"--backup"}, 1},
+        {{"--restore", "2026-01-01"}, 1},
+    };
+    for (const Case& test : without_data) {
+        SCOPED_TRACE(test.arguments.front());
+        const Outcome result = run(test.arguments);
+        EXPECT_EQ(result.status, test.status);
+        EXPECT_TRUE(test.status == 0 ? result.error.empty() : one_error_line(result)) << result.error;
+        EXPECT_FALSE(fs::exists("Data"));
+    }
+    make_books();
+    const std::vector<Case> wrong = {
+        {{"--restore", "2026-02-30"}, 1},  // no such day
+        {{"--restore", "2020-01-01"}, 1},  // no backup of that day
+        {{"--restore"}, 2},
+        {{"--export-history"}, 2},
+        {{"--check", "now"}, 2},
+        {{"--help", "--check"}, 2},
+    };
+    for (const Case& test : wrong) {
+        SCOPED_TRACE(test.arguments.back());
+        const Outcome result = run(test.arguments);
+        EXPECT_EQ(result.status, test.status) << result.error;
+        EXPECT_TRUE(result.error.starts_with("tuckbook: ")) << result.error;
+        if (test.status == 1) {
+            EXPECT_TRUE(one_error_line(result)) << result.error;
+        }
+    }
+    EXPECT_FALSE(fs::exists("Data/Backups/Damaged"));
+    EXPECT_EQ(get_data_table("History").size(), 2U);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The History window's export, for the program's top too: the CSV text of History's rows and the file
+// written so that it is never left half-written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using HistoryTableRows = std::vector<std::vector<std::string>>;  // a row's shown texts, as in the table
+
+// The whole file: the headings, then every row in the given order, each line ended by CR LF. A field is
+// quoted only when it holds a comma, a quote, a CR or an LF. A User or Description that a spreadsheet
+// would read as a formula gets a leading apostrophe.
+std::string format_history_csv(const HistoryTableRows& rows);
+// The same with one more column at the end, under `last_heading`: each row holds one value more.
+std::string format_history_csv(const HistoryTableRows& rows, const std::string& last_heading);
+
+// Writes the contents to a new file beside the target and renames it over the target, so that the target
+// is either the old file or the whole new one. Throws std::system_error when the file cannot be saved.
+void write_file_replacing(const std::string& path, std::string_view contents);
