@@ -65,13 +65,10 @@ void make_books() {
         (2, '2026-01-02', '10:00:00', 'Alice Archer (alice)', 'User', 'Purchase', '1 x "Cola", cold',
          1.5, 0.0, -1.5, 20, 19, 0.5),
         (4, '2026-01-04', '12:00:00', NULL, 'Admin', 'Event', '=SUM(A1)', NULL, NULL, NULL, NULL, NULL, NULL))sql");
-    execute(R"sql(CREATE TABLE "History Archive" ("ID" INTEGER PRIMARY KEY, "Date" TEXT, "Time" TEXT,
-        "User" TEXT, "Mode" TEXT, "Action" TEXT, "Description" TEXT, "Total" REAL, "Old Balance" REAL,
-        "New Balance" REAL, "Old Stock" INTEGER, "New Stock" INTEGER, "Profit" REAL, "Deleted" INTEGER,
-        "Deleted Date" TEXT, "Deleted Time" TEXT))sql");
+    // The archive is made by the storage set-up, beside History.
     execute(R"sql(INSERT INTO "History Archive" VALUES
         (1, '2026-01-01', '09:00:00', NULL, 'Guest', 'Purchase', '1 x "Gum"', 0.5, NULL, NULL, 5, 4, 0.1,
-         0, NULL, NULL),
+         0, '2026-01-05', '07:00:00'),
         (3, '2026-01-03', '11:00:00', '@bob', 'User', 'Payment', 'Cash', 5.0, -1.0, 4.0, NULL, NULL, NULL,
          1, '2026-01-05', '08:00:00'))sql");
 }
