@@ -244,7 +244,11 @@ void make_copy(const fs::path& copy) {
     // Made under another name and renamed when verified, so a copy cut short leaves no half copy that
     // would pass for a whole one.
     const fs::path partial = copy.string() + ".partial";
+    // A copy cut short may have left SQLite's journal of it too; a journal beside the new copy would be
+    // played back into it, so both go.
+    const fs::path partial_journal = partial.string() + "-journal";
     fs::remove(partial);
+    fs::remove(partial_journal);
     try {
         // Created before SQLite opens it, which would make it readable by everyone.
         const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -260,6 +264,7 @@ void make_copy(const fs::path& copy) {
     } catch (...) {
         std::error_code ignored;
         fs::remove(partial, ignored);
+        fs::remove(partial_journal, ignored);
         throw;
     }
     fs::rename(partial, copy);

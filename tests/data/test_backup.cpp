@@ -162,7 +162,11 @@ TEST_F(DatabaseBackup, AKillDuringTheCopyLeavesNoCopyAndTheNextStartMakesIt) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended before it could be cut short";
-    EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-09-01.db.partial"});
+    // The half copy, and perhaps SQLite's journal of it, but never a copy under the real name.
+    std::vector<std::string> left = folder_names("Data/Backups");
+    std::erase(left, "Database 2026-09-01.db.partial-journal");
+    EXPECT_EQ(left, std::vector<std::string>{"Database 2026-09-01.db.partial"});
+    std::ofstream("Data/Backups/Database 2026-09-01.db.partial-journal") << "a journal of the half copy";
 
     backup_database(noon(2026, 9, 1));
     EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-09-01.db"});
