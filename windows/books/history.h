@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/data.h"
 #include "data/table_layouts.h"
+#include "forms/refund_rules.h"
 
 // The History window's own event keys, named once for the window and its tests.
 namespace keys::history {
 inline constexpr const char* table = "-TABLE_HISTORY-";
 inline constexpr const char* export_table = "-BUTTON_EXPORT_TABLE-";
 inline constexpr const char* delete_rows = "-BUTTON_DELETE_SELECTED_ROWS-";
+inline constexpr const char* refund_purchase = "-BUTTON_REFUND_PURCHASE-";
 }  // namespace keys::history
 
 // What the table heads its columns with, and the first line of the exported file.
@@ -33,3 +36,10 @@ std::string format_history_csv(const HistoryTableRows& rows);
 // Writes the contents to a new file beside the target and renames it over the target, so that the target
 // is either the old file or the whole new one. Throws std::system_error when the file cannot be saved.
 void write_file_replacing(const std::string& path, std::string_view contents);
+
+// Refund Purchase on the highlighted rows (their History IDs): the popup that refuses, or the question and,
+// once confirmed, the whole refund in one transaction. true when the refund was written.
+bool refund_history_purchase(const std::vector<Value>& highlighted);
+// The two halves of it without popups: the decision read from the database, and the writing of a plan.
+forms::RefundDecision decide_history_refund(const std::vector<Value>& highlighted);
+void write_history_refund(const forms::RefundPlan& plan);

@@ -76,7 +76,8 @@ ui::Layout history_layout() {
         ui::vertical_gap(21),
         ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
                      ui::button({.label = "Export Table [END]", .key = key_export}),
-                     ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete})}),
+                     ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete}),
+                     ui::button({.label = "Refund Purchase [R]", .key = keys::history::refund_purchase})}),
     };
 }
 
@@ -184,6 +185,26 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     clear_events(window);
 }
 
+// A refund appends a row, so the table is read again with nothing highlighted.
+void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vector<int>& selection) {
+    std::vector<Value> highlighted;
+    for (const int row : selection) {
+        highlighted.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
+    }
+    if (!refund_history_purchase(highlighted)) {
+        return;
+    }
+    selection.clear();
+    window.clear_selection(key_table);
+    table = load_history_table();
+    window.set_table_rows(key_table, table.table_rows);
+    window_popup_general({.title = "Purchase Refunded",
+                          .icon = "success",
+                          .text = "The purchase has been refunded.",
+                          .button_true = "Okay"});
+    clear_events(window);
+}
+
 }  // namespace
 
 std::string window_history() {
@@ -205,6 +226,11 @@ std::string window_history() {
             [&] {
                 play_sound("tick");
                 delete_selected_rows(window, table, selection);
+            })
+        .on(keys::history::refund_purchase, Qt::Key_R,
+            [&] {
+                play_sound("tick");
+                refund_selected_purchase(window, table, selection);
             })
         .run();
 }
