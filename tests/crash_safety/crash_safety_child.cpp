@@ -1,6 +1,6 @@
-// The child that the crash-safety checks kill at random moments: it buys one item, records a payment, or
-// saves the Settings, over and over, as the Store, the Users window and the Settings window write them,
-// until it is killed.
+// The child that the crash-safety checks kill at random moments: it buys one item, buys one and refunds
+// it, records a payment, or saves the Settings, over and over, as the Store, the History window, the Users
+// window and the Settings window write them, until it is killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "admin/settings_save.h"
+#include "books/history.h"
 #include "data/data.h"
 #include "store/store.h"
 
@@ -52,6 +53,13 @@ void pay(const std::string& username, double amount) {
     });
 }
 
+// Buys one, then refunds that purchase as the History window does.
+void buy_and_refund(const std::string& username) {
+    buy_one(username);
+    const Value purchase = get_data_table("History").back()[0];
+    write_history_refund(std::get<forms::RefundPlan>(decide_history_refund({purchase})));
+}
+
 // A Settings Save that changes all four settings, to one of two sets and back: "b" on standard output
 // as it begins and "e" once it has returned, so the parent knows whether a kill fell inside it.
 void save_settings(bool first_set) {
@@ -70,8 +78,8 @@ void save_settings(bool first_set) {
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode != "buy" && mode != "pay" && mode != "settings") {
-        std::fputs("usage: crash_safety_child buy|pay|settings\n", stderr);
+    if (mode != "buy" && mode != "pay" && mode != "settings" && mode != "refund") {
+        std::fputs("usage: crash_safety_child buy|pay|settings|refund\n", stderr);
         return 2;
     }
     // Ready: the parent's random moment starts now, not while the program is being loaded.
@@ -79,6 +87,8 @@ int main(int argc, char** argv) {
     for (bool first_set = true;; first_set = !first_set) {
         if (mode == "buy") {
             buy_one("ann");
+        } else if (mode == "refund") {
+            buy_and_refund("ann");
         } else if (mode == "settings") {
             save_settings(first_set);
         } else {
