@@ -24,6 +24,7 @@ constexpr const char* key_export = keys::history::export_table;
 constexpr const char* key_delete = keys::history::delete_rows;
 constexpr std::size_t rows_deleted_without_backup = 50;
 constexpr int visible_rows = 30;
+const ui::Font button_font{"Roboto", 12, true};
 
 // What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.
 struct HistoryTable {
@@ -74,10 +75,14 @@ ui::Layout history_layout() {
                                  // tighter than other tables have.
                                  .row_padding = 2})},
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
-                     ui::button({.label = "Export Table [END]", .key = key_export}),
-                     ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete}),
-                     ui::button({.label = "Refund Purchase [R]", .key = keys::history::refund_purchase})}),
+        // Four buttons of the usual 13 points would not fit the window's width: the row is a little smaller.
+        ui::centred(
+            {ui::button({.label = "Go Back [ESC]", .key = keys::go_back, .font = button_font}),
+             ui::button({.label = "Export Table [END]", .key = key_export, .font = button_font}),
+             ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete, .font = button_font}),
+             ui::button({.label = "Refund Purchase [R]",
+                         .key = keys::history::refund_purchase,
+                         .font = button_font})}),
     };
 }
 
