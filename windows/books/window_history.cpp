@@ -193,6 +193,7 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
 // A refund appends a row, so the table is read again with nothing highlighted.
 void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vector<int>& selection) {
     std::vector<Value> highlighted;
+    highlighted.reserve(selection.size());
     for (const int row : selection) {
         highlighted.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
     }
