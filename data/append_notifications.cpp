@@ -39,7 +39,33 @@ double current_balance(const std::string& username) {
     throw std::runtime_error("The balance of a user is not a number");
 }
 
+// Money added to the balance: the first waits as it is; a second one merges both into the balance as it
+// now stands.
+void append_money_added(Connection& connection, const std::string& username, const std::string& message) {
+    Statement count = connection.prepare(
+        R"sql(SELECT COUNT(*) FROM Notifications WHERE "Username" = ?1 AND "Priority" = ?2)sql");
+    count.bind(1, username);
+    count.bind(2, priority_payment);
+    count.step();
+    if (std::get<std::int64_t>(count.column(0)) > 0) {
+        delete_balance_messages(connection, username);
+        insert_message(connection, username, priority_balance_set,
+                       balance_message(current_balance(username)));
+    } else {
+        insert_message(connection, username, priority_payment, message);
+    }
+}
+
 }  // namespace
+
+// A refund gives money back to the balance as a payment does, so it merges with the payments.
+void append_refund_notification(const std::string& username, double amount) {
+    in_transaction([&] {
+        Connection connection;
+        append_money_added(connection, username,
+                           convert_money(amount) + " has been refunded to your balance for a purchase.");
+    });
+}
 
 // Balance messages are merged so that a user never meets a pile of them: at most one "set to" message and
 // one payment message wait, the "set to" one written first.
@@ -61,19 +87,8 @@ void append_notifications(const std::string& username, std::int64_t priority,
             insert_message(connection, username, priority_balance_set,
                            balance_message(std::get<double>(message)));
         } else if (priority == priority_payment) {
-            Statement count = connection.prepare(
-                R"sql(SELECT COUNT(*) FROM Notifications WHERE "Username" = ?1 AND "Priority" = ?2)sql");
-            count.bind(1, username);
-            count.bind(2, priority_payment);
-            count.step();
-            if (std::get<std::int64_t>(count.column(0)) > 0) {
-                delete_balance_messages(connection, username);
-                insert_message(connection, username, priority_balance_set,
-                               balance_message(current_balance(username)));
-            } else {
-                insert_message(connection, username, priority_payment,
+            append_money_added(connection, username,
                                convert_money(std::get<double>(message)) + " has been added to your balance.");
-            }
         } else {
             insert_message(connection, username, priority, std::get<std::string>(message));
         }

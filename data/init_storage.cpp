@@ -8,4 +8,5 @@ void init_storage() {
     init_notifications();
     init_history();
     init_attempts();
+    init_refunds();
 }

@@ -1,6 +1,7 @@
-// The child that the crash-safety checks kill at random moments: it buys one item, records a payment,
-// saves the Settings, or fills History and trims it, over and over, as the Store, the Users window, the
-// Settings window and the Admin Control Panel write them, until it is killed.
+// The child that the crash-safety checks kill at random moments: it buys one item, buys one and refunds
+// it, records a payment, saves the Settings, or fills History and trims it, over and over, as the Store,
+// the History window, the Users window, the Settings window and the Admin Control Panel write them,
+// until it is killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <variant>
 
 #include "admin/settings_save.h"
+#include "books/history.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "store/store.h"
@@ -53,6 +55,13 @@ void pay(const std::string& username, double amount) {
     });
 }
 
+// Buys one, then refunds that purchase as the History window does.
+void buy_and_refund(const std::string& username) {
+    buy_one(username);
+    const Value purchase = get_data_table("History").back()[0];
+    write_history_refund(std::get<forms::RefundPlan>(decide_history_refund({purchase})));
+}
+
 // A Settings Save that changes all four settings, to one of two sets and back: "b" on standard output
 // as it begins and "e" once it has returned, so the parent knows whether a kill fell inside it.
 void save_settings(bool first_set) {
@@ -87,8 +96,8 @@ void fill_and_trim() {
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode != "buy" && mode != "pay" && mode != "settings" && mode != "trim") {
-        std::fputs("usage: crash_safety_child buy|pay|settings|trim\n", stderr);
+    if (mode != "buy" && mode != "pay" && mode != "settings" && mode != "trim" && mode != "refund") {
+        std::fputs("usage: crash_safety_child buy|pay|settings|trim|refund\n", stderr);
         return 2;
     }
     // Ready: the parent's random moment starts now, not while the program is being loaded.
@@ -96,6 +105,8 @@ int main(int argc, char** argv) {
     for (bool first_set = true;; first_set = !first_set) {
         if (mode == "buy") {
             buy_one("ann");
+        } else if (mode == "refund") {
+            buy_and_refund("ann");
         } else if (mode == "settings") {
             save_settings(first_set);
         } else if (mode == "trim") {

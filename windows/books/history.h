@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/data.h"
 #include "data/table_layouts.h"
+#include "forms/refund_rules.h"
 #include "windows/history_csv.h"
 
 // The History window's own event keys, named once for the window and its tests.
@@ -15,6 +17,7 @@ namespace keys::history {
 inline constexpr const char* table = "-TABLE_HISTORY-";
 inline constexpr const char* export_table = "-BUTTON_EXPORT_TABLE-";
 inline constexpr const char* delete_rows = "-BUTTON_DELETE_SELECTED_ROWS-";
+inline constexpr const char* refund_purchase = "-BUTTON_REFUND_PURCHASE-";
 }  // namespace keys::history
 
 // What the table heads its columns with, and the first line of the exported file.
@@ -23,3 +26,10 @@ inline const std::vector<std::string> history_headings = table_layout::history.h
 // Positions of the columns that hold text people typed: a user's names and an event's title.
 inline constexpr std::size_t history_column_user = table_layout::history.position("User");
 inline constexpr std::size_t history_column_description = table_layout::history.position("Description");
+
+// Refund Purchase on the highlighted rows (their History IDs): the popup that refuses, or the question and,
+// once confirmed, the whole refund in one transaction. true when the refund was written.
+bool refund_history_purchase(const std::vector<Value>& highlighted);
+// The two halves of it without popups: the decision read from the database, and the writing of a plan.
+forms::RefundDecision decide_history_refund(const std::vector<Value>& highlighted);
+void write_history_refund(const forms::RefundPlan& plan);

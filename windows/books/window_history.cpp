@@ -24,6 +24,7 @@ constexpr const char* key_export = keys::history::export_table;
 constexpr const char* key_delete = keys::history::delete_rows;
 constexpr std::size_t rows_deleted_without_backup = 50;
 constexpr int visible_rows = 30;
+const ui::Font button_font{"Roboto", 12, true};
 
 // What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.
 struct HistoryTable {
@@ -74,9 +75,14 @@ ui::Layout history_layout() {
                                  // tighter than other tables have.
                                  .row_padding = 2})},
         ui::vertical_gap(21),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
-                     ui::button({.label = "Export Table [END]", .key = key_export}),
-                     ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete})}),
+        // Four buttons of the usual 13 points would not fit the window's width: the row is a little smaller.
+        ui::centred(
+            {ui::button({.label = "Go Back [ESC]", .key = keys::go_back, .font = button_font}),
+             ui::button({.label = "Export Table [END]", .key = key_export, .font = button_font}),
+             ui::button({.label = "Delete Selected Rows [DEL]", .key = key_delete, .font = button_font}),
+             ui::button({.label = "Refund Purchase [R]",
+                         .key = keys::history::refund_purchase,
+                         .font = button_font})}),
     };
 }
 
@@ -180,6 +186,27 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     clear_events(window);
 }
 
+// A refund appends a row, so the table is read again with nothing highlighted.
+void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vector<int>& selection) {
+    std::vector<Value> highlighted;
+    highlighted.reserve(selection.size());
+    for (const int row : selection) {
+        highlighted.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
+    }
+    if (!refund_history_purchase(highlighted)) {
+        return;
+    }
+    selection.clear();
+    window.clear_selection(key_table);
+    table = load_history_table();
+    window.set_table_rows(key_table, table.table_rows);
+    window_popup_general({.title = "Purchase Refunded",
+                          .icon = "success",
+                          .text = "The purchase has been refunded.",
+                          .button_true = "Okay"});
+    clear_events(window);
+}
+
 }  // namespace
 
 std::string window_history() {
@@ -201,6 +228,11 @@ std::string window_history() {
             [&] {
                 play_sound("tick");
                 delete_selected_rows(window, table, selection);
+            })
+        .on(keys::history::refund_purchase, Qt::Key_R,
+            [&] {
+                play_sound("tick");
+                refund_selected_purchase(window, table, selection);
             })
         .run();
 }

@@ -45,6 +45,7 @@ void init_items();
 void init_notifications();
 void init_history();
 void init_attempts();
+void init_refunds();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
 // Checks what init_storage found against what the program reads: every table of the schema and every
 // known setting, so that damage is reported at start and not at the first log-in. Throws naming the
@@ -165,6 +166,11 @@ double get_stat_profit();
 // Notifications.
 void append_notifications(const std::string& username, std::int64_t priority,
                           const std::variant<double, std::string>& message);
+// Tells the user of money refunded to the balance: merged with the balance messages as a payment is.
+void append_refund_notification(const std::string& username, double amount);
+
+// Refunds: marks a purchase (its History ID) as refunded; throws when it already is.
+void append_refunds(std::int64_t purchase_identifier);
 Rows get_notifications(const std::string& username);
 
 // Money and table rows.

@@ -1,4 +1,4 @@
-// The six tables of Data/Database.db: their column names, in column order, and their definitions.
+// The tables of Data/Database.db: their column names, in column order, and their definitions.
 // Every table or column name that reaches SQL text is checked against these lists first.
 #pragma once
 
@@ -33,10 +33,11 @@ inline constexpr std::array<std::string_view, 16> archive_columns{
     "Description", "Total",   "Old Balance",  "New Balance", "Old Stock", "New Stock",
     "Profit",      "Deleted", "Deleted Date", "Deleted Time"};
 inline constexpr std::array<std::string_view, 3> attempts_columns{"Key", "Failures", "Last Failure"};
+inline constexpr std::array<std::string_view, 1> refunds_columns{"Purchase ID"};
 
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 6> database_tables{{
+inline constexpr std::array<TableSchema, 7> database_tables{{
     {"Users", schema_detail::users_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
@@ -110,6 +111,13 @@ inline constexpr std::array<TableSchema, 6> database_tables{{
     "Deleted" INTEGER NOT NULL DEFAULT 0 CHECK ("Deleted" IN (0, 1)),
     "Deleted Date" TEXT NOT NULL CHECK (typeof("Deleted Date") = 'text'),
     "Deleted Time" TEXT NOT NULL CHECK (typeof("Deleted Time") = 'text')
+))sql",
+     false},
+    // The History IDs of the purchases already refunded: a purchase is refunded at most once, even when its
+    // History rows have been deleted or trimmed since.
+    {"Refunds", schema_detail::refunds_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Refunds (
+    "Purchase ID" INTEGER NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Purchase ID") = 'integer')
 ))sql",
      false},
 }};

@@ -166,6 +166,42 @@ TEST_F(CrashSafety, EveryPurchaseIsWholeHoweverOftenTheBuyerIsKilled) {
     EXPECT_EQ(get_value_table("Users", "Username", std::string("ann"), "Balance"), Value{balance});
 }
 
+TEST_F(CrashSafety, EveryRefundIsWholeHoweverOftenTheRefunderIsKilled) {
+    prepare_shop(100.0);
+    const KillCounts counts = kill_at_random_moments("refund", seed);
+    ASSERT_EQ(counts.kills, kills);
+    RecordProperty("kills_inside_a_write", counts.inside_a_write);
+    EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";
+
+    EXPECT_EQ(query("PRAGMA integrity_check"), Value{std::string("ok")});
+    const Rows history = get_data_table("History");
+    std::int64_t purchases = 0;
+    std::int64_t refunds = 0;
+    for (const Row& row : history) {
+        const bool refund = value_text(row[action]) == "Refund";
+        refunds += refund ? 1 : 0;
+        purchases += refund ? 0 : 1;
+        // Each refund row follows its purchase and moves the stock and balance back by exactly one.
+        if (refund) {
+            EXPECT_EQ(number(row[balance_new]), round_to_cents(number(row[balance_old]) + 1.25));
+            EXPECT_EQ(number(row[stock_new]), number(row[stock_old]) + 1);
+        }
+    }
+    EXPECT_GT(refunds, 0) << "the child never refunded anything";
+    // A refund's mark, its row, its stock and its balance are written together, or none of them.
+    EXPECT_EQ(number(query("SELECT COUNT(*) FROM Refunds")), static_cast<double>(refunds));
+    EXPECT_EQ(number(query("SELECT COUNT(*) FROM Refunds WHERE \"Purchase ID\" IN "
+                           "(SELECT \"ID\" FROM History WHERE \"Action\" = 'Purchase')")),
+              static_cast<double>(refunds));
+    // Only a kill between a purchase and its refund leaves a purchase unrefunded.
+    const std::int64_t kept = purchases - refunds;
+    EXPECT_LE(kept, counts.kills);
+    EXPECT_EQ(value_whole_number(get_value_table("Items", "ID", std::int64_t{1}, "Stock")), 1'000'000 - kept);
+    EXPECT_EQ(value_amount(get_value_table("Users", "Username", std::string("ann"), "Balance")),
+              round_to_cents(100.0 - 1.25 * static_cast<double>(kept)));
+    EXPECT_EQ(get_stat_profit(), round_to_cents(0.5 * static_cast<double>(kept)));
+}
+
 TEST_F(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
     prepare_shop(0.0);
     const KillCounts counts = kill_at_random_moments("pay", seed);

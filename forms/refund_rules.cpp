@@ -1,0 +1,104 @@
+#include "forms/refund_rules.h"
+
+#include <charconv>
+
+#include "data/data.h"
+
+namespace forms {
+
+std::optional<PurchaseLine> read_purchase_description(const std::string& description) {
+    // The name stands between the first " x \"" and the last "\" for ": a name may hold quotes itself.
+    const std::string marker = " x \"";
+    const std::string price_marker = "\" for ";
+    const std::string suffix = " each";
+    const std::size_t name_start = description.find(marker);
+    const std::size_t name_end = description.rfind(price_marker);
+    if (name_start == std::string::npos || name_start == 0 || name_end == std::string::npos ||
+        name_end < name_start + marker.size() || !description.ends_with(suffix) ||
+        description.size() < name_end + price_marker.size() + suffix.size()) {
+        return std::nullopt;
+    }
+    PurchaseLine line;
+    const char* first = description.data();
+    const char* last = first + name_start;
+    const auto [end, error] = std::from_chars(first, last, line.quantity);
+    if (error != std::errc{} || end != last || line.quantity < 1) {
+        return std::nullopt;
+    }
+    line.name = description.substr(name_start + marker.size(), name_end - name_start - marker.size());
+    const std::size_t each_start = name_end + price_marker.size();
+    line.each = description.substr(each_start, description.size() - suffix.size() - each_start);
+    return line;
+}
+
+std::optional<std::string> read_history_username(const std::string& user) {
+    const std::size_t open = user.rfind(" (");
+    if (open == std::string::npos || user.size() < open + 4 || user.back() != ')') {
+        return std::nullopt;
+    }
+    return user.substr(open + 2, user.size() - open - 3);
+}
+
+namespace {
+
+RefundRefusal refuse(const std::string& title, const std::string& text) {
+    return {.title = title, .text = text};
+}
+
+std::string refund_question(const RefundPlan& plan, const PurchaseLine& line) {
+    std::string text = "Refund " + std::to_string(line.quantity) + " x \"" + line.name + "\" for " +
+                       line.each + " each to " + (plan.user ? *plan.user : std::string("the guest")) + "? ";
+    text += plan.balance_old
+                ? "Balance " + convert_money(*plan.balance_old) + " → " + convert_money(*plan.balance_new)
+                : "The " + convert_money(plan.refunded) + " is handed back in cash";
+    if (plan.stock_old) {
+        text += ", stock " + std::to_string(*plan.stock_old) + " → " + std::to_string(*plan.stock_new) + ".";
+    } else {
+        text += ". The item no longer exists, so no stock is put back.";
+    }
+    return text;
+}
+
+}  // namespace
+
+RefundDecision decide_refund(const RefundFacts& facts) {
+    if (facts.highlighted == 0) {
+        return refuse("Missing Selection", "A purchase must be selected to refund.");
+    }
+    if (facts.highlighted > 1) {
+        return refuse("Too Many Rows", "Only one purchase can be refunded at a time.");
+    }
+    const std::optional<PurchaseLine> line = read_purchase_description(facts.description);
+    if (facts.action != "Purchase" || !line) {
+        return refuse("Not a Purchase", "Only a purchase can be refunded.");
+    }
+    if (facts.refunded) {
+        return refuse("Already Refunded", "This purchase has already been refunded.");
+    }
+    RefundPlan plan;
+    plan.purchase_identifier = facts.purchase_identifier;
+    plan.user = facts.user;
+    plan.item_name = line->name;
+    if (facts.user) {
+        plan.username = read_history_username(*facts.user);
+        if (!plan.username || !facts.user_balance) {
+            return refuse("User Deleted",
+                          "The user of this purchase no longer exists, so the money cannot be refunded.");
+        }
+        plan.balance_old = *facts.user_balance;
+        plan.balance_new = round_to_cents(*facts.user_balance + facts.total);
+    }
+    if (facts.item_stock) {
+        plan.stock_old = *facts.item_stock;
+        plan.stock_new = *facts.item_stock + line->quantity;
+    }
+    plan.refunded = facts.total;
+    plan.total = round_to_cents(-facts.total);
+    plan.profit = round_to_cents(-facts.profit);
+    plan.description =
+        "Refund of purchase " + std::to_string(facts.purchase_identifier) + ": " + facts.description;
+    plan.question = refund_question(plan, *line);
+    return plan;
+}
+
+}  // namespace forms

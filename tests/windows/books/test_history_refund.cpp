@@ -1,0 +1,210 @@
+// Refund Purchase in the History window: each case from the window's key or button to what is stored.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "books/history.h"
+#include "data/data.h"
+#include "store/store.h"
+#include "testing/test_driver.h"
+#include "ui/event_keys.h"
+#include "ui/window.h"
+#include "windows/windows.h"
+
+using namespace ui::testing;
+
+namespace {
+
+const std::string table = keys::history::table;
+const std::string alice_refund_asked =
+    "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance $7.00 → $10.00, stock 18 → 20.";
+
+// Alice, with $10.00, buys two Cola at $1.50 ($0.40 profit each) out of 20, as the Store writes it; or a
+// guest does.
+void buy_two_cola(bool guest) {
+    StoreState state;
+    state.mode = guest ? "guest" : "user";
+    if (!guest) {
+        state.username = "alice";
+        state.name_first = "Alice";
+        state.name_last = "Archer";
+        state.money = 10.0;
+    }
+    const Value id{std::int64_t{1}};
+    const Row item{id, Value{std::string("Cola")}, Value{1.5}, Value{std::int64_t{20}}, Value{}, Value{0.4}};
+    write_store_purchase(state, item, 2);
+}
+
+void prepare_shop(bool guest) {
+    std::filesystem::remove_all("Data");
+    init_storage();
+    append_users("Alice", "Archer", "alice", "secret");
+    set_value_table("Users", "Username", std::string("alice"), "Balance", 10.0);
+    append_items();
+    set_value_table("Items", "ID", std::int64_t{1}, "Name", std::string("Cola"));
+    set_value_table("Items", "ID", std::int64_t{1}, "Stock", std::int64_t{20});
+    buy_two_cola(guest);
+}
+
+std::optional<double> balance() {
+    if (!get_exists_table("Users", "Username", std::string("alice"))) {
+        return std::nullopt;
+    }
+    return value_amount(get_value_table("Users", "Username", std::string("alice"), "Balance"));
+}
+
+std::optional<std::int64_t> stock() {
+    if (!get_exists_table("Items", "Name", std::string("Cola"))) {
+        return std::nullopt;
+    }
+    return value_whole_number(get_value_table("Items", "Name", std::string("Cola"), "Stock"));
+}
+
+std::vector<std::string> messages() {
+    std::vector<std::string> texts;
+    for (const Row& row : get_notifications("alice")) {
+        texts.push_back(value_text(row[3]));
+    }
+    return texts;
+}
+
+// The refund's own row: the purchase's user, the negated total and profit, the balance and stock it moved.
+void expect_refund_row(ui::Window&) {
+    const Row refund = get_data_table("History").back();
+    EXPECT_EQ(Row(refund.begin() + 3, refund.end()),
+              (Row{std::string("Alice Archer (alice)"), std::string("Admin"), std::string("Refund"),
+                   std::string("Refund of purchase 1: 2 x \"Cola\" for $1.50 each"), -3.0, 7.0, 10.0,
+                   std::int64_t{18}, std::int64_t{20}, -0.8}));
+}
+
+}  // namespace
+
+TEST(HistoryRefund, EachCaseEndsWithTheRightBalanceStockAndProfit) {
+    struct Case {
+        std::string what;
+        bool guest = false;
+        std::function<void()> before{};
+        std::vector<Step> script;
+        std::optional<double> balance;
+        std::optional<std::int64_t> stock;
+        double profit = 0;
+        std::vector<std::string> told{};
+        std::size_t history_rows = 2;
+    };
+    const Step refunded = expect_popup("Purchase Refunded", "The purchase has been refunded.");
+    const auto refusal = [](const std::string& title, const std::string& text) {
+        return std::vector<Step>{press(Qt::Key_R), expect_popup(title, text), press(Qt::Key_Return)};
+    };
+    const auto with = [](std::vector<Step> first, const std::vector<Step>& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    const Step first_row = click_row(table, 0, Qt::NoModifier);
+    const std::string user_gone =
+        "The user of this purchase no longer exists, so the money cannot be refunded.";
+    const std::string once = "This purchase has already been refunded.";
+    for (const Case& c : std::vector<Case>{
+             {.what = "a user, by the key",
+              .script = {first_row, press(Qt::Key_R), expect_popup("Confirm Refund", alice_refund_asked),
+                         press(Qt::Key_Return), refunded, check("the refund's row", expect_refund_row),
+                         press(Qt::Key_Return)},
+              .balance = 10.0,
+              .stock = 20,
+              .told = {"$3.00 has been refunded to your balance for a purchase."}},
+             {.what = "a user, cancelled",
+             .script = {first_row, click(keys::history::refund_purchase),
+                        expect_popup("Confirm Refund", alice_refund_asked), press(Qt::Key_Escape)},
+             .balance = 7.0,
+             .stock = 18,
+             .profit = 0.8,
+             .history_rows = 1},
+             // A payment waiting already: both merge into the balance as it now stands.
+             {.what = "a user with a payment told",
+             .before = [] { append_notifications("alice", 1, 5.0); },
+             .script = {first_row, click(keys::history::refund_purchase),
+                        expect_popup("Confirm Refund", alice_refund_asked), press(Qt::Key_Return), refunded,
+                        press(Qt::Key_Return)},
+             .balance = 10.0,
+             .stock = 20,
+             .told = {"Your balance has been set to $10.00."}},
+             {.what = "a guest",
+             .guest = true,
+             .script = {first_row, click(keys::history::refund_purchase),
+                        expect_popup("Confirm Refund",
+                                     "Refund 2 x \"Cola\" for $1.50 each to the guest? The "
+                                     "$3.00 is handed back in cash, stock 18 → 20."),
+                        press(Qt::Key_Return), refunded, press(Qt::Key_Return)},
+             .balance = 10.0,
+             .stock = 20},
+             {.what = "the item deleted",
+             .before = [] { delete_entry_table("Items", "Name", std::string("Cola")); },
+             .script = {first_row, press(Qt::Key_R),
+                        expect_popup(
+                            "Confirm Refund",
+                            "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance $7.00 "
+                            "→ $10.00. The item no longer exists, so no stock is put back."),
+                        press(Qt::Key_Return), refunded, press(Qt::Key_Return)},
+             .balance = 10.0,
+             .stock = std::nullopt,
+             .told = {"$3.00 has been refunded to your balance for a purchase."}},
+             {.what = "the user deleted",
+             .before = [] { delete_entry_table("Users", "Username", std::string("alice")); },
+             .script = with({first_row}, refusal("User Deleted", user_gone)),
+             .balance = std::nullopt,
+             .stock = 18,
+             .profit = 0.8,
+             .history_rows = 1},
+             // Refunded, and the refund's row deleted since: the purchase stays refunded.
+             {.what = "twice",
+             .before =
+                  [] {
+                      write_history_refund(std::get<forms::RefundPlan>(
+                          decide_history_refund({get_data_table("History").front()[0]})));
+                      delete_entry_table("History", "ID", get_data_table("History").back()[0]);
+                  },
+             .script = with({first_row}, refusal("Already Refunded", once)),
+             .balance = 10.0,
+             .stock = 20,
+             .profit = 0.8,  // Stats reads the rows History still holds
+              .told = {"$3.00 has been refunded to your balance for a purchase."},
+             .history_rows = 1},
+             {.what = "not a purchase",
+             .before = [] { append_history({.mode = "Admin", .action = "Event", .description = "Spilt"}); },
+             .script = with({first_row}, refusal("Not a Purchase", "Only a purchase can be refunded.")),
+             .balance = 7.0,
+             .stock = 18,
+             .profit = 0.8},
+             {.what = "nothing highlighted",
+             .script = refusal("Missing Selection", "A purchase must be selected to refund."),
+             .balance = 7.0,
+             .stock = 18,
+             .profit = 0.8,
+             .history_rows = 1},
+             {.what = "more than one row",
+             .before = [] { append_history({.mode = "Admin", .action = "Event", .description = "Spilt"}); },
+             .script = with({first_row, click_row(table, 1, Qt::ControlModifier)},
+                            refusal("Too Many Rows", "Only one purchase can be refunded at a time.")),
+             .balance = 7.0,
+             .stock = 18,
+             .profit = 0.8},
+         }) {
+        SCOPED_TRACE(c.what);
+        prepare_shop(c.guest);
+        if (c.before) {
+            c.before();
+        }
+        std::vector<Step> script = c.script;
+        script.push_back(expect_title(ui::main_title("History")));
+        script.push_back(press(Qt::Key_Escape));
+        EXPECT_EQ(run_script(window_history, script), "admin");
+        EXPECT_EQ(balance(), c.balance);
+        EXPECT_EQ(stock(), c.stock);
+        EXPECT_EQ(get_stat_profit(), c.profit);
+        EXPECT_EQ(messages(), c.told);
+        EXPECT_EQ(get_data_table("History").size(), c.history_rows);
+    }
+}
