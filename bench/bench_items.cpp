@@ -26,7 +26,8 @@
 namespace {
 
 constexpr int item_count = 10'000;
-constexpr int pictured_every = 5;  // 2,000 pictures
+constexpr int large_item_count = 100'000;  // in a folder of its own, without pictures
+constexpr int pictured_every = 5;          // 2,000 pictures
 const std::string items_title = ui::main_title("Items");
 
 using bench::Clock;
@@ -34,7 +35,7 @@ using bench::next_move;
 
 std::string item_digits(int item) {
     std::string digits = std::to_string(item);
-    return std::string(5 - digits.size(), '0') + digits;
+    return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
 // A photograph-like picture: smooth shapes with grain, so that neither PNG nor JPEG finds it trivial.
@@ -65,7 +66,7 @@ QByteArray encoded(const QImage& picture, const char* format, int quality = -1) 
     return bytes;
 }
 
-void fill_database() {
+void fill_database(int count = item_count, bool pictures = true) {
     init_storage();
     append_users("Ann", "Lee", "ann", "secret");
     set_value_table("Users", "Username", Value{std::string("ann")}, "Ask Log Out", Value{std::int64_t{0}});
@@ -77,19 +78,32 @@ void fill_database() {
     Statement insert = connection.prepare(
         "INSERT INTO Items (\"ID\", \"Name\", \"Price\", \"Profit\", \"Stock\", \"Barcode\", \"Image\") "
         "VALUES (?1, ?2, 1.25, 0.25, 1000, ?3, ?4)");
-    for (int item = 1; item <= item_count; ++item) {
+    for (int item = 1; item <= count; ++item) {
         insert.bind(1, Value{std::int64_t{item}});
         insert.bind(2, Value{"Item " + item_digits(item)});
         insert.bind(3, Value{"BC" + item_digits(item)});
-        insert.bind(4, item % pictured_every == 0 ? Value{blob} : Value{});
+        insert.bind(4, pictures && item % pictured_every == 0 ? Value{blob} : Value{});
         insert.step();
         insert.reset();
     }
     transaction.commit();
 }
 
+// From the call until the window waits, then its closing, at 10,000 (a fifth pictured) and 100,000 items,
+// beside the floor.
 void BM_ItemsOpen(benchmark::State& state) {
-    bench::measure_opening(state, window_items);
+    const bench::TableFloor floor{
+        R"sql(SELECT "ID", "Name", "Price", "Profit", "Stock", "Barcode" FROM Items ORDER BY "ID")sql", 6,
+        1908, 954};
+    const auto measure = [&] {
+        bench::measure_opening(state, window_items, floor,
+                               bench::ShownRows{keys::items::table, static_cast<int>(state.range(0))});
+    };
+    if (state.range(0) == large_item_count) {
+        bench::in_large_folder(measure);
+    } else {
+        measure();
+    }
 }
 
 void BM_StoreOpen(benchmark::State& state) {
@@ -208,7 +222,11 @@ void BM_ReadItemListWithPictures(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ItemsOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsOpen)
+    ->Arg(item_count)
+    ->Arg(large_item_count)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeSelectsPicturedItem)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -219,5 +237,8 @@ BENCHMARK(BM_ReadItemListWithoutPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadItemListWithPictures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return bench::run_benchmarks(argc, argv, fill_database);
+    return bench::run_benchmarks(argc, argv, [] {
+        bench::in_large_folder([] { fill_database(large_item_count, false); });
+        fill_database();
+    });
 }

@@ -109,6 +109,15 @@ class RowsView : public QTableView {
     bool highlight_changed = false;
 
   protected:
+    // A table highlights whole rows, so Home and End (with Shift, the highlight) go to the first and the last
+    // row rather than along the row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if ((action == MoveHome || action == MoveEnd) && model() != nullptr && model()->rowCount() > 0) {
+            const int row = action == MoveHome ? 0 : model()->rowCount() - 1;
+            return model()->index(row, std::max(currentIndex().column(), 0));
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
     void mousePressEvent(QMouseEvent* event) override {
         highlight_changed = false;
         pressed_on_row_ = indexAt(event->position().toPoint()).isValid();
