@@ -189,6 +189,9 @@ requires std::convertible_to<const Text&, std::string> Element text(const Text& 
 }
 
 QFont qt_font(const Font& font);  // pixel size = round(points x 4.2)
+// A font family the first window may not need: registered by `load` when a window first asks for it, so
+// that a start-up whose first window shows none of it does not load it.
+void load_font_when_first_used(const std::string& family, std::function<void()> load);
 
 QByteArray picture_data(std::string_view picture_name);  // an embedded picture's bytes
 QString to_qstring(std::string_view text);
