@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "admin/items.h"
@@ -220,8 +222,39 @@ void BM_ReadItemListWithPictures(benchmark::State& state) {
     }
 }
 
+// The peak resident memory (VmHWM) of a process that opens the Items window on the 100,000 items, up to
+// its first wait, against its floor's: each a program of its own started in the large folder, once per
+// iteration, reporting its peak on standard output.
+long peak_kibibytes_of(const char* program) {
+    const std::string command =
+        std::string("cd '") + bench::large_folder().string() + "' && '" + program + "'";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) {
+        throw std::runtime_error(std::string("cannot start ") + program);
+    }
+    long kibibytes = -1;
+    if (std::fscanf(output, "%ld", &kibibytes) != 1 || pclose(output) != 0 || kibibytes <= 0) {
+        throw std::runtime_error(std::string("no peak memory from ") + program);
+    }
+    return kibibytes;
+}
+
+void BM_ItemsPeakMemoryLarge(benchmark::State& state) {
+    double window = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        window += static_cast<double>(peak_kibibytes_of(TUCKBOOK_MEMORY_ITEMS_WINDOW));
+        floor += static_cast<double>(peak_kibibytes_of(TUCKBOOK_MEMORY_ITEMS_FLOOR));
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["peak_mib"] = window / iterations / 1024;
+    state.counters["floor_peak_mib"] = floor / iterations / 1024;
+    state.counters["ratio"] = window / floor;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ItemsPeakMemoryLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsOpen)
     ->Arg(item_count)
     ->Arg(large_item_count)

@@ -16,6 +16,7 @@
 #include "data/database.h"
 #include "store/store.h"
 #include "store/table_cells.h"
+#include "ui/popups.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -124,15 +125,40 @@ void BM_StoreKeystrokeBarcode(benchmark::State& state) {
     measure_keystroke(state, "Barcode", {"BC0421", '7', true}, {" Item 04217 ", "None"});
 }
 
+// The "Purchase Complete" popup alone, as the purchase shows it, from its call to its first wait.
+double purchase_popup_seconds(int runs) {
+    double seconds = 0;
+    for (int run = 0; run < runs; ++run) {
+        Clock::time_point start = Clock::now();
+        next_move = [&](ui::Window& window) {
+            seconds += seconds_since(start);
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        };
+        bench::run_window([] {
+            window_popup_general({.title = "Purchase Complete",
+                                  .icon = "success",
+                                  .text = "You purchased 1 x \"Item 04217\" for $1.25.",
+                                  .button_true = "Okay",
+                                  .sound = "chaching"});
+        });
+    }
+    return seconds / runs;
+}
+
 // One purchase of one unit: Return, the purchase popup confirmed at once, the three writes, the item list
-// read again, and the "Purchase Complete" popup shown.
+// read again, and the "Purchase Complete" popup shown. The popup's own first paint is timed beside it, and
+// the purchase without it printed as a counter.
 void BM_StorePurchase(benchmark::State& state) {
     Clock::time_point start;
+    double total = 0;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
         if (title == "Confirm Purchase") {
             QTest::keyClick(window.dialog(), Qt::Key_Return);
             return;
+        }
+        if (window.title() == "Purchase Complete") {
+            total += seconds_since(start);
         }
         if (bench::stop_clock_at(state, window, start, "Purchase Complete")) {
             return;
@@ -155,6 +181,10 @@ void BM_StorePurchase(benchmark::State& state) {
         QTest::keyClick(line, Qt::Key_Return);
     };
     run_store("Barcode");
+    const double popup = purchase_popup_seconds(20);
+    const double purchase = total / static_cast<double>(state.iterations());
+    state.counters["popup_ms"] = popup * 1e3;
+    state.counters["without_popup_ms"] = (purchase - popup) * 1e3;
 }
 
 // What the purchase must write, alone: the stock, the balance and the History row, each its own commit.
