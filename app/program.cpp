@@ -16,6 +16,7 @@
 #include "data/data_root.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
+#include "ui/window.h"
 #include "windows/windows.h"
 
 namespace {
@@ -184,7 +185,8 @@ void program() {
 
     load_font(assets::roboto_regular);
     load_font(assets::roboto_bold);
-    load_font(assets::roboto_mono_regular);
+    // Only tables and multi-line fields use the monospaced font; the first window has neither.
+    ui::load_font_when_first_used("Roboto Mono", [] { load_font(assets::roboto_mono_regular); });
     set_gui_options();
     const OpenAudioMixer audio_mixer;
 

@@ -1,5 +1,6 @@
 // Data store benchmarks. The program runs in a temporary folder of its own, with a database that holds
-// 10,000 items, and compares a purchase's three writes with three bare SQLite commits on the same file.
+// 10,000 items, and compares a purchase's three writes (an UPDATE, an UPDATE and an INSERT, each its own
+// commit) with the same three as bare SQLite commits on the same file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -80,19 +82,30 @@ void store_items_read_and_reshape(benchmark::State& state) {
 }
 BENCHMARK(store_items_read_and_reshape)->Unit(benchmark::kMillisecond);
 
-// The floor: open, UPDATE one row, commit (autocommit), close, as bare as SQLite allows.
-void bare_commit(const char* sql, double value) {
+// The floor: open, one statement with its values bound, commit (autocommit), close, as bare as SQLite
+// allows.
+void bare_commit(const char* sql, std::initializer_list<double> values) {
     sqlite3* database = nullptr;
     sqlite3_open_v2(database_file, &database, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-    sqlite3_bind_double(statement, 1, value);
+    int place = 0;
+    for (const double value : values) {
+        sqlite3_bind_double(statement, ++place, value);
+    }
     if (sqlite3_step(statement) != SQLITE_DONE) {
         std::abort();
     }
     sqlite3_finalize(statement);
     sqlite3_close(database);
 }
+
+// The History row a purchase appends, every column filled as the purchase fills it.
+constexpr const char* bare_history_insert =
+    R"sql(INSERT INTO History ("Date", "Time", "User", "Mode", "Action", "Description", "Total",
+                             "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit")
+          VALUES ('2024-01-01', '12:00:00', 'Ann Lee (ann)', 'User', 'Purchase', '1 x "Item" for $1.50 each',
+                  ?1, ?2, ?3, CAST(?4 AS INTEGER), CAST(?5 AS INTEGER), ?6))sql";
 
 void purchase_writes_against_floor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -115,9 +128,11 @@ void purchase_writes_against_floor(benchmark::State& state) {
                         .stock_new = stock - 1,
                         .profit = 0.1});
         const auto middle = Clock::now();
-        bare_commit("UPDATE Items SET \"Stock\" = ?1 WHERE \"ID\" = 1", static_cast<double>(stock));
-        bare_commit("UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'", balance);
-        bare_commit("UPDATE History SET \"Profit\" = ?1 WHERE \"ID\" = 1", 0.1);
+        bare_commit("UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = 1",
+                    {static_cast<double>(stock)});
+        bare_commit("UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'", {balance});
+        bare_commit(bare_history_insert, {1.5, balance, balance - 1.5, static_cast<double>(stock),
+                                          static_cast<double>(stock - 1), 0.1});
         const auto end = Clock::now();
         purchase += middle - start;
         floor += end - middle;

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int row_count = 20'000;
+constexpr int large_row_count = 200'000;  // a real club's archive, in a folder of its own
 constexpr int deleted_count = 1'000;
 const std::string history_title = ui::main_title("History");
 const char* const table_key = "-TABLE_HISTORY-";
@@ -63,31 +64,89 @@ void fail(benchmark::State& state, ui::Window& window, const std::string& what) 
     QTest::keyClick(window.dialog(), Qt::Key_Escape);
 }
 
-// From the call until the window first waits: the rows read, reshaped and shown, the window centred.
-void BM_HistoryOpen(benchmark::State& state) {
-    Clock::time_point start;
-    next_move = [&](ui::Window& window) {
-        state.SetIterationTime(seconds_since(start));
-        if (window.table_row_count(table_key) != row_count) {
-            state.SkipWithError("the table does not hold every row");
-        }
-        QTest::keyClick(window.dialog(), Qt::Key_Escape);
-    };
-    for (auto _ : state) {
-        start = Clock::now();
-        run_history();
+// What the History window reads, for its floor.
+const bench::TableFloor history_floor{
+    R"sql(SELECT "Date", "Time", "User", "Mode", "Action", "Description", "Total", "Old Balance",
+                 "New Balance", "Old Stock", "New Stock", "Profit", "ID" FROM History ORDER BY "ID" DESC)sql",
+    12, 1905, 945};
+
+// Runs the body at the size the benchmark's argument names.
+template <typename Body>
+void at_size(benchmark::State& state, Body body) {
+    if (state.range(0) == large_row_count) {
+        bench::in_large_folder(body);
+    } else {
+        body();
     }
 }
 
-// A click on the first row (not timed), then a Shift-click on the last one that highlights all rows.
+// From the call until the window first waits: the rows read, reshaped and shown, the window centred; then
+// its closing. At 20,000 and 200,000 rows, beside the floor.
+void BM_HistoryOpen(benchmark::State& state) {
+    at_size(state, [&] {
+        bench::measure_opening(state, window_history, history_floor,
+                               bench::ShownRows{table_key, static_cast<int>(state.range(0))});
+    });
+}
+
+// The ways of highlighting every row from the first: a Shift-click on the last, Ctrl+A, Shift+End. A plain
+// table's Shift+End moves along the row, so its floor is the Shift-click that highlights the same rows.
+enum HighlightWay { shift_click = 0, ctrl_a = 1, shift_end = 2 };
+
+void highlight_all(QTableView* view, int rows, int way) {
+    switch (way) {
+        case shift_click: {
+            const QModelIndex last = view->model()->index(rows - 1, 0);
+            view->scrollTo(last);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              view->visualRect(last).center());
+            return;
+        }
+        case ctrl_a:
+            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+            return;
+        default:
+            QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    }
+}
+
+// The floor: the same highlighting in a plain table of the same rows, the first row clicked first.
+double highlight_floor_seconds(int rows, int way, int runs) {
+    bench::ReloadFloor floor(history_floor);
+    QTableView& view = floor.view();
+    double seconds = 0;
+    for (int run = 0; run < runs; ++run) {
+        view.scrollToTop();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view.visualRect(view.model()->index(0, 0)).center());
+        QCoreApplication::processEvents();
+        const Clock::time_point start = Clock::now();
+        highlight_all(&view, rows, way == shift_end ? shift_click : way);
+        QCoreApplication::processEvents();
+        seconds += seconds_since(start);
+        if (view.selectionModel()->selectedRows().size() != rows) {
+            throw std::runtime_error("the floor did not highlight every row");
+        }
+    }
+    return seconds / runs;
+}
+
+// A click on the first row (not timed), then every row highlighted by the way the second argument names,
+// until the window waits again with the highlight read and its sound played; beside the floor.
 void BM_HistoryHighlightAll(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const int way = static_cast<int>(state.range(1));
     bool measuring = false;
     Clock::time_point start;
+    double total = 0;
     next_move = [&](ui::Window& window) {
+        auto* view = qobject_cast<QTableView*>(window.widget(table_key));
         if (measuring) {
-            state.SetIterationTime(seconds_since(start));
+            const double seconds = seconds_since(start);
+            state.SetIterationTime(seconds);
+            total += seconds;
             measuring = false;
-            if (window.selected_rows(table_key).size() != static_cast<std::size_t>(row_count)) {
+            if (window.selected_rows(table_key).size() != static_cast<std::size_t>(rows)) {
                 fail(state, window, "not every row is highlighted");
                 return;
             }
@@ -102,9 +161,14 @@ void BM_HistoryHighlightAll(benchmark::State& state) {
         }
         measuring = true;
         start = Clock::now();
-        click_row(window, row_count - 1, Qt::ShiftModifier);
+        highlight_all(view, rows, way);
     };
-    run_history();
+    at_size(state, [&] {
+        run_history();
+        const double floor = highlight_floor_seconds(rows, way, 5);
+        state.counters["floor_ms"] = floor * 1e3;
+        state.counters["ratio"] = total / static_cast<double>(state.iterations()) / floor;
+    });
 }
 
 // From the Confirm of "Export table to a CSV file?" until "Table Exported" waits: the file made and
@@ -220,8 +284,15 @@ void BM_HistoryDelete1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HistoryOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryHighlightAll)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryOpen)
+    ->Arg(row_count)
+    ->Arg(large_row_count)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryHighlightAll)
+    ->ArgsProduct({{row_count, large_row_count}, {shift_click, ctrl_a, shift_end}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryExportAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryExportParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryReadRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -229,6 +300,10 @@ BENCHMARK(BM_HistoryDelete1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::run_benchmarks(argc, argv, [] {
+        bench::in_large_folder([] {
+            init_storage();
+            add_rows(large_row_count);
+        });
         init_storage();
         add_rows(row_count);
     });

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "admin/items.h"
@@ -26,7 +28,8 @@
 namespace {
 
 constexpr int item_count = 10'000;
-constexpr int pictured_every = 5;  // 2,000 pictures
+constexpr int large_item_count = 100'000;  // in a folder of its own, without pictures
+constexpr int pictured_every = 5;          // 2,000 pictures
 const std::string items_title = ui::main_title("Items");
 
 using bench::Clock;
@@ -34,7 +37,7 @@ using bench::next_move;
 
 std::string item_digits(int item) {
     std::string digits = std::to_string(item);
-    return std::string(5 - digits.size(), '0') + digits;
+    return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
 // A photograph-like picture: smooth shapes with grain, so that neither PNG nor JPEG finds it trivial.
@@ -65,7 +68,7 @@ QByteArray encoded(const QImage& picture, const char* format, int quality = -1) 
     return bytes;
 }
 
-void fill_database() {
+void fill_database(int count = item_count, bool pictures = true) {
     init_storage();
     append_users("Ann", "Lee", "ann", "secret");
     set_value_table("Users", "Username", Value{std::string("ann")}, "Ask Log Out", Value{std::int64_t{0}});
@@ -77,19 +80,32 @@ void fill_database() {
     Statement insert = connection.prepare(
         "INSERT INTO Items (\"ID\", \"Name\", \"Price\", \"Profit\", \"Stock\", \"Barcode\", \"Image\") "
         "VALUES (?1, ?2, 1.25, 0.25, 1000, ?3, ?4)");
-    for (int item = 1; item <= item_count; ++item) {
+    for (int item = 1; item <= count; ++item) {
         insert.bind(1, Value{std::int64_t{item}});
         insert.bind(2, Value{"Item " + item_digits(item)});
         insert.bind(3, Value{"BC" + item_digits(item)});
-        insert.bind(4, item % pictured_every == 0 ? Value{blob} : Value{});
+        insert.bind(4, pictures && item % pictured_every == 0 ? Value{blob} : Value{});
         insert.step();
         insert.reset();
     }
     transaction.commit();
 }
 
+// From the call until the window waits, then its closing, at 10,000 (a fifth pictured) and 100,000 items,
+// beside the floor.
 void BM_ItemsOpen(benchmark::State& state) {
-    bench::measure_opening(state, window_items);
+    const bench::TableFloor floor{
+        R"sql(SELECT "ID", "Name", "Price", "Profit", "Stock", "Barcode" FROM Items ORDER BY "ID")sql", 6,
+        1908, 954};
+    const auto measure = [&] {
+        bench::measure_opening(state, window_items, floor,
+                               bench::ShownRows{keys::items::table, static_cast<int>(state.range(0))});
+    };
+    if (state.range(0) == large_item_count) {
+        bench::in_large_folder(measure);
+    } else {
+        measure();
+    }
 }
 
 void BM_StoreOpen(benchmark::State& state) {
@@ -206,9 +222,44 @@ void BM_ReadItemListWithPictures(benchmark::State& state) {
     }
 }
 
+// The peak resident memory (VmHWM) of a process that opens the Items window on the 100,000 items, up to
+// its first wait, against its floor's: each a program of its own started in the large folder, once per
+// iteration, reporting its peak on standard output.
+long peak_kibibytes_of(const char* program) {
+    const std::string command =
+        std::string("cd '") + bench::large_folder().string() + "' && '" + program + "'";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) {
+        throw std::runtime_error(std::string("cannot start ") + program);
+    }
+    long kibibytes = -1;
+    if (std::fscanf(output, "%ld", &kibibytes) != 1 || pclose(output) != 0 || kibibytes <= 0) {
+        throw std::runtime_error(std::string("no peak memory from ") + program);
+    }
+    return kibibytes;
+}
+
+void BM_ItemsPeakMemoryLarge(benchmark::State& state) {
+    double window = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        window += static_cast<double>(peak_kibibytes_of(TUCKBOOK_MEMORY_ITEMS_WINDOW));
+        floor += static_cast<double>(peak_kibibytes_of(TUCKBOOK_MEMORY_ITEMS_FLOOR));
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["peak_mib"] = window / iterations / 1024;
+    state.counters["floor_peak_mib"] = floor / iterations / 1024;
+    state.counters["ratio"] = window / floor;
+}
+
 }  // namespace
 
-BENCHMARK(BM_ItemsOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsPeakMemoryLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsOpen)
+    ->Arg(item_count)
+    ->Arg(large_item_count)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeSelectsPicturedItem)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -219,5 +270,8 @@ BENCHMARK(BM_ReadItemListWithoutPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadItemListWithPictures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return bench::run_benchmarks(argc, argv, fill_database);
+    return bench::run_benchmarks(argc, argv, [] {
+        bench::in_large_folder([] { fill_database(large_item_count, false); });
+        fill_database();
+    });
 }

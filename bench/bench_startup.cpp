@@ -3,7 +3,8 @@
 //   against two minimal programs that show a dialog of the same size: one with a label in Roboto (the font
 //   start-up every window with text pays) and a bare one (process start, linking, the platform plugin).
 // - In process: program() from before its fonts, mixer and storage to the Welcome window's first wait,
-//   against a bare QDialog shown the same way; and the Welcome window opened and closed in a loop.
+//   against a dialog holding one label in the program's font, shown and painted the same way, timed beside
+//   it in every iteration; and the Welcome window opened and closed in a loop.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <chrono>
 #include <cstdlib>
@@ -49,29 +52,43 @@ void show_bare_dialog(QDialog& dialog) {
     QCoreApplication::processEvents();
 }
 
+// The floor of any window with text: a dialog holding one label in the program's font, shown and painted.
+double label_dialog_seconds() {
+    const Clock::time_point started = Clock::now();
+    QDialog dialog;
+    QLabel label(QStringLiteral("Welcome"), &dialog);
+    label.setFont(QFont(QStringLiteral("Roboto"), 12));
+    show_bare_dialog(dialog);
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
 void BM_StartupToWelcome(benchmark::State& state) {
     ui::set_wait_hook(stop_at_first_wait);
+    double program_seconds = 0;
+    double floor_seconds = 0;
     for (auto _ : state) {
         const Clock::time_point started = Clock::now();
         try {
             program();
         } catch (const FirstWait&) {
         }
-        state.SetIterationTime(std::chrono::duration<double>(first_wait_at - started).count());
+        const double seconds = std::chrono::duration<double>(first_wait_at - started).count();
+        state.SetIterationTime(seconds);
+        program_seconds += seconds;
+        floor_seconds += label_dialog_seconds();
     }
     ui::set_wait_hook(nullptr);
+    state.counters["floor_ms"] = floor_seconds / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio"] = program_seconds / floor_seconds;
 }
 BENCHMARK(BM_StartupToWelcome)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_BareDialogShown(benchmark::State& state) {
+void BM_LabelDialogShown(benchmark::State& state) {
     for (auto _ : state) {
-        const Clock::time_point started = Clock::now();
-        QDialog dialog;
-        show_bare_dialog(dialog);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        state.SetIterationTime(label_dialog_seconds());
     }
 }
-BENCHMARK(BM_BareDialogShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LabelDialogShown)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Opening and closing the Welcome window, as the state loop does after every log-out.
 void BM_WelcomeOpenClose(benchmark::State& state) {
@@ -153,9 +170,21 @@ void time_child(benchmark::State& state, const char* program) {
 
 // Whole processes, from exec to the first window shown: the program against two floors that are separate
 // minimal programs, linking only Qt Widgets (and the font's bytes), so that the cost of the program's own
-// libraries is counted and not hidden in the floor.
+// libraries is counted and not hidden in the floor. The program runs beside the label floor, each once per
+// iteration, and prints its ratio to it.
 void BM_ProcessStartupToWelcome(benchmark::State& state) {
-    time_child(state, TUCKBOOK_STARTUP_PROGRAM);
+    double program_seconds = 0;
+    double floor_seconds = 0;
+    for (auto _ : state) {
+        program_seconds += run_child(TUCKBOOK_STARTUP_PROGRAM);
+        state.PauseTiming();
+        floor_seconds += run_child(TUCKBOOK_STARTUP_FLOOR_LABEL);
+        state.ResumeTiming();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["processor_ms"] = program_seconds / iterations * 1e3;
+    state.counters["floor_processor_ms"] = floor_seconds / iterations * 1e3;
+    state.counters["ratio"] = program_seconds / floor_seconds;
 }
 BENCHMARK(BM_ProcessStartupToWelcome)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

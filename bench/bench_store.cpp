@@ -16,6 +16,7 @@
 #include "data/database.h"
 #include "store/store.h"
 #include "store/table_cells.h"
+#include "ui/popups.h"
 #include "ui/window.h"
 #include "windows/windows.h"
 
@@ -74,34 +75,28 @@ void measure_keystroke(benchmark::State& state, const std::string& search_mode,
 }
 
 // The large list lives in a folder of its own, beside the 10,000 items' Data.
-const std::filesystem::path& large_folder() {
-    static const std::filesystem::path folder = std::filesystem::current_path() / "large";
-    return folder;
-}
-
-// Runs a benchmark body in the folder of the 100,000 items, and goes back afterwards.
 template <typename Body>
 void in_large_store(Body body) {
-    const std::filesystem::path back = std::filesystem::current_path();
-    std::filesystem::current_path(large_folder());
-    body();
-    std::filesystem::current_path(back);
+    bench::in_large_folder(body);
 }
 
-// From the call until the Store first waits for the customer: the list read and shown, the window drawn.
+// From the call until the Store first waits for the customer: the list read and shown, the window drawn;
+// then its closing. At 10,000 and at 100,000 items, beside the floor.
 void BM_StoreOpen(benchmark::State& state) {
-    Clock::time_point start;
-    next_move = [&](ui::Window& window) {
-        state.SetIterationTime(seconds_since(start));
-        QTest::keyClick(search_field(window), Qt::Key_Escape);
+    const bench::TableFloor floor{
+        R"sql(SELECT "ID", "Name", "Price", "Stock", "Barcode", "Profit" FROM Items ORDER BY "ID")sql", 4,
+        1883, 954};
+    const auto measure = [&] {
+        set_value_table("Users", "Username", username, "Search Mode", Value{std::string("Name")});
+        bench::measure_opening(
+            state, [] { window_store("ann", "user"); }, floor,
+            bench::ShownRows{keys::store::table, static_cast<int>(state.range(0))});
     };
-    set_value_table("Users", "Username", username, "Search Mode", Value{std::string("Name")});
-    bench::run_window([&] {
-        for (auto _ : state) {
-            start = Clock::now();
-            window_store("ann", "user");
-        }
-    });
+    if (state.range(0) == large_item_count) {
+        in_large_store(measure);
+    } else {
+        measure();
+    }
 }
 
 // The two Name-mode keystrokes at 100,000 items: one that narrows the list to one item (selected), and
@@ -130,15 +125,40 @@ void BM_StoreKeystrokeBarcode(benchmark::State& state) {
     measure_keystroke(state, "Barcode", {"BC0421", '7', true}, {" Item 04217 ", "None"});
 }
 
+// The "Purchase Complete" popup alone, as the purchase shows it, from its call to its first wait.
+double purchase_popup_seconds(int runs) {
+    double seconds = 0;
+    for (int run = 0; run < runs; ++run) {
+        Clock::time_point start = Clock::now();
+        next_move = [&](ui::Window& window) {
+            seconds += seconds_since(start);
+            QTest::keyClick(window.dialog(), Qt::Key_Return);
+        };
+        bench::run_window([] {
+            window_popup_general({.title = "Purchase Complete",
+                                  .icon = "success",
+                                  .text = "You purchased 1 x \"Item 04217\" for $1.25.",
+                                  .button_true = "Okay",
+                                  .sound = "chaching"});
+        });
+    }
+    return seconds / runs;
+}
+
 // One purchase of one unit: Return, the purchase popup confirmed at once, the three writes, the item list
-// read again, and the "Purchase Complete" popup shown.
+// read again, and the "Purchase Complete" popup shown. The popup's own first paint is timed beside it, and
+// the purchase without it printed as a counter.
 void BM_StorePurchase(benchmark::State& state) {
     Clock::time_point start;
+    double total = 0;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
         if (title == "Confirm Purchase") {
             QTest::keyClick(window.dialog(), Qt::Key_Return);
             return;
+        }
+        if (window.title() == "Purchase Complete") {
+            total += seconds_since(start);
         }
         if (bench::stop_clock_at(state, window, start, "Purchase Complete")) {
             return;
@@ -161,6 +181,10 @@ void BM_StorePurchase(benchmark::State& state) {
         QTest::keyClick(line, Qt::Key_Return);
     };
     run_store("Barcode");
+    const double popup = purchase_popup_seconds(20);
+    const double purchase = total / static_cast<double>(state.iterations());
+    state.counters["popup_ms"] = popup * 1e3;
+    state.counters["without_popup_ms"] = (purchase - popup) * 1e3;
 }
 
 // What the purchase must write, alone: the stock, the balance and the History row, each its own commit.
@@ -193,7 +217,11 @@ void BM_StoreReadItems(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOpen)
+    ->Arg(item_count)
+    ->Arg(large_item_count)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeNameWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeBarcode)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -205,7 +233,6 @@ BENCHMARK(BM_StoreReadItems)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::run_benchmarks(argc, argv, [] {
-        std::filesystem::create_directory(large_folder());
         in_large_store([] { fill_database(large_item_count); });
         fill_database();
     });

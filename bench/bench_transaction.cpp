@@ -1,9 +1,14 @@
 // A purchase's three writes (stock, balance, History row) as the Store makes them, in one transaction,
-// side by side with the same three writes each committed on its own, on the same database of 10,000 items.
+// side by side with its floor: the same three as raw SQLite statements (an UPDATE, an UPDATE and an INSERT)
+// in one transaction on a bare connection, opened and closed as the program's own is, on the same database
+// of 10,000 items.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "bench_folder.h"
@@ -31,24 +36,48 @@ Row store_item(std::int64_t id, std::int64_t stock) {
     return {Value{id}, Value{std::string("Item")}, Value{1.25}, Value{stock}, Value{}, Value{0.1}};
 }
 
-HistoryEntry purchase_row(double balance, std::int64_t stock) {
-    return {.user = "Ann Lee (ann)",
-            .mode = "User",
-            .action = "Purchase",
-            .description = "1 x \"Item\" for $1.25 each",
-            .total = 1.25,
-            .balance_old = balance,
-            .balance_new = round_to_cents(balance - 1.25),
-            .stock_old = stock,
-            .stock_new = stock - 1,
-            .profit = 0.1};
+void step_bound(sqlite3* database, const char* sql, std::initializer_list<double> values) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
+    int place = 0;
+    for (const double value : values) {
+        sqlite3_bind_double(statement, ++place, value);
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        std::abort();
+    }
+    sqlite3_finalize(statement);
 }
 
-void purchase_one_transaction_against_three_commits(benchmark::State& state) {
+// The floor: a bare connection, BEGIN, UPDATE the stock, UPDATE the balance, INSERT the History row, COMMIT.
+void raw_purchase(std::int64_t item, std::int64_t stock, double balance) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2("Data/Database.db", &database, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    step_bound(database,
+               "UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = CAST(?2 AS INTEGER)",
+               {static_cast<double>(stock - 1), static_cast<double>(item)});
+    step_bound(database, "UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'",
+               {round_to_cents(balance - 1.25)});
+    step_bound(database,
+               R"sql(INSERT INTO History ("Date", "Time", "User", "Mode", "Action", "Description", "Total",
+                                        "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit")
+                     VALUES ('2024-01-01', '12:00:00', 'Ann Lee (ann)', 'User', 'Purchase',
+                             '1 x "Item" for $1.25 each', 1.25, ?1, ?2, CAST(?3 AS INTEGER),
+                             CAST(?4 AS INTEGER), 0.1))sql",
+               {balance, round_to_cents(balance - 1.25), static_cast<double>(stock),
+                static_cast<double>(stock - 1)});
+    if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::abort();
+    }
+    sqlite3_close(database);
+}
+
+void purchase_one_transaction_against_raw_floor(benchmark::State& state) {
     const BenchFolder folder;
     fill_database();
     using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> one_transaction{0}, three_commits{0};
+    std::chrono::duration<double> one_transaction{0}, floor{0};
     StoreState store;
     store.username = "ann";
     store.mode = "user";
@@ -61,23 +90,22 @@ void purchase_one_transaction_against_three_commits(benchmark::State& state) {
         const auto start = Clock::now();
         write_store_purchase(store, store_item(item, stock), 1);
         const auto middle = Clock::now();
-        set_value_table("Items", "ID", item, "Stock", stock - 1);
-        set_value_table("Users", "Username", std::string("ann"), "Balance",
-                        round_to_cents(store.money - 1.25));
-        append_history(purchase_row(store.money, stock));
+        store.money = round_to_cents(store.money - 1.25);
+        raw_purchase(item, stock - 1, store.money);
         const auto end = Clock::now();
         store.money = round_to_cents(store.money - 1.25);
         --stock;
+        --stock;
         one_transaction += middle - start;
-        three_commits += end - middle;
+        floor += end - middle;
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["one_transaction_us"] = one_transaction.count() / iterations * 1e6;
-    state.counters["three_commits_us"] = three_commits.count() / iterations * 1e6;
-    state.counters["ratio"] = one_transaction.count() / three_commits.count();
+    state.counters["floor_us"] = floor.count() / iterations * 1e6;
+    state.counters["ratio"] = one_transaction.count() / floor.count();
 }
-BENCHMARK(purchase_one_transaction_against_three_commits)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(purchase_one_transaction_against_raw_floor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int user_count = 10'000;
+constexpr int large_user_count = 100'000;
 const std::string users_title = ui::main_title("Users");
 
 using bench::Clock;
@@ -29,18 +30,24 @@ using bench::next_move;
 
 std::string user_digits(int user) {
     std::string digits = std::to_string(user);
-    return std::string(5 - digits.size(), '0') + digits;
+    return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
+// What the Users window reads, for its floor.
+const bench::TableFloor users_floor{
+    R"sql(SELECT "First Name", "Last Name", "Username", "Locked", "Ask Log Out", "Search Mode", "Balance"
+          FROM Users ORDER BY "Last Name", "First Name")sql",
+    7, 1910, 966};
+
 // User n is "User" with the last name of its five digits and the username "user" and the same digits.
-void fill_database() {
+void fill_database(int count = user_count) {
     init_storage();
     Connection connection;
     Transaction transaction(connection);
     Statement insert = connection.prepare(
         "INSERT INTO Users (\"First Name\", \"Last Name\", \"Username\", \"Password\", \"Balance\") "
         "VALUES ('User', ?1, ?2, 'unused', ?3)");
-    for (int user = 1; user <= user_count; ++user) {
+    for (int user = 1; user <= count; ++user) {
         insert.bind(1, Value{user_digits(user)});
         insert.bind(2, Value{"user" + user_digits(user)});
         insert.bind(3, Value{static_cast<double>(user % 200) - 100.0});
@@ -58,10 +65,18 @@ void run_users() {
     bench::run_window(window_users);
 }
 
-// From the call until the first pass is done and the window waits: the list read, cleaned, formatted and
-// shown, the window laid out and centred.
+// From the call until the first pass is done and the window waits: the list read, cleaned and shown, the
+// window laid out and centred; then its closing. At 10,000 and at 100,000 users, beside the floor.
 void BM_UsersOpen(benchmark::State& state) {
-    bench::measure_opening(state, window_users);
+    const auto measure = [&] {
+        bench::measure_opening(state, window_users, users_floor,
+                               bench::ShownRows{keys::users::table, static_cast<int>(state.range(0))});
+    };
+    if (state.range(0) == large_user_count) {
+        bench::in_large_folder(measure);
+    } else {
+        measure();
+    }
 }
 
 // One search keystroke, the selection checked after each.
@@ -85,17 +100,23 @@ void BM_UsersKeystrokeWholeList(benchmark::State& state) {
     measure_keystroke(state, {"", 'x', false}, {"None", "None"});
 }
 
-// A balance set, from the confirmation's Return until "User Property Set" is on screen: the balance and the
-// notification written in one transaction, then all 10,000 users read again, the same user selected,
-// highlighted and scrolled to the top. The whole list is shown, so the refresh does the most it can.
-void BM_UsersSaveRefresh(benchmark::State& state) {
+// A Save of the user in the middle of the list, from the confirmation's Return until "User Property Set" is
+// on screen: the change and the notification written in one transaction, then the list refreshed with the
+// same user selected, highlighted and scrolled to the top. `property` picks the refresh: a balance redraws
+// the one row read again, a first name (which can move the user in the sorted list) reads all 10,000
+// users again. The floor is a plain table reading its rows afresh and repainting.
+void measure_save(benchmark::State& state, const std::string& property) {
     bool selected = false;
     static int amount = 0;  // counts on across the runs that Google Benchmark makes: each Save changes it
     Clock::time_point start;
+    double saves = 0;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
-        if (bench::start_clock_at(window, start, "Confirm User Property") ||
-            bench::stop_clock_at(state, window, start, "User Property Set")) {
+        if (bench::start_clock_at(window, start, "Confirm User Property")) {
+            return;
+        }
+        if (bench::stop_clock_at(state, window, start, "User Property Set")) {
+            saves += bench::seconds_since(start);
             return;
         }
         if (title != users_title) {
@@ -106,16 +127,16 @@ void BM_UsersSaveRefresh(benchmark::State& state) {
             return;
         }
         if (!selected) {
-            // The user in the middle of the list, with the Balance property; the search stays empty.
+            // The user in the middle of the list; the search stays empty.
             auto* table = window.widget(keys::users::table);
             window.select_rows(keys::users::table, {user_count / 2});
             table->setFocus();
             selected = true;
             return;
         }
-        if (window.text_of(keys::users::property) != "Balance") {
+        if (window.text_of(keys::users::property) != property) {
             auto* choice = qobject_cast<QComboBox*>(window.widget(keys::users::property));
-            choice->setCurrentIndex(choice->findText("Balance"));
+            choice->setCurrentIndex(choice->findText(QString::fromStdString(property)));
             emit choice->activated(choice->currentIndex());
             return;
         }
@@ -124,10 +145,31 @@ void BM_UsersSaveRefresh(benchmark::State& state) {
             return;
         }
         QLineEdit* value = line_of(window, keys::users::value);
-        value->setText(QString::number(++amount));
+        ++amount;
+        // A new first name each time: two names in turn.
+        value->setText(property == "Balance" ? QString::number(amount)
+                                             : QString::fromLatin1(amount % 2 == 0 ? "Usera" : "Userb"));
         QTest::keyClick(value, Qt::Key_Return);
     };
     run_users();
+    double floor = 0;
+    {
+        bench::ReloadFloor reload(users_floor);
+        for (int run = 0; run < 20; ++run) {
+            floor += reload.reload();
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floor / 20 * 1e3;
+    state.counters["ratio"] = saves / iterations / (floor / 20);
+}
+
+void BM_UsersSaveRefreshOneRow(benchmark::State& state) {
+    measure_save(state, "Balance");
+}
+
+void BM_UsersSaveRefreshWholeList(benchmark::State& state) {
+    measure_save(state, "First Name");
 }
 
 // A refused Save, from Return until "Invalid Input" is on screen: nothing written, so this is the refresh
@@ -170,14 +212,22 @@ void BM_UsersReadList(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UsersOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersOpen)
+    ->Arg(user_count)
+    ->Arg(large_user_count)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeNarrowing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWidening)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersSaveRefresh)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersSaveRefreshOneRow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersSaveRefreshWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersSaveRefused)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersReadList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return bench::run_benchmarks(argc, argv, fill_database);
+    return bench::run_benchmarks(argc, argv, [] {
+        bench::in_large_folder([] { fill_database(large_user_count); });
+        fill_database();
+    });
 }

@@ -10,11 +10,13 @@
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "bench_floors.h"
 #include "bench_folder.h"
 #include "ui/window.h"
 
@@ -40,20 +42,47 @@ void run_window(Function&& window_function) {
     ui::set_wait_hook(nullptr);
 }
 
-// From the call of the window function until it first waits for the user: built, filled, shown.
+// From the call of the window function until it first waits for the user: built, filled, shown. Then its
+// closing, from the Escape until the function has returned with the window and its rows freed. With a
+// floor, the floor opens and closes beside it in every iteration and the ratios are printed as counters.
+// A table's expected number of rows once the window is open: another count fails the benchmark.
+struct ShownRows {
+    std::string table;
+    int rows = 0;
+};
+
 template <typename Function>
-void measure_opening(benchmark::State& state, Function&& window_function) {
+void measure_opening(benchmark::State& state, Function&& window_function,
+                     const std::optional<TableFloor>& floor = std::nullopt,
+                     const std::optional<ShownRows>& shown = std::nullopt) {
+    OpenCloseSums sums;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        Clock::time_point closing;
         bool measured = false;
         next_move = [&](ui::Window& window) {
             if (!measured) {
-                state.SetIterationTime(seconds_since(start));
+                const double opening = seconds_since(start);
+                state.SetIterationTime(opening);
+                sums.open += opening;
                 measured = true;
+                if (shown && window.table_row_count(shown->table) != shown->rows) {
+                    state.SkipWithError("the table does not hold every row");
+                }
             }
+            closing = Clock::now();
             QTest::keyClick(window.dialog(), Qt::Key_Escape);
         };
         run_window(window_function);
+        sums.close += seconds_since(closing);
+        if (floor) {
+            const FloorTimes times = run_table_floor(*floor);
+            sums.floor_open += times.open_seconds;
+            sums.floor_close += times.close_seconds;
+        }
+    }
+    if (floor) {
+        sums.report(state);
     }
 }
 
@@ -137,6 +166,22 @@ inline bool start_clock_at(ui::Window& window, Clock::time_point& start, const s
     start = Clock::now();
     QTest::keyClick(window.dialog(), Qt::Key_Return);
     return true;
+}
+
+// A second Data folder beside the benchmark's own, for the same benchmarks at a larger size.
+inline const std::filesystem::path& large_folder() {
+    static const std::filesystem::path folder = std::filesystem::current_path() / "large";
+    return folder;
+}
+
+// Runs a body in the large folder, and goes back afterwards.
+template <typename Body>
+void in_large_folder(Body&& body) {
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::create_directories(large_folder());
+    std::filesystem::current_path(large_folder());
+    std::forward<Body>(body)();
+    std::filesystem::current_path(back);
 }
 
 // The main of a window benchmark: offscreen, in a fresh folder of its own where `fill` makes the Data

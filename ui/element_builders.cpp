@@ -2,12 +2,35 @@
 #include <QFont>
 #include <QString>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "ui/window.h"
 
 namespace ui {
 
+namespace {
+
+std::map<std::string, std::function<void()>>& fonts_loaded_when_first_used() {
+    static std::map<std::string, std::function<void()>> loaders;
+    return loaders;
+}
+
+}  // namespace
+
+void load_font_when_first_used(const std::string& family, std::function<void()> load) {
+    fonts_loaded_when_first_used()[family] = std::move(load);
+}
+
 QFont qt_font(const Font& font) {
+    auto& loaders = fonts_loaded_when_first_used();
+    if (const auto loader = loaders.find(font.family); loader != loaders.end()) {
+        const std::function<void()> load = std::move(loader->second);
+        loaders.erase(loader);
+        load();
+    }
     QFont result(QString::fromStdString(font.family));
     result.setPixelSize(static_cast<int>(std::lround(font.points * pixels_per_point)));
     result.setBold(font.bold);

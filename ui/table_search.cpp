@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace ui {
 
 void TableSearch::set_rows(Window& window, const std::vector<std::vector<std::string>>& rows) {
     window.set_table_rows(key_, rows);
-    row_count_ = rows.size();
+    show_every_row(window, rows.size());
+}
+
+void TableSearch::set_cells(Window& window, TableCells cells) {
+    const std::size_t count = cells.rows;
+    window.set_table_cells(key_, std::move(cells));
+    show_every_row(window, count);
+}
+
+void TableSearch::show_every_row(Window& window, std::size_t count) {
+    row_count_ = count;
     shown_.resize(row_count_);
     std::iota(shown_.begin(), shown_.end(), std::size_t{0});
     drop_echoes(window);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/table_model.h"
 #include "ui/window_internal.h"
@@ -35,32 +37,42 @@ void reset_table(Window& window, const std::string& key, QTableView* view,
 }  // namespace
 
 void Window::set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows) {
+    table_view(*this, key);
+    auto texts = std::make_shared<std::vector<std::vector<std::string>>>(rows);
+    set_table_cells(key, {texts->size(), [texts](std::size_t row, std::size_t column) {
+                              const std::vector<std::string>& cells = (*texts)[row];
+                              return column < cells.size() ? cells[column] : std::string();
+                          }});
+    impl_->text_rows[key] = std::move(texts);
+}
+
+void Window::set_table_cells(const std::string& key, TableCells cells) {
     QTableView* view = table_view(*this, key);
-    std::vector<std::vector<QString>> texts;
-    texts.reserve(rows.size());
-    for (const auto& row : rows) {
-        std::vector<QString>& line = texts.emplace_back();
-        line.reserve(row.size());
-        for (const std::string& cell : row) {
-            line.push_back(to_qstring(cell));
-        }
-    }
+    impl_->text_rows.erase(key);
     RowsModel* model = impl_->models.at(key);
-    reset_table(*this, key, view, [&] { model->set_rows(std::move(texts)); });
+    reset_table(*this, key, view, [&] { model->set_cells(std::move(cells)); });
 }
 
 void Window::set_table_row(const std::string& key, std::size_t index, const std::vector<std::string>& cells) {
+    table_view(*this, key);
+    const auto texts = impl_->text_rows.find(key);
+    if (texts == impl_->text_rows.end()) {
+        throw std::logic_error("the table " + key + " makes its cells on demand: its rows are the window's");
+    }
+    if (index >= texts->second->size()) {
+        throw std::out_of_range("the table " + key + " has no row " + std::to_string(index));
+    }
+    (*texts->second)[index] = cells;
+    impl_->models.at(key)->redraw_row(index);
+}
+
+void Window::redraw_table_row(const std::string& key, std::size_t index) {
     table_view(*this, key);
     RowsModel* model = impl_->models.at(key);
     if (index >= model->cell_count()) {
         throw std::out_of_range("the table " + key + " has no row " + std::to_string(index));
     }
-    std::vector<QString> texts;
-    texts.reserve(cells.size());
-    for (const std::string& cell : cells) {
-        texts.push_back(to_qstring(cell));
-    }
-    model->set_row(index, std::move(texts));
+    model->redraw_row(index);
 }
 
 void Window::show_table_rows(const std::string& key, const std::vector<std::size_t>& indices) {
@@ -98,13 +110,27 @@ std::vector<std::vector<std::string>> Window::table_rows(const std::string& key)
     return rows;
 }
 
+// Read from the highlight's ranges: a Shift-click over 20,000 rows is one range, not 20,000 questions. A
+// table highlights whole rows, so each range spans every column; ranges may touch or overlap and are merged.
 std::vector<int> Window::selected_rows(const std::string& key) const {
     QTableView* view = table_view(*this, key);
-    std::vector<int> rows;
-    for (const QModelIndex& index : view->selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
+    const QItemSelection selection = view->selectionModel()->selection();
+    std::vector<std::pair<int, int>> spans;
+    spans.reserve(static_cast<std::size_t>(selection.size()));
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid()) {
+            spans.emplace_back(range.top(), range.bottom());
+        }
     }
-    std::sort(rows.begin(), rows.end());
+    std::sort(spans.begin(), spans.end());
+    std::vector<int> rows;
+    int next = 0;  // the first row not yet listed
+    for (const auto& [top, bottom] : spans) {
+        for (int row = std::max(top, next); row <= bottom; ++row) {
+            rows.push_back(row);
+        }
+        next = std::max(next, bottom + 1);
+    }
     return rows;
 }
 
@@ -112,10 +138,18 @@ void Window::select_rows(const std::string& key, const std::vector<int>& rows) {
     QTableView* view = table_view(*this, key);
     QItemSelection selection;
     QAbstractItemModel* model = view->model();
-    for (const int row : rows) {
-        if (row >= 0 && row < model->rowCount()) {
-            selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    // Neighbouring rows go in as one range, so that a long run of rows stays one range of the highlight.
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) {
+            ++last;
         }
+        const int top = std::max(rows[first], 0);
+        const int bottom = std::min(rows[last], model->rowCount() - 1);
+        if (top <= bottom) {
+            selection.select(model->index(top, 0), model->index(bottom, model->columnCount() - 1));
+        }
+        first = last + 1;
     }
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!rows.empty()) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 
+#include "assets/assets.h"
 #include "testing/test_driver.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
@@ -121,4 +124,29 @@ TEST(TableSearch, TheWindowsOwnChangesRaiseNoTableEventAndOtherEventsKeepTheirOr
     EXPECT_EQ(window.read_without_waiting(), "-THIRD-");
     EXPECT_EQ(window.read_without_waiting(), key_table);
     EXPECT_EQ(window.read_without_waiting(), ui::no_event);
+}
+
+// A family left for later is loaded once, by the first window that asks for it, before its font is made.
+TEST(WindowFonts, AFamilyLeftForLaterIsLoadedOnceByTheFirstWindowThatAsksForIt) {
+    int loads = 0;
+    ui::load_font_when_first_used("Later Family", [&loads] { ++loads; });
+    const ui::Layout plain{{ui::text({.text = "Nothing in it", .font = {"Roboto", 12, false}})}};
+    ui::Window first("First", std::nullopt, plain);
+    EXPECT_EQ(loads, 0);
+    const ui::Layout asking{{ui::text({.text = "Later", .font = {"Later Family", 12, false}})},
+                            {ui::text({.text = "Again", .font = {"Later Family", 8, true}})}};
+    ui::Window second("Second", std::nullopt, asking);
+    ui::Window third("Third", std::nullopt, asking);
+    EXPECT_EQ(loads, 1);
+
+    // The tables' monospaced font, registered only then, is the one the table is drawn in.
+    ui::load_font_when_first_used("Roboto Mono", [] {
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(assets::roboto_mono_regular.data),
+                                    static_cast<qsizetype>(assets::roboto_mono_regular.size)));
+    });
+    ui::Window table(
+        "Table", std::nullopt,
+        {{ui::table({.key = "-TABLE-", .headings = {"ID"}, .column_widths = {4}, .visible_rows = 2})}});
+    EXPECT_EQ(QFontInfo(table.widget("-TABLE-")->font()).family(), QStringLiteral("Roboto Mono"));
 }

@@ -194,6 +194,56 @@ TEST(WindowVerbs, SeveralRowsHighlightedByCtrlAndShiftClicksEachReported) {
     EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0}, {0, 2}, {0, 2, 3}, {0, 2}, {0}, {0}}));
 }
 
+// The keys highlight as the mouse does (Shift+Home and Shift+End to the first and the last row, since a
+// table highlights whole rows), and ranges that overlap (a Ctrl+Shift-click over rows already
+// highlighted) are reported as each row once, ascending.
+TEST(WindowVerbs, RowsHighlightedByKeysAndOverlappingRangesEachReportedOnce) {
+    std::vector<std::vector<int>> seen;
+    const auto events = run_script(
+        [&] {
+            return run_window(table_layout(true), fill_table, [&](ui::Window& window, const ui::Event&) {
+                seen.push_back(window.selected_rows(key_table));
+            });
+        },
+        {
+            click_row(key_table, 1),
+            press(Qt::Key_A, Qt::ControlModifier),
+            expect_selected_rows(key_table, {0, 1, 2, 3}),
+            click_row(key_table, 0),
+            press(Qt::Key_Down, Qt::ShiftModifier),
+            press(Qt::Key_Down, Qt::ShiftModifier),
+            press(Qt::Key_Down, Qt::ShiftModifier),
+            expect_selected_rows(key_table, {0, 1, 2, 3}),
+            press(Qt::Key_Home, Qt::ShiftModifier),
+            expect_selected_rows(key_table, {0}),
+            press(Qt::Key_End, Qt::ShiftModifier),
+            expect_selected_rows(key_table, {0, 1, 2, 3}),
+            press(Qt::Key_Up, Qt::ShiftModifier),
+            expect_selected_rows(key_table, {0, 1, 2}),
+            click_row(key_table, 2, Qt::ControlModifier),
+            click_row(key_table, 3, Qt::ControlModifier),
+            click_row(key_table, 1, Qt::ControlModifier | Qt::ShiftModifier),
+            expect_selected_rows(key_table, {0, 1, 2, 3}),
+            click_row(key_table, 2, Qt::ControlModifier),
+            expect_selected_rows(key_table, {0, 1, 3}),
+            click(key_done),
+        });
+    EXPECT_EQ(events, std::vector<std::string>(13, key_table));
+    EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1},
+                                                   {0, 1, 2, 3},
+                                                   {0},
+                                                   {0, 1},
+                                                   {0, 1, 2},
+                                                   {0, 1, 2, 3},
+                                                   {0},
+                                                   {0, 1, 2, 3},
+                                                   {0, 1, 2},
+                                                   {0, 1},
+                                                   {0, 1, 3},
+                                                   {0, 1, 2, 3},
+                                                   {0, 1, 3}}));
+}
+
 TEST(WindowVerbs, ATableShowsSomeOfItsRowsByIndex) {
     run_script([&] { return run_window(table_layout(false), fill_table); },
                {

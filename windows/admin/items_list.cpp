@@ -34,7 +34,7 @@ void load_items(ui::Window& window, ItemsState& state) {
     for (const Row& item : state.data_items) {
         state.names_searchable.push_back(get_items_search_text(get_cell_text(item[item_column_name])));
     }
-    state.table.set_rows(window, get_table_cells(format_items_admin(state.data_items)));
+    state.table.set_cells(window, get_layout_cells(state.data_items, table_layout::items.columns));
 }
 
 bool item_matches(const ItemsState& state, std::size_t row) {

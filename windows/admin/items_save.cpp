@@ -77,8 +77,7 @@ std::optional<std::size_t> reread_edited_item(ui::Window& window, ItemsState& st
             Row& shown = state.data_items[*row];
             if (item[item_column_name] == shown[item_column_name]) {
                 shown = std::move(item);
-                window.set_table_row(keys::items::table, *row,
-                                     get_table_cells(format_items_admin({shown})).front());
+                window.redraw_table_row(keys::items::table, *row);
                 return row;
             }
         }

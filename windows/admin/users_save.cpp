@@ -42,8 +42,7 @@ std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& 
             if (user[user_first_name] == shown[user_first_name] &&
                 user[user_last_name] == shown[user_last_name]) {
                 shown = std::move(user);
-                window.set_table_row(keys::users::table, *row,
-                                     get_table_cells(format_users_admin({shown})).front());
+                window.redraw_table_row(keys::users::table, *row);
                 return row;
             }
         }

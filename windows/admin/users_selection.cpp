@@ -75,7 +75,7 @@ void load_users(ui::Window& window, UsersState& state) {
     for (const Row& user : state.data_users) {
         state.names_searchable.push_back(searchable_names(user));
     }
-    state.table.set_rows(window, get_table_cells(format_users_admin(state.data_users)));
+    state.table.set_cells(window, get_layout_cells(state.data_users, table_layout::users.columns));
 }
 
 void select_users_row_changed(ui::Window& window, UsersState& state) {

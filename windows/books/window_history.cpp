@@ -26,37 +26,44 @@ constexpr std::size_t rows_deleted_without_backup = 50;
 constexpr int visible_rows = 30;
 const ui::Font button_font{"Roboto", 12, true};
 
-// What the table shows of each row (its first twelve values, as texts) and the hidden ID of each row.
+// The rows as the table shows them, newest first, each with its hidden ID last; their texts are made when
+// the table draws a cell, or all at once for an export.
 struct HistoryTable {
-    HistoryTableRows table_rows;
-    std::vector<Value> identifiers;
+    Rows rows;
 };
 
-// The texts are moved out of the reshaped rows: with 20,000 rows every copy shows in the opening time.
-std::string shown_text(Value& value) {
-    if (auto* text = std::get_if<std::string>(&value)) {
-        return std::move(*text);
-    }
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    return get_marker_empty();  // format_history_admin leaves nothing else
+// A cell's text, the same as the History rows formatted whole show (the schema keeps amounts out of every
+// column that does not show money).
+std::string history_cell_text(const Value& value, std::size_t column) {
+    return shown_text(value, table_layout::history.columns[column].shown);
 }
 
 HistoryTable load_history_table() {
-    Rows data_history = format_history_admin(get_data_table("History"));
-    HistoryTable table;
-    table.table_rows.reserve(data_history.size());
-    table.identifiers.reserve(data_history.size());
-    for (Row& row : data_history) {
-        std::vector<std::string>& shown = table.table_rows.emplace_back();
+    return {arrange_history_admin(get_data_table("History"))};
+}
+
+ui::TableCells history_cells(const HistoryTable& table) {
+    return {table.rows.size(), [&table](std::size_t row, std::size_t column) {
+                return column < history_headings.size() ? history_cell_text(table.rows[row][column], column)
+                                                        : std::string();
+            }};
+}
+
+HistoryTableRows history_texts(const HistoryTable& table) {
+    HistoryTableRows texts;
+    texts.reserve(table.rows.size());
+    for (const Row& row : table.rows) {
+        std::vector<std::string>& shown = texts.emplace_back();
         shown.reserve(history_headings.size());
         for (std::size_t column = 0; column < history_headings.size(); ++column) {
-            shown.push_back(shown_text(row[column]));
+            shown.push_back(history_cell_text(row[column], column));
         }
-        table.identifiers.push_back(std::move(row.back()));
     }
-    return table;
+    return texts;
+}
+
+const Value& history_identifier(const HistoryTable& table, int row) {
+    return table.rows.at(static_cast<std::size_t>(row)).back();
 }
 
 ui::Layout history_layout() {
@@ -105,11 +112,9 @@ void follow_highlight(ui::Window& window, std::vector<int>& selection) {
         play_sound("nope");
         return;
     }
-    const auto holds = [](const std::vector<int>& rows, int row) {
-        return std::binary_search(rows.begin(), rows.end(), row);
-    };
+    // Both lists ascend: rows came in unless every highlighted row was highlighted before.
     const bool added =
-        std::any_of(highlighted.begin(), highlighted.end(), [&](int row) { return !holds(selection, row); });
+        !std::includes(selection.begin(), selection.end(), highlighted.begin(), highlighted.end());
     if (added) {
         play_sound("click");
     } else {
@@ -127,7 +132,7 @@ std::string export_start_folder() {
 }
 
 void export_history_table(const HistoryTable& table) {
-    if (table.table_rows.empty()) {
+    if (table.rows.empty()) {
         show_warning("No Data Available", "There is no data to export.");
         return;
     }
@@ -141,7 +146,7 @@ void export_history_table(const HistoryTable& table) {
         return;
     }
     try {
-        write_file_replacing(path, format_history_csv(table.table_rows));
+        write_file_replacing(path, format_history_csv(history_texts(table)));
     } catch (const std::system_error&) {
         show_warning("Export Failed", "The CSV file could not be saved.");
         return;
@@ -153,7 +158,7 @@ void export_history_table(const HistoryTable& table) {
 }
 
 void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<int>& selection) {
-    if (table.table_rows.empty()) {
+    if (table.rows.empty()) {
         show_warning("No Data Available", "There are no rows to delete.");
         return;
     }
@@ -167,7 +172,7 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     std::vector<Value> identifiers;
     identifiers.reserve(selection.size());
     for (const int row : selection) {
-        identifiers.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
+        identifiers.push_back(history_identifier(table, row));
     }
     // A large deletion can be undone from the copy of the database made right before it.
     if (identifiers.size() > rows_deleted_without_backup) {
@@ -178,7 +183,7 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     selection.clear();
     window.clear_selection(key_table);
     table = load_history_table();
-    window.set_table_rows(key_table, table.table_rows);
+    window.set_table_cells(key_table, history_cells(table));
     window_popup_general({.title = "Selection Deleted",
                           .icon = "success",
                           .text = "The selected rows have been deleted.",
@@ -191,7 +196,7 @@ void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vect
     std::vector<Value> highlighted;
     highlighted.reserve(selection.size());
     for (const int row : selection) {
-        highlighted.push_back(table.identifiers.at(static_cast<std::size_t>(row)));
+        highlighted.push_back(history_identifier(table, row));
     }
     if (!refund_history_purchase(highlighted)) {
         return;
@@ -199,7 +204,7 @@ void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vect
     selection.clear();
     window.clear_selection(key_table);
     table = load_history_table();
-    window.set_table_rows(key_table, table.table_rows);
+    window.set_table_cells(key_table, history_cells(table));
     window_popup_general({.title = "Purchase Refunded",
                           .icon = "success",
                           .text = "The purchase has been refunded.",
@@ -212,7 +217,7 @@ void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vect
 std::string window_history() {
     ui::Window window(ui::main_title("History"), ui::Size{1905, 945}, history_layout());
     HistoryTable table = load_history_table();
-    window.set_table_rows(key_table, table.table_rows);
+    window.set_table_cells(key_table, history_cells(table));
     std::vector<int> selection;
 
     return ui::EventLoop<std::string>(window)

@@ -5,16 +5,14 @@
 #include "store/table_cells.h"
 
 std::string get_cell_text(const Value& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return *text;
-    }
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-        return std::to_string(*number);
-    }
-    if (const auto* amount = std::get_if<double>(&value)) {
-        return convert_money(*amount);
-    }
-    return get_marker_empty();
+    return shown_text(value, Shown::as_stored);
+}
+
+ui::TableCells get_layout_cells(const Rows& rows, std::span<const LayoutColumn> columns) {
+    return {rows.size(), [&rows, columns](std::size_t row, std::size_t column) {
+                return column < columns.size() ? shown_text(rows[row][column], columns[column].shown)
+                                               : std::string();
+            }};
 }
 
 std::vector<std::vector<std::string>> get_table_cells(Rows rows, std::size_t columns) {

@@ -56,7 +56,7 @@ void load_store_items(ui::Window& window, StoreState& state) {
     state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
     state.names_searchable = get_searchable_names(state.data_items);
     // A fresh list: the table is refilled even when it holds as many rows as before.
-    state.table.set_rows(window, get_store_cells(state.data_items));
+    state.table.set_cells(window, get_layout_cells(state.data_items, table_layout::store.columns));
 }
 
 void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) {
@@ -69,7 +69,7 @@ void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) 
     }
     (*found)[item_stock] = get_value_table("Items", "ID", id, "Stock");
     const std::size_t index = static_cast<std::size_t>(found - state.data_items.begin());
-    window.set_table_row(keys::store::table, index, get_store_cells(*found));
+    window.redraw_table_row(keys::store::table, index);
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {

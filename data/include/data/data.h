@@ -191,3 +191,11 @@ Rows format_items_admin(const Rows& rows);
 Rows format_users_admin(const Rows& rows);
 Rows format_history_admin(const Rows& rows);
 Rows format_history_admin(Rows&& rows);  // reshapes the rows it is given in place: no copy of 20,000 rows
+// The History window's rows in its layout and order, their values not yet formatted; shown_text then gives
+// each cell the text format_history_admin would, when the cell is wanted.
+Rows arrange_history_admin(Rows&& rows);
+// The text of one value as a table column shown as `shown` (data/table_layouts.h) shows it: the same as
+// format_items_admin and the like, then a whole number in digits, an amount as money text and none as the
+// empty marker, made for one cell at a time.
+enum class Shown;
+std::string shown_text(const Value& value, Shown shown);

@@ -22,7 +22,8 @@ Row pick_values(Row&& row, std::span<const std::size_t> positions);
 void reshape_rows(Rows& rows, std::span<const std::size_t> positions,
                   std::span<const LayoutColumn> formatted_as = {});
 
-// Every value of the row as its layout column shows it.
+// A value, or every value of the row, as its layout column shows it.
+void format_shown_value(Value& value, Shown shown);
 void format_shown_values(Row& row, std::span<const LayoutColumn> columns);
 
 // Money text for a money value; any other value passes unchanged.

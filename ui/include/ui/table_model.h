@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "ui/window.h"
+
 namespace ui {
 
-// The table model: plain texts, centred. The cells are converted once, when they are set; showing some
-// of them is a list of indices, so narrowing a long list converts no text again. A reset replaces every
-// row at once, so even a long list shows without building an item per cell.
+// The table model: plain texts, centred. The rows stay with whoever gave them; a cell's text is made only
+// when the view asks for it, so a long list costs no text for the rows nobody sees. Showing some of them is
+// a list of indices, so narrowing a long list makes no text again. A reset replaces every row at once, so
+// even a long list shows without building an item per cell.
 class RowsModel : public QAbstractTableModel {
   public:
     explicit RowsModel(QStringList headings, QObject* parent)
@@ -26,7 +29,7 @@ class RowsModel : public QAbstractTableModel {
         if (parent.isValid()) {
             return 0;
         }
-        return static_cast<int>(shown_ ? shown_->size() : cells_.size());
+        return static_cast<int>(shown_ ? shown_->size() : cells_.rows);
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(headings_.size());
@@ -36,9 +39,7 @@ class RowsModel : public QAbstractTableModel {
             return {};
         }
         if (role == Qt::DisplayRole) {
-            const auto& row = cells_[cell_row(index.row())];
-            const auto column = static_cast<std::size_t>(index.column());
-            return column < row.size() ? row[column] : QString();
+            return to_qstring(cells_.text(cell_row(index.row()), static_cast<std::size_t>(index.column())));
         }
         if (role == Qt::TextAlignmentRole) {
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
@@ -54,15 +55,14 @@ class RowsModel : public QAbstractTableModel {
         }
         return {};
     }
-    void set_rows(std::vector<std::vector<QString>> rows) {
+    void set_cells(TableCells cells) {
         beginResetModel();
-        cells_ = std::move(rows);
+        cells_ = std::move(cells);
         shown_.reset();
         endResetModel();
     }
-    // One row's new cells, redrawn where it is shown; nothing else of the table changes.
-    void set_row(std::size_t index, std::vector<QString> cells) {
-        cells_.at(index) = std::move(cells);
+    // One row changed where it is kept: redrawn where it is shown; nothing else of the table changes.
+    void redraw_row(std::size_t index) {
         int position = static_cast<int>(index);
         if (shown_) {
             const auto found = std::lower_bound(shown_->begin(), shown_->end(), index);
@@ -79,11 +79,12 @@ class RowsModel : public QAbstractTableModel {
         endResetModel();
     }
     bool shows(const std::optional<std::vector<std::size_t>>& indices) const { return shown_ == indices; }
-    std::size_t cell_count() const { return cells_.size(); }
+    std::size_t cell_count() const { return cells_.rows; }
+    // A shown row's texts, read through data() as the view reads them.
     std::vector<std::string> row_texts(int row) const {
         std::vector<std::string> texts;
-        for (const QString& cell : cells_[cell_row(row)]) {
-            texts.push_back(cell.toStdString());
+        for (int column = 0; column < columnCount(); ++column) {
+            texts.push_back(to_string(data(index(row, column), Qt::DisplayRole).toString()));
         }
         return texts;
     }
@@ -95,8 +96,8 @@ class RowsModel : public QAbstractTableModel {
     }
 
     QStringList headings_;
-    std::vector<std::vector<QString>> cells_;
-    std::optional<std::vector<std::size_t>> shown_;  // indices into cells_; none: every row
+    TableCells cells_{0, [](std::size_t, std::size_t) { return std::string(); }};
+    std::optional<std::vector<std::size_t>> shown_;  // indices into the rows; none: every row
 };
 
 // A table that reports a click which changes no highlight (the row chosen again). Ctrl- and Shift-clicks
@@ -108,6 +109,15 @@ class RowsView : public QTableView {
     bool highlight_changed = false;
 
   protected:
+    // A table highlights whole rows, so Home and End (with Shift, the highlight) go to the first and the last
+    // row rather than along the row.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if ((action == MoveHome || action == MoveEnd) && model() != nullptr && model()->rowCount() > 0) {
+            const int row = action == MoveHome ? 0 : model()->rowCount() - 1;
+            return model()->index(row, std::max(currentIndex().column(), 0));
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
     void mousePressEvent(QMouseEvent* event) override {
         highlight_changed = false;
         pressed_on_row_ = indexAt(event->position().toPoint()).isValid();

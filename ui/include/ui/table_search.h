@@ -24,6 +24,7 @@ class TableSearch {
 
     // New rows: every one shown, none highlighted.
     void set_rows(Window& window, const std::vector<std::vector<std::string>>& rows);
+    void set_cells(Window& window, TableCells cells);  // the same, with cells made on demand
     // Shows the rows the rule accepts, in their order; when exactly one is shown, it is highlighted.
     void filter(Window& window, const std::function<bool(std::size_t row)>& matches);
     void show_all(Window& window);
@@ -42,6 +43,7 @@ class TableSearch {
 
   private:
     void show(Window& window, std::vector<std::size_t> rows);
+    void show_every_row(Window& window, std::size_t count);
 
     std::string key_;
     std::size_t row_count_ = 0;

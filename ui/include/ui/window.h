@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -188,10 +189,20 @@ requires std::convertible_to<const Text&, std::string> Element text(const Text& 
 }
 
 QFont qt_font(const Font& font);  // pixel size = round(points x 4.2)
+// A font family the first window may not need: registered by `load` when a window first asks for it, so
+// that a start-up whose first window shows none of it does not load it.
+void load_font_when_first_used(const std::string& family, std::function<void()> load);
 
 QByteArray picture_data(std::string_view picture_name);  // an embedded picture's bytes
 QString to_qstring(std::string_view text);
 std::string to_string(const QString& text);
+
+// What a table shows, made when the view asks: its number of rows and one cell's text by the row's index
+// among them and the column. The function reads rows the window keeps for as long as the table shows them.
+struct TableCells {
+    std::size_t rows = 0;
+    std::function<std::string(std::size_t row, std::size_t column)> text;
+};
 
 // "Tuckbook v1.9.9 - Store"
 std::string main_title(const std::string& window_name);
@@ -252,6 +263,10 @@ class Window {
     // One row's cells, by its index among all the rows; the highlight and what is shown stay.
     void set_table_row(const std::string& key, std::size_t index, const std::vector<std::string>& cells);
     void show_all_table_rows(const std::string& key);
+    // Rows given as cells made on demand: nothing is kept but the function, and a cell's text is made only
+    // when it is drawn or read. After the window changes one of its own rows, the row is drawn again.
+    void set_table_cells(const std::string& key, TableCells cells);
+    void redraw_table_row(const std::string& key, std::size_t index);
     std::vector<std::vector<std::string>> table_rows(const std::string& key) const;  // as shown
     std::vector<int> selected_rows(const std::string& key) const;                    // ascending
     void select_rows(const std::string& key, const std::vector<int>& rows);  // raises the selection event

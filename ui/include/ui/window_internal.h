@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVBoxLayout>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ struct Window::Impl {
     std::map<std::string, std::string> backgrounds;
     std::map<std::string, QByteArray> pictures;
     std::map<std::string, RowsModel*> models;
+    // The texts of a table given its rows as texts (set_table_rows); none for cells made on demand.
+    std::map<std::string, std::shared_ptr<std::vector<std::vector<std::string>>>> text_rows;
     std::map<std::string, RowsView*> tables;
     std::map<std::string, int> row_heights;   // set again once the window is built: joining it resets them
     std::map<std::string, QWidget*> holders;  // the margin around an element, hidden with it
