@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libsqlite3-dev libyaml-cpp-dev libsodium-dev libsdl2-mixer-dev libboost-stacktrace-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth imagemagick xdotool clang-format clang-tidy
-  desktop-file-utils appstream dpkg-dev file
+  qt6-svg-dev desktop-file-utils appstream dpkg-dev file lintian mandoc librsvg2-bin
 )
 
 by_hand() {
