@@ -1,6 +1,7 @@
 # Run by CPack around the Debian package: before it is made, the program in the staging tree is stripped as
 # Debian strips it, its debug information set aside under its build ID; after, that information becomes the
-# package tuckbook-dbgsym, as Debian's own builds make one, which a debugger finds by the build ID.
+# package tuckbook-dbgsym, as Debian's own builds make one, which a debugger and the crash log's stack trace
+# find by the build ID.
 set(program "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/libexec/tuckbook/tuckbook")
 set(debug_root "${CPACK_TOPLEVEL_DIRECTORY}/tuckbook-dbgsym")
 
@@ -22,7 +23,22 @@ if(NOT CPACK_PACKAGE_FILES)
   file(MAKE_DIRECTORY "${debug_folder}" "${debug_root}/DEBIAN" "${debug_root}/usr/share/doc")
   run(objcopy --only-keep-debug --compress-debug-sections "${program}" "${debug_file}")
   file(CHMOD "${debug_file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  # So that a crash log names the functions without the debug package too, the program keeps the names of
+  # its own functions, compressed, in .gnu_debugdata (MiniDebugInfo), which the stack trace reader reads:
+  # some 25 kB.
+  set(mini "${CPACK_TOPLEVEL_DIRECTORY}/tuckbook-mini-debuginfo")
+  run(sh -c [[
+    set -eu
+    nm -D --format=posix --defined-only "$1" | awk '{ print $1 }' | sort > "$2.dynamic"
+    nm --format=posix --defined-only "$1" | awk '$2 == "T" || $2 == "t" { print $1 }' | sort > "$2.functions"
+    comm -13 "$2.dynamic" "$2.functions" > "$2.kept"
+    objcopy -S --remove-section .gdb_index --remove-section .comment --keep-symbols="$2.kept" "$3" "$2"
+    xz -f "$2"
+    rm "$2.dynamic" "$2.functions" "$2.kept"
+  ]] sh "${program}" "${mini}" "${debug_file}")
   run(objcopy --strip-unneeded --remove-section=.comment --remove-section=.note "${program}")
+  run(objcopy --add-section ".gnu_debugdata=${mini}.xz" "${program}")
+  file(REMOVE "${mini}.xz")
   file(WRITE "${debug_root}/build-id" "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
   return()
 endif()

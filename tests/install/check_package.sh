@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that make package builds holds the installed tree, and depends on what the program
 # loads: the libraries it links (found by dpkg-shlibdeps) and the sound library it loads at run time. Its
-# program is stripped, its debug information in the tuckbook-dbgsym package beside it, and Debian's checker
-# (lintian, pedantic) finds no error and no warning in either.
+# program is stripped but for its functions' names (for the crash logs), its debug information in the
+# tuckbook-dbgsym package beside it, and Debian's checker (lintian, pedantic) finds no error and no warning
+# in either.
 #
 #   check_package.sh <package.deb>
 set -euo pipefail
@@ -35,6 +36,14 @@ dpkg-deb -x "$package" "$work/package"
 program="$work/package/usr/libexec/tuckbook/tuckbook"
 unstripped=$(readelf -S "$program" | grep -oE ' \.(symtab|debug_[a-z]+|comment) ' || true)
 [ -z "$unstripped" ] || fail "the packaged program is not stripped: it has" $unstripped
+
+# Without the debug package, a crash log still names the functions of the stack trace.
+mkdir -p "$work/data/Data"
+echo 'Admin Password: [unclosed' > "$work/data/Data/Settings.yaml"
+(cd "$work/data" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$program" > /dev/null 2> "$work/crash.txt") &&
+  fail "the packaged program started on damaged settings"
+grep -qE '# program\(\) (in|at) ' "$work/crash.txt" ||
+  fail "the packaged program's crash report names no function: $(head -5 "$work/crash.txt")"
 
 # The debug package: the program's debug information under its build ID, for this very version.
 version=$(dpkg-deb -f "$package" Version)
