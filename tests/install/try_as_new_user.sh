@@ -68,7 +68,9 @@ try_installed() {  # where, menu entry
   must tuckbook --restore "$(date +%F)"
 }
 
-# make run: the program from the repository's root, with its data in ./Data.
+# make run: the program from the repository's root, with its data in ./Data. It is built first, so that the
+# wait for its window is not spent compiling.
+must make program SKIP_DEPS=1
 [ -e Data ] || made_repository_data=maybe
 [ "$(window_class_of make run SKIP_DEPS=1)" = "WM_CLASS(STRING) = \"tuckbook\", \"$app_id\"" ] ||
   fail "make run showed no window of the class $app_id"
