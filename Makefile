@@ -25,7 +25,7 @@ help:
 	@echo "make fuzz         fuzz the money and settings readers for FUZZ_SECONDS each (needs clang)"
 	@echo "make install      install into PREFIX (now $(PREFIX)); make install PREFIX=~/.local needs no root"
 	@echo "make uninstall    remove what make install installed"
-	@echo "make package      a Debian package (.deb) in $(PACKAGE_DIR)/"
+	@echo "make package      a Debian package (.deb) and its debug symbols (-dbgsym .deb) in $(PACKAGE_DIR)/"
 	@echo "make clean        remove $(BUILD_DIR)/ and $(PACKAGE_DIR)/"
 	@echo "Each installs the Debian packages that are missing first (scripts/install-deps.sh); SKIP_DEPS=1 skips that."
 
@@ -76,6 +76,7 @@ screenshots: build
 	@bash scripts/screenshots.sh $(BUILD_DIR)
 
 # The list of what was installed is kept apart from CMake's own, which every install (the tests' too) rewrites.
+# Uninstalling never deletes a user's data folder: it holds everyone's balances.
 install: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tuckbook tuckbook_install_files
 	@$(AS_ROOT) $$as_root cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))"
@@ -87,11 +88,15 @@ uninstall:
 		xargs -d '\n' dirname < $(BUILD_DIR)/installed_files.txt | sort -u | grep '/tuckbook$$' | \
 		$$as_root xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
 	@rm $(BUILD_DIR)/installed_files.txt
+	@echo "The data (\$${XDG_DATA_HOME:-~/.local/share}/tuckbook of each user) is left as it is."
 
-# A build of its own without tests, so the package holds only the program and is made quickly.
+# A build of its own without tests, so the package holds only the program and is made quickly; with Debian's
+# hardening flags (fortified functions, stack protector, read-only relocations bound at start).
 package: deps
-	@cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
-		-DCMAKE_INSTALL_PREFIX=/usr > /dev/null
+	@eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+		cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" > /dev/null
 	@cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
 clean:

@@ -16,7 +16,7 @@ void write_usage(std::ostream& stream) {
               "under the working directory; the installed launcher starts it in\n"
               "${XDG_DATA_HOME:-~/.local/share}/tuckbook.\n"
               "\n"
-              "  --help                  show this help and exit\n"
+              "  -h, --help              show this help and exit\n"
               "  --version               show the version and exit\n"
               "  --export-history FILE   write all of History, archive included, newest first, to the\n"
               "                          CSV file FILE\n"
@@ -27,9 +27,14 @@ void write_usage(std::ostream& stream) {
               "                          refused while the program runs\n";
 }
 
+// GNU's short form of --help is the same option.
+bool is_help(std::string_view option) {
+    return option == "--help" || option == "-h";
+}
+
 // How many values an option takes, or none for an option the program does not know.
 std::optional<int> value_count(std::string_view option) {
-    if (option == "--help" || option == "--version" || option == "--check" || option == "--backup" ||
+    if (is_help(option) || option == "--version" || option == "--check" || option == "--backup" ||
         option == "--list-backups") {
         return 0;
     }
@@ -54,11 +59,11 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, std::o
     }
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
-        if (argument != "--help" && argument != "--version") {
+        if (!is_help(argument) && argument != "--version") {
             break;
         }
         if (index == argc - 1) {  // only --help and --version: the first of them answers
-            if (std::string_view(argv[1]) == "--help") {
+            if (is_help(argv[1])) {
                 write_usage(out);
             } else {
                 out << "Tuckbook " << get_version() << '\n';
@@ -69,10 +74,10 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, std::o
     }
     const std::string_view option = argv[1];
     const std::optional<int> values = value_count(option);
-    if (!values || option == "--help" || option == "--version") {
+    if (!values || is_help(option) || option == "--version") {
         // The first argument that is not --help or --version is the unknown one.
         int index = 1;
-        while (std::string_view(argv[index]) == "--help" || std::string_view(argv[index]) == "--version") {
+        while (is_help(argv[index]) || std::string_view(argv[index]) == "--version") {
             ++index;
         }
         const std::string_view unknown = argv[index];

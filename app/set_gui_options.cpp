@@ -21,6 +21,11 @@ class NoTooltipDelayStyle : public QProxyStyle {
 }  // namespace
 
 void set_gui_options() {
+    // The desktop ties the window to its menu entry by these: the Wayland application ID is the desktop
+    // file's name, and the X11 window class (WM_CLASS) is the application's name, which the menu entry
+    // names as its StartupWMClass.
+    QGuiApplication::setDesktopFileName(TUCKBOOK_APP_ID);
+    QCoreApplication::setApplicationName(TUCKBOOK_APP_ID);
     if (QApplication::style()->objectName() != "tuckbook-no-tooltip-delay") {
         QApplication::setStyle(new NoTooltipDelayStyle);  // the application takes ownership
     }

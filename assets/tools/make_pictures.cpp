@@ -1,7 +1,10 @@
 // Draws the program's twelve pictures and writes them as PNG files, each at its exact size, RGBA or RGB.
-// Texts are drawn with the vendored Roboto fonts only, so that no system font changes a picture.
+// Texts are drawn with the vendored Roboto fonts only, so that no system font changes a picture. With
+// --desktop-icons it draws the program icon for the desktop's icon theme instead: tuckbook_SIZE.png at
+// each of the theme's sizes and the scalable tuckbook.svg, all by the same drawing as the window icon.
 //
 //   make_pictures OUTPUT_FOLDER FONTS_FOLDER
+//   make_pictures --desktop-icons OUTPUT_FOLDER FONTS_FOLDER
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -10,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QSvgGenerator>
 #include <QTransform>
 #include <array>
 #include <cstdint>
@@ -106,12 +110,31 @@ void draw_program_icon(QPainter& painter, const Fonts& fonts) {
     painter.drawPath(letter);
 }
 
-QImage draw_icon_tuckbook(const Fonts& fonts) {
-    QImage image = transparent_canvas(256, 256);
+QImage draw_icon_tuckbook(const Fonts& fonts, int size = 256) {
+    QImage image = transparent_canvas(size, size);
     QPainter painter(&image);
     set_up(painter);
+    painter.scale(size / 256.0, size / 256.0);
     draw_program_icon(painter, fonts);
     return image;
+}
+
+// The program icon as a vector drawing of the same 256 x 256 frame of reference.
+void save_icon_svg(const Fonts& fonts, const QString& path) {
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    generator.setSize(QSize(256, 256));
+    generator.setViewBox(QRect(0, 0, 256, 256));
+    generator.setTitle("Tuckbook");
+    QPainter painter;
+    if (!painter.begin(&generator)) {
+        throw std::runtime_error("cannot write " + path.toStdString());
+    }
+    set_up(painter);
+    draw_program_icon(painter, fonts);
+    if (!painter.end()) {
+        throw std::runtime_error("cannot write " + path.toStdString());
+    }
 }
 
 // The program icon stands for the "T"; the rest of the name follows in white, widely spaced capitals. The
@@ -631,37 +654,58 @@ void save(const QImage& image, bool with_alpha, const QString& folder, const QSt
     }
 }
 
+Fonts load_fonts(const QString& fonts_folder) {
+    Fonts fonts;
+    fonts.roboto = load_font(fonts_folder + "/roboto_regular.ttf", "Roboto");
+    load_font(fonts_folder + "/roboto_bold.ttf", "Roboto");
+    fonts.roboto_mono = load_font(fonts_folder + "/roboto_mono_regular.ttf", "Roboto Mono");
+    return fonts;
+}
+
+void save_pictures(const Fonts& fonts, const QString& folder) {
+    save(draw_banner_tuckbook(fonts), true, folder, "banner_tuckbook");
+    save(draw_icon_tuckbook(fonts), true, folder, "icon_tuckbook");
+    save(draw_icon_warning(), true, folder, "icon_warning");
+    save(draw_icon_success(), true, folder, "icon_success");
+    save(draw_icon_choice(), true, folder, "icon_choice");
+    save(draw_icon_exit(), true, folder, "icon_exit");
+    save(draw_icon_input(), true, folder, "icon_input");
+    save(draw_icon_info(), true, folder, "icon_info");
+    save(draw_logo_wrenfold(fonts), false, folder, "logo_wrenfold");
+    save(draw_preview(fonts, "?", "NO ITEM SELECTED", "NO ITEM SELECTED"), false, folder,
+         "preview_no_selection");
+    save(draw_preview(fonts, "!", "NO ITEM IMAGE", "NO ITEM IMAGE"), false, folder, "preview_no_image");
+    save(draw_qr_donate(), true, folder, "qr_donate");
+}
+
+// The sizes of the desktop icon theme that a menu, a task bar or a software centre asks for.
+void save_desktop_icons(const Fonts& fonts, const QString& folder) {
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        save(draw_icon_tuckbook(fonts, size), true, folder, "tuckbook_" + QString::number(size));
+    }
+    save_icon_svg(fonts, folder + "/tuckbook.svg");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // A generator shows nothing, so it never needs a display; this lets a build without one run it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: make_pictures OUTPUT_FOLDER FONTS_FOLDER\n";
+    const bool desktop_icons = argc == 4 && std::string(argv[1]) == "--desktop-icons";
+    if (argc != 3 && !desktop_icons) {
+        std::cerr << "usage: make_pictures [--desktop-icons] OUTPUT_FOLDER FONTS_FOLDER\n";
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QString fonts_folder = QString::fromLocal8Bit(argv[2]);
+    const QString folder = QString::fromLocal8Bit(argv[argc - 2]);
+    const QString fonts_folder = QString::fromLocal8Bit(argv[argc - 1]);
     try {
-        Fonts fonts;
-        fonts.roboto = load_font(fonts_folder + "/roboto_regular.ttf", "Roboto");
-        load_font(fonts_folder + "/roboto_bold.ttf", "Roboto");
-        fonts.roboto_mono = load_font(fonts_folder + "/roboto_mono_regular.ttf", "Roboto Mono");
-
-        save(draw_banner_tuckbook(fonts), true, folder, "banner_tuckbook");
-        save(draw_icon_tuckbook(fonts), true, folder, "icon_tuckbook");
-        save(draw_icon_warning(), true, folder, "icon_warning");
-        save(draw_icon_success(), true, folder, "icon_success");
-        save(draw_icon_choice(), true, folder, "icon_choice");
-        save(draw_icon_exit(), true, folder, "icon_exit");
-        save(draw_icon_input(), true, folder, "icon_input");
-        save(draw_icon_info(), true, folder, "icon_info");
-        save(draw_logo_wrenfold(fonts), false, folder, "logo_wrenfold");
-        save(draw_preview(fonts, "?", "NO ITEM SELECTED", "NO ITEM SELECTED"), false, folder,
-             "preview_no_selection");
-        save(draw_preview(fonts, "!", "NO ITEM IMAGE", "NO ITEM IMAGE"), false, folder, "preview_no_image");
-        save(draw_qr_donate(), true, folder, "qr_donate");
+        const Fonts fonts = load_fonts(fonts_folder);
+        if (desktop_icons) {
+            save_desktop_icons(fonts, folder);
+        } else {
+            save_pictures(fonts, folder);
+        }
     } catch (const std::exception& failure) {
         std::cerr << "make_pictures: " << failure.what() << '\n';
         return 1;

@@ -14,6 +14,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/crash_log.h"
@@ -345,4 +346,24 @@ TEST(Main, WhereTheFolderBesideTheExecutableCannotBeWrittenTheLogGoesToTheWorkin
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_THAT(errors, testing::HasSubstr("std::runtime_error: the till is stuck\n"));
     EXPECT_THAT(errors, testing::HasSubstr("The crash log could not be written to installed/Data"));
+}
+
+TEST(Main, TheInstalledLaunchersSettingPutsTheCrashLogWithTheData) {
+    // The launcher sets the variable to 1; any other value leaves the log beside the executable.
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"1", "working"}, {"0", "installed"}, {"", "installed"}, {"yes", "installed"}};
+    int case_number = 0;
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(std::string("value \"") + value + "\"");
+        ASSERT_EQ(setenv(crash_logs_in_data_variable, value, 1), 0);
+        const fs::path folder = "case " + std::to_string(++case_number);
+        const std::optional<int> status =
+            run_with_settings("Admin Password: [unclosed\n", folder / "installed", folder / "working");
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
+        const std::string other = expected == "working" ? "installed" : "working";
+        EXPECT_EQ(crash_logs(folder / expected / "Data").size(), 1u);
+        EXPECT_TRUE(crash_logs(folder / other / "Data").empty());
+    }
+    ASSERT_EQ(unsetenv(crash_logs_in_data_variable), 0);
 }

@@ -21,13 +21,14 @@ expect_equal() {  # what, expected, actual
 }
 
 # Every installed file, and nothing else.
-expected_files="bin/tuckbook
-libexec/tuckbook/tuckbook
-share/applications/$app_id.desktop
-share/doc/tuckbook/copyright
-share/icons/hicolor/256x256/apps/$app_id.png
-share/man/man1/tuckbook.1.gz
-share/metainfo/$app_id.metainfo.xml"
+icon_sizes="16 24 32 48 64 128 256 512"
+expected_files=$(
+  printf '%s\n' bin/tuckbook libexec/tuckbook/tuckbook "share/applications/$app_id.desktop" \
+    share/doc/tuckbook/changelog.gz share/doc/tuckbook/copyright "share/icons/hicolor/scalable/apps/$app_id.svg"
+  for size in $icon_sizes; do echo "share/icons/hicolor/${size}x$size/apps/$app_id.png"; done
+  printf '%s\n' share/man/man1/tuckbook.1.gz "share/metainfo/$app_id.metainfo.xml"
+)
+expected_files=$(sort <<< "$expected_files")
 expect_equal "installed files" "$expected_files" "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)"
 for program in bin/tuckbook libexec/tuckbook/tuckbook; do
   [ -x "$prefix/$program" ] || fail "$program is not executable"
@@ -41,21 +42,56 @@ fi
 desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 expect_equal "menu entry's command" "Exec=tuckbook" "$(grep '^Exec=' "$prefix/share/applications/$app_id.desktop")"
 expect_equal "menu entry's icon" "Icon=$app_id" "$(grep '^Icon=' "$prefix/share/applications/$app_id.desktop")"
-appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" > "$work/appstream.txt" ||
+# A task bar ties the window to its menu entry by the window's class, which the program sets to the ID.
+expect_equal "menu entry's window class" "StartupWMClass=$app_id" \
+  "$(grep '^StartupWMClass=' "$prefix/share/applications/$app_id.desktop")"
+# Pedantic: only remarks that are not warnings pass (for this ID: its capital letter, and a domain the
+# checker does not know as one).
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" > "$work/appstream.txt" ||
   fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+if grep -q '^[EW]:' "$work/appstream.txt"; then
+  fail "appstreamcli validate --pedantic warns: $(cat "$work/appstream.txt")"
+fi
+for screenshot in welcome store_user_item_selected admin_control_panel; do
+  grep -q "/$screenshot.png</image>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the AppStream data lacks the README's screenshot $screenshot"
+  [ -f "$source/docs/screenshots/$screenshot.png" ] || fail "docs/screenshots/$screenshot.png is missing"
+done
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
   fail "the AppStream data does not launch the menu entry"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
   fail "the AppStream data does not name version $version"
 
-# The menu icon is the program's own window icon, a 256 x 256 PNG.
-icon="$prefix/share/icons/hicolor/256x256/apps/$app_id.png"
-cmp -s "$icon" "$build/assets/pictures/icon_tuckbook.png" || fail "the menu icon is not the window icon"
-expect_equal "icon's PNG size" "0000010000000100" "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')"
+# The menu icons are the program's own window icon: the same picture at 256 pixels, each PNG of its size,
+# and the scalable one the same drawing (rendered, it differs from the PNG only in a few edge pixels).
+icons="$prefix/share/icons/hicolor"
+cmp -s "$icons/256x256/apps/$app_id.png" "$build/assets/pictures/icon_tuckbook.png" ||
+  fail "the menu icon is not the window icon"
+for size in $icon_sizes; do
+  expect_equal "$size-pixel icon's PNG size" "$(printf '%08x%08x' "$size" "$size")" \
+    "$(od -An -tx1 -j16 -N8 "$icons/${size}x$size/apps/$app_id.png" | tr -d ' \n')"
+done
+for size in 256 512; do
+  rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$app_id.svg" -o "$work/svg_$size.png"
+  differing=$(compare -metric AE -fuzz 10% "$work/svg_$size.png" "$icons/${size}x$size/apps/$app_id.png" null: 2>&1 || true)
+  [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -lt $((size * size / 100)) ] ||
+    fail "the scalable icon at $size pixels is not the PNG icon: $differing pixels differ"
+done
 
 zcat "$prefix/share/man/man1/tuckbook.1.gz" | grep -q '^\.TH TUCKBOOK 1 .*"Tuckbook v'"$version"'"' ||
   fail "the man page does not name the program and its version"
-cmp -s "$prefix/share/doc/tuckbook/copyright" "$source/LICENSE" || fail "the installed licence is not LICENSE"
+zcat "$prefix/share/man/man1/tuckbook.1.gz" > "$work/tuckbook.1"
+lint=$(mandoc -T lint -W style "$work/tuckbook.1" 2>&1) || fail "mandoc -T lint: $lint"
+
+# The changelog in Debian's format, its newest entry this version; the copyright in Debian's machine-readable
+# format, naming the holder and the licence that Debian keeps.
+expect_equal "changelog's version" "$version" \
+  "$(zcat "$prefix/share/doc/tuckbook/changelog.gz" | dpkg-parsechangelog -l - -S Version)"
+copyright="$prefix/share/doc/tuckbook/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" ||
+  fail "the copyright file is not machine-readable"
+grep -qE '^Copyright: [0-9]{4} [^ ]' "$copyright" || fail "the copyright file names no holder"
+grep -q '/usr/share/common-licenses/Apache-2.0' "$copyright" || fail "the copyright file names no licence file"
 
 # The installed program itself answers, through the launcher too, without making any data folder.
 export HOME="$work/home"
@@ -118,6 +154,26 @@ if message=$(env -u HOME -u XDG_DATA_HOME "$launcher" 2>&1); then
   fail "the launcher started without a home"
 fi
 expect_equal "no home" "tuckbook: neither XDG_DATA_HOME nor HOME is set, so there is no data folder to start in." "$message"
+
+# The launcher tells the program to keep its crash logs with the data.
+printf '#!/bin/sh\necho "${TUCKBOOK_CRASH_LOGS_IN_DATA:-unset}"\n' > "$stand_in/libexec/tuckbook/tuckbook"
+expect_equal "crash logs with the data" "1" "$(XDG_DATA_HOME="$work/kept" "$launcher")"
+
+# Started by the menu entry's command on a display, the installed program's window has the menu entry's ID
+# as its class, so that a task bar shows it as that entry.
+cat > "$work/window_class.sh" << 'EOF'
+PATH="$1/bin:$PATH" tuckbook & program=$!
+window=
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --pid "$program" 2> /dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] && xprop -id "$window" WM_CLASS
+kill "$program"
+EOF
+window_class=$(XDG_DATA_HOME="$work/desktop" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/window_class.sh" "$prefix" 2> /dev/null || true)
+expect_equal "window class" "WM_CLASS(STRING) = \"tuckbook\", \"$app_id\"" "$window_class"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures install check(s) failed"

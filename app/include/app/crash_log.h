@@ -1,8 +1,8 @@
 // The crash log: what main writes when a failure escapes program(), and the handlers that do the same for a
 // fatal signal or std::terminate. One plain-text file per failure, "Crash Log %Y%m%d %H%M.txt", in the Data
-// folder beside the executable, or under the working directory where that one cannot be written; it holds
-// only the report: the kind of failure, its message, the stack trace. The report also goes to standard
-// error, with the log's path.
+// folder beside the executable (for the installed program, the data's), or under the working directory
+// where that one cannot be written; it holds only the report: the kind of failure, its message, the stack
+// trace. The report also goes to standard error, with the log's path.
 #pragma once
 
 #include <boost/stacktrace.hpp>
@@ -13,7 +13,12 @@
 #include <string_view>
 #include <typeinfo>
 
-// The Data folder beside the running executable (not the working directory's).
+// Set to "1" in the environment (as the installed launcher does), the crash logs go to the working
+// directory's Data folder, with the data, instead of beside the executable.
+inline constexpr const char* crash_logs_in_data_variable = "TUCKBOOK_CRASH_LOGS_IN_DATA";
+
+// The Data folder beside the running executable (not the working directory's), or the working directory's
+// when crash_logs_in_data_variable says so.
 std::filesystem::path get_crash_log_folder();
 
 // Data under the working directory, where the crash log goes when the folder beside the executable cannot
