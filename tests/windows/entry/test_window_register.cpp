@@ -32,6 +32,7 @@ class WindowRegister : public testing::Test {
         init_settings();
         init_users();
         init_attempts();
+        init_journal();
         append_users("Alice", "Smith", "alice", "secret");
     }
 };
