@@ -178,7 +178,8 @@ TEST_F(CrashSafety, EveryPurchaseIsWholeHoweverOftenTheBuyerIsKilled) {
 
 TEST_F(CrashSafety, EveryRefundIsWholeHoweverOftenTheRefunderIsKilled) {
     prepare_shop(100.0);
-    // A purchase and its refund take tens of milliseconds on a busy machine: the kills are spread wider.
+    // A purchase and its refund take several writes; in a sanitizer build on a busy machine a pair can
+    // take longer than the purchases' 20 ms, so the kills are spread wider for the refunds to happen.
     const KillCounts counts = kill_at_random_moments("refund", seed, 200'000);
     ASSERT_EQ(counts.kills, kills);
     RecordProperty("kills_inside_a_write", counts.inside_a_write);
