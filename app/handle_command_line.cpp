@@ -11,7 +11,7 @@ constexpr int status_usage_error = 2;  // the usual status of a command that was
 void write_usage(std::ostream& stream) {
     stream << "Usage: tuckbook [--help | --version]\n"
               "       tuckbook [--check | --backup | --list-backups]\n"
-              "       tuckbook [--export-history FILE | --restore YYYY-MM-DD]\n"
+              "       tuckbook [--export-history FILE | --export-journal FILE | --restore YYYY-MM-DD]\n"
               "Runs a small cash-based snack bar on trust. The program keeps its data in the folder Data\n"
               "under the working directory; the installed launcher starts it in\n"
               "${XDG_DATA_HOME:-~/.local/share}/tuckbook.\n"
@@ -19,6 +19,8 @@ void write_usage(std::ostream& stream) {
               "  -h, --help              show this help and exit\n"
               "  --version               show the version and exit\n"
               "  --export-history FILE   write all of History, archive included, newest first, to the\n"
+              "                          CSV file FILE\n"
+              "  --export-journal FILE   write the journal of every other change, newest first, to the\n"
               "                          CSV file FILE\n"
               "  --check                 check the database and count the rows of each table\n"
               "  --backup                make a verified backup now and print its path\n"
@@ -38,7 +40,7 @@ std::optional<int> value_count(std::string_view option) {
         option == "--list-backups") {
         return 0;
     }
-    if (option == "--export-history" || option == "--restore") {
+    if (option == "--export-history" || option == "--export-journal" || option == "--restore") {
         return 1;
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "data/data.h"
 #include "data/data_root.h"
+#include "data/journal.h"
 #include "data/ledger.h"
 #include "windows/history_csv.h"
 
@@ -49,6 +50,10 @@ const char* place_text(LedgerPlace place) {
     return "Current";
 }
 
+std::string rows_written(std::size_t count, const std::string& file) {
+    return std::to_string(count) + (count == 1 ? " row" : " rows") + " written to " + file + "\n";
+}
+
 // The History window's texts of each row, newest first, with where the row stands last.
 void export_history(const std::string& file, std::ostream& out) {
     require_database();
@@ -72,7 +77,26 @@ void export_history(const std::string& file, std::ostream& out) {
         texts.emplace_back(place_text(ledger.places[ledger.places.size() - 1 - index]));
     }
     write_file_replacing(file, format_history_csv(rows, "Status"));
-    out << rows.size() << (rows.size() == 1 ? " row" : " rows") << " written to " << file << '\n';
+    out << rows_written(rows.size(), file);
+}
+
+// The journal, newest first, in the History export's form; what people typed is guarded the same way.
+void export_journal(const std::string& file, std::ostream& out) {
+    require_database();
+    const Rows journal = get_data_journal();
+    HistoryTableRows rows;
+    rows.reserve(journal.size());
+    for (const Row& entry : journal) {
+        std::vector<std::string>& texts = rows.emplace_back();
+        for (std::size_t column = 1; column < entry.size(); ++column) {  // the ID only orders them
+            const auto* text = std::get_if<std::string>(&entry[column]);
+            texts.push_back(text != nullptr ? *text : get_marker_empty());
+        }
+    }
+    const std::vector<std::string> headings{"Date",    "Time",      "Who",      "Action",
+                                            "Subject", "Old Value", "New Value"};
+    write_file_replacing(file, format_table_csv(headings, rows, {2, 4, 5, 6}));
+    out << rows_written(rows.size(), file);
 }
 
 bool check(std::ostream& out, std::ostream& error) {
@@ -121,6 +145,8 @@ int run_books_option(std::string_view option, const std::string& value, std::ost
     try {
         if (option == "--export-history") {
             export_history(value, out);
+        } else if (option == "--export-journal") {
+            export_journal(value, out);
         } else if (option == "--check") {
             sound = check(out, error);
         } else if (option == "--backup") {

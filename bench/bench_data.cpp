@@ -38,6 +38,7 @@ void fill_database() {
     init_items();
     init_notifications();
     init_history();
+    init_journal();
     std::string sql = "BEGIN;";
     for (int item = 1; item <= item_count; ++item) {
         const std::string number = std::to_string(item);

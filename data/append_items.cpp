@@ -5,7 +5,7 @@
 #include "data/data.h"
 #include "data/database.h"
 
-void append_items() {
+std::int64_t append_items() {
     Connection connection;
     Transaction transaction(connection);
 
@@ -40,4 +40,5 @@ void append_items() {
     insert.bind(2, "New Item " + std::to_string(number));
     insert.step();
     transaction.commit();
+    return identifier;
 }

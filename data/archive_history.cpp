@@ -1,29 +1,11 @@
 #include "archive_history.h"
 
-#include <ctime>
-#include <stdexcept>
 #include <string>
 
 #include "data/schema.h"
+#include "local_moment.h"
 
 namespace {
-
-// When the rows leave History: one clock reading for all of them, as History itself writes it.
-struct Moment {
-    std::string date, time;
-};
-
-Moment now_local() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) {
-        throw std::runtime_error("The local time could not be read");
-    }
-    char date[16];
-    char time[16];
-    return {std::string(date, std::strftime(date, sizeof date, "%Y-%m-%d", &local)),
-            std::string(time, std::strftime(time, sizeof time, "%H:%M:%S", &local))};
-}
 
 // The History columns by name, so the archive takes them in its own order whatever History's is.
 const std::string& history_column_list() {
@@ -57,7 +39,8 @@ std::int64_t archive_older_history(Connection& connection, std::int64_t kept) {
         return 0;  // no more rows than are kept
     }
     const Value oldest_kept = boundary.column(0);
-    const Moment moment = now_local();
+    // One clock reading for all of the rows, as History itself writes it.
+    const LocalMoment moment = now_local();
     Statement copy = connection.prepare(archive_insert("0", "\"ID\" < ?1"));
     copy.bind(1, oldest_kept);
     copy.bind(2, moment.date);
@@ -70,12 +53,15 @@ std::int64_t archive_older_history(Connection& connection, std::int64_t kept) {
     return moved;
 }
 
-void archive_deleted_history(Connection& connection, const std::vector<Value>& identifiers) {
-    const Moment moment = now_local();
+std::vector<std::int64_t> archive_deleted_history(Connection& connection,
+                                                  const std::vector<Value>& identifiers) {
+    // One clock reading for all of the rows, as History itself writes it.
+    const LocalMoment moment = now_local();
     Statement copy = connection.prepare(archive_insert("1", "\"ID\" = ?1"));
     Statement remove = connection.prepare("DELETE FROM History WHERE \"ID\" = ?1");
     copy.bind(2, moment.date);
     copy.bind(3, moment.time);
+    std::vector<std::int64_t> moved;
     for (const Value& identifier : identifiers) {
         copy.bind(1, identifier);
         copy.step();
@@ -83,5 +69,9 @@ void archive_deleted_history(Connection& connection, const std::vector<Value>& i
         remove.bind(1, identifier);
         remove.step();
         remove.reset();
+        if (sqlite3_changes64(connection.handle()) > 0) {
+            moved.push_back(value_whole_number(identifier));
+        }
     }
+    return moved;
 }

@@ -11,4 +11,6 @@
 // The rows older than the newest `kept`; returns how many were moved.
 std::int64_t archive_older_history(Connection& connection, std::int64_t kept);
 // The rows with these IDs, marked deleted by the administrator; an ID that no row has is passed over.
-void archive_deleted_history(Connection& connection, const std::vector<Value>& identifiers);
+// Returns the IDs of the rows moved, in the order given.
+std::vector<std::int64_t> archive_deleted_history(Connection& connection,
+                                                  const std::vector<Value>& identifiers);

@@ -14,4 +14,11 @@ void delete_entry_table(std::string_view table, std::string_view column, const V
         connection.prepare("DELETE FROM \"" + std::string(schema.name) + "\" WHERE \"" + key + "\" = ?1");
     statement.bind(1, identifier);
     statement.step();
+    if (connection.joined() && schema.name == "Users" && key == "Username") {
+        // Inside a transaction the pragma changes nothing, so the cascade is done by hand.
+        Statement notifications =
+            connection.prepare(R"sql(DELETE FROM Notifications WHERE "Username" = ?1)sql");
+        notifications.bind(1, identifier);
+        notifications.step();
+    }
 }

@@ -4,11 +4,8 @@
 #include "data/data.h"
 #include "data/settings_file.h"
 
-void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings) {
-    if (settings.empty()) {
-        return;
-    }
-    const YAML::Node file = read_settings_file();
+std::map<std::string, std::string> settings_lines(
+    const YAML::Node& file, const std::vector<std::pair<std::string, SettingValue>>& settings) {
     std::set<std::string, std::less<>> replaced;
     for (const auto& setting : settings) {
         replaced.insert(setting.first);
@@ -33,5 +30,12 @@ void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>&
     for (const auto& [setting, value] : settings) {
         lines.insert_or_assign(setting, format_setting_value(value));
     }
-    write_settings_file(lines);
+    return lines;
+}
+
+void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings) {
+    if (settings.empty()) {
+        return;
+    }
+    write_settings_file(settings_lines(read_settings_file(), settings));
 }

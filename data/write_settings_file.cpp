@@ -73,15 +73,35 @@ void write_all(int descriptor, std::string_view content) {
     }
 }
 
+void sync_folder(const std::string& folder) {
+    // Makes a rename durable; a folder that cannot be synced still holds the new file.
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) {
+        ::fsync(directory.get());
+    }
+}
+
 }  // namespace
 
 void write_settings_file(const std::map<std::string, std::string>& lines) {
+    write_settings_file(lines, settings_path());
+}
+
+void place_settings_file(const std::string& path) {
+    const std::filesystem::path target = settings_path();
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        refuse_write(std::strerror(errno));
+    }
+    sync_folder(target.parent_path().string());
+}
+
+void write_settings_file(const std::map<std::string, std::string>& lines, const std::string& path) {
     const std::string content = render(lines);
     if (content.size() > largest_settings_file) {
         refuse_write("the settings would be larger than " + std::to_string(largest_settings_file / 1024) +
                      " KiB, more than can be read back");
     }
-    const std::filesystem::path target = settings_path();
+    const std::filesystem::path target = path;
     const std::string folder = target.parent_path().string();
 
     // The temporary file sits in the same folder, so the rename below replaces the file in one step.
@@ -104,7 +124,7 @@ void write_settings_file(const std::map<std::string, std::string>& lines) {
     TemporaryFile temporary(temporary_path);
 
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (::stat(settings_path().c_str(), &existing) == 0) {
         ::fchmod(file.get(), existing.st_mode & 07777);  // a rewrite keeps the file's permissions
     }
     write_all(file.get(), content);
@@ -115,10 +135,5 @@ void write_settings_file(const std::map<std::string, std::string>& lines) {
         refuse_write(std::strerror(errno));
     }
     temporary.keep();
-
-    // Make the rename itself durable; a folder that cannot be synced still holds the new file.
-    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() >= 0) {
-        ::fsync(directory.get());
-    }
+    sync_folder(folder);
 }

@@ -99,6 +99,37 @@ TEST(BooksOptions, ExportTheWholeHistoryInTheWindowsFormat) {
     EXPECT_TRUE(one_error_line(unwritable)) << unwritable.error;
 }
 
+// The journal in the same form: newest first, the ID left out, an absent value as the empty marker, what
+// people typed guarded and quoted as History's typed cells are. Reading goes on while the program runs.
+TEST(BooksOptions, ExportTheJournalInTheSameForm) {
+    make_books();
+    execute(
+        R"sql(INSERT INTO Journal ("ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value")
+        VALUES (1, '2026-01-01', '09:00:00', 'Admin', 'Item Created', 'New Item 1 (ID 1)', NULL, NULL),
+               (2, '2026-01-02', '10:00:00', 'Admin', 'Name Set', 'New Item 1 (ID 1)', 'New Item 1',
+                '=HYPERLINK("x")'),
+               (3, '2026-01-03', '11:00:00', '@ann', 'Balance Set', 'Ann, Lee (@ann)', '-$1.00', '$0.00'))sql");
+    ASSERT_TRUE(lock_data_folder());
+    const Outcome result = run({"--export-journal", "journal.csv"});
+    unlock_data_folder();
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.out, "3 rows written to journal.csv\n");
+    EXPECT_EQ(program_process::file_text("journal.csv"),
+              "Date,Time,Who,Action,Subject,Old Value,New Value\r\n"
+              "2026-01-03,11:00:00,'@ann,Balance Set,\"Ann, Lee (@ann)\",'-$1.00,$0.00\r\n"
+              "2026-01-02,10:00:00,Admin,Name Set,New Item 1 (ID 1),New Item 1,\"'=HYPERLINK(\"\"x\"\")\"\r\n"
+              "2026-01-01,09:00:00,Admin,Item Created,New Item 1 (ID 1),-,-\r\n");
+
+    // A database from before the journal has none to give: the headings alone, and the database gains none.
+    execute("DROP TABLE Journal");
+    const Outcome older = run({"--export-journal", "journal.csv"});
+    EXPECT_EQ(older.status, 0) << older.error;
+    EXPECT_EQ(program_process::file_text("journal.csv"),
+              "Date,Time,Who,Action,Subject,Old Value,New Value\r\n");
+    Connection connection;
+    EXPECT_FALSE(connection.prepare("SELECT 1 FROM sqlite_master WHERE name = 'Journal'").step());
+}
+
 TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {
     make_books();
     const Outcome sound = run({"--check"});
@@ -167,10 +198,8 @@ TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
         int status;
     };
     const std::vector<Case> without_data = {
-        {{"--check"}, 1},
-        {{"--export-history", "a.csv"}, 1},
-        {{"--backup"}, 1},
-        {{"--restore", "2026-01-01"}, 1},
+        {{"--check"}, 1},  {{"--export-history", "a.csv"}, 1}, {{"--export-journal", "a.csv"}, 1},
+        {{"--backup"}, 1}, {{"--restore", "2026-01-01"}, 1},
     };
     for (const Case& test : without_data) {
         SCOPED_TRACE(test.arguments.front());
@@ -185,6 +214,8 @@ TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
         {{"--restore", "2020-01-01"}, 1},  // no backup of that day
         {{"--restore"}, 2},
         {{"--export-history"}, 2},
+        {{"--export-journal"}, 2},
+        {{"--export-journal", "no folder/journal.csv"}, 1},
         {{"--check", "now"}, 2},
         {{"--help", "--check"}, 2},
     };

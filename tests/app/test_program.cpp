@@ -20,6 +20,7 @@
 #include "admin/users.h"
 #include "app/program.h"
 #include "data/data.h"
+#include "data/journal.h"
 #include "entry/welcome_keys.h"
 #include "store/store.h"
 #include "testing/test_driver.h"
@@ -148,6 +149,18 @@ TEST(Program, CompletingTheWizardRestoresTheDefaultAdminPasswordAndTurnsTheWizar
                    exit_from_welcome,
                }));
     EXPECT_FALSE(verify_password("1234", admin_password_setting()));
+    // Journaled with what it set, the password only as set.
+    Rows entries;
+    for (const Row& row : get_data_journal()) {
+        entries.insert(entries.begin(), Row(row.begin() + 3, row.end()));
+    }
+    const Value admin{std::string("Admin")};
+    const Value setting_set{std::string("Setting Set")};
+    EXPECT_EQ(entries, (Rows{{admin, setting_set, std::string("Admin Password"), Value{}, Value{}},
+                             {admin, setting_set, std::string("Launch Program Setup Wizard"),
+                              std::string("True"), std::string("False")},
+                             {admin, std::string("Setup Wizard Completed"),
+                              std::string("Program Setup Wizard"), Value{}, Value{}}}));
 
     // The next start goes straight to the Welcome window.
     run_script(program, exit_from_welcome);

@@ -20,6 +20,7 @@ class DataStore : public testing::Test {
         init_items();
         init_notifications();
         init_history();
+        init_journal();
     }
 };
 

@@ -143,6 +143,8 @@ expect_equal "export file" "$work/kept/tuckbook|2|--export-history $work/out dir
   "$(cd "$work" && XDG_DATA_HOME="$work/kept" "$launcher" --export-history "out dir/books.csv")"
 expect_equal "absolute export file" "$work/kept/tuckbook|2|--export-history /tmp/books.csv" \
   "$(cd "$work" && XDG_DATA_HOME="$work/kept" "$launcher" --export-history /tmp/books.csv)"
+expect_equal "journal file" "$work/kept/tuckbook|2|--export-journal $work/journal.csv" \
+  "$(cd "$work" && XDG_DATA_HOME="$work/kept" "$launcher" --export-journal journal.csv)"
 if message=$(XDG_DATA_HOME="$work/unmade" "$launcher" --list-backups 2>&1); then
   fail "a books option ran without a data folder"
 fi

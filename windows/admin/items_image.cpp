@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "admin/items.h"
+#include "data/journal.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 
@@ -35,7 +36,7 @@ void change_image(ui::Window& window, const Value& id) {
     }
     try {
         const auto* begin = reinterpret_cast<const std::byte*>(picture->constData());
-        set_value_table("Items", "ID", id, "Image", Value{Blob(begin, begin + picture->size())});
+        set_value_journaled(journal_admin, "Items", id, "Image", Value{Blob(begin, begin + picture->size())});
     } catch (const std::exception&) {
         report_image("Invalid Input", "The image selected is not valid.");
         return;
@@ -72,7 +73,7 @@ void modify_item_image(ui::Window& window, ItemsState& state) {
                               .button_none = "Delete Image",
                               .button_true = "Change Image"});
     if (!answer.has_value()) {
-        set_value_table("Items", "ID", id, "Image", Value{});
+        set_value_journaled(journal_admin, "Items", id, "Image", Value{});
         show_items_picture(window, ui::picture_data("preview_no_image"));
         report_image("Item Property Set", "The selected item's image has been removed.");
     } else if (*answer) {

@@ -6,6 +6,7 @@
 
 #include "admin/items.h"
 #include "admin/take_change.h"
+#include "data/journal.h"
 #include "forms/item_rules.h"
 #include "store/table_cells.h"
 #include "ui/play_sound.h"
@@ -167,7 +168,8 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
         .write =
             [&save](const forms::Change& change, Triggers& triggers) {
                 try {
-                    set_value_table("Items", "ID", save.item[item_column_id], change.column, change.value);
+                    set_value_journaled(journal_admin, "Items", save.item[item_column_id], change.column,
+                                        change.value);
                 } catch (const std::exception& error) {
                     // A database that fails is no bad input: it ends in the crash log, the data whole.
                     if (!change.refused || !is_refused_value(error)) {

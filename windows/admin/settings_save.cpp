@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/data.h"
+#include "data/journal.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::vector<std::string> write_settings_save(const forms::SettingsSavePlan& plan
         with_debt.emplace_back("Max User Debt", *plan.max_user_debt);
         with_debt.insert(with_debt.end(), password.begin(), password.end());
         try {
-            set_value_settings(with_debt);
+            set_value_settings_journaled(with_debt, journal_admin);
             written = true;
             kept.max_user_debt = *plan.max_user_debt;
             stored.emplace_back(trigger::debt_changed);
@@ -45,7 +46,7 @@ std::vector<std::string> write_settings_save(const forms::SettingsSavePlan& plan
     }
     if (!written) {
         changes.insert(changes.end(), password.begin(), password.end());
-        set_value_settings(changes);
+        set_value_settings_journaled(changes, journal_admin);
     }
     if (plan.admin_password) {
         stored.emplace_back(trigger::password_changed);

@@ -7,6 +7,7 @@
 
 #include "admin/take_change.h"
 #include "admin/users.h"
+#include "data/journal.h"
 #include "forms/user_rules.h"
 #include "store/table_cells.h"
 #include "ui/play_sound.h"
@@ -145,10 +146,14 @@ struct UserSave {
 };
 
 // The writes of one confirmed change. A balance comes with its notification, which the user reads at
-// the next log-in; a payment also with its History row.
+// the next log-in; a payment also with its History row, every other change with its journal entry.
 void write_user_change(const Row& user, const std::string& property, const forms::Change& change) {
     const std::string username = value_text(user[user_username]);
-    set_value_table("Users", "Username", Value{username}, change.column, change.value);
+    if (property == "Payment") {
+        set_value_table("Users", "Username", Value{username}, change.column, change.value);
+    } else {
+        set_value_journaled(journal_admin, "Users", Value{username}, change.column, change.value);
+    }
     if (property == "Balance") {
         append_notifications(username, 0, value_amount(change.value));
     } else if (property == "Payment") {
@@ -202,21 +207,16 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
             },
         .write =
             [&save](const forms::Change& change, Triggers& triggers) {
-                const auto writes = [&] { write_user_change(save.user, save.state.property, change); };
-                if (!change.refused) {
-                    writes();
-                } else {
-                    // All or none; an amount the database cannot store is refused with the rest, and a
-                    // database that fails ends in the crash log with nothing of the Save written.
-                    try {
-                        in_transaction(writes);
-                    } catch (const std::exception& error) {
-                        if (!is_refused_value(error)) {
-                            throw;
-                        }
-                        save.refuse(triggers, *change.refused);
-                        return;
+                // All or none; an amount the database cannot store is refused with the rest, and a
+                // database that fails ends in the crash log with nothing of the Save written.
+                try {
+                    in_transaction([&] { write_user_change(save.user, save.state.property, change); });
+                } catch (const std::exception& error) {
+                    if (!change.refused || !is_refused_value(error)) {
+                        throw;
                     }
+                    save.refuse(triggers, *change.refused);
+                    return;
                 }
                 if (save.state.property == "Payment") {
                     save.window.set_text(keys::users::value, "");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "admin/items.h"
+#include "data/journal.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -97,7 +98,12 @@ void add_item(ui::Window& window, ItemsState& state) {
         return;
     }
     clear_search(window, state);
-    append_items();
+    in_transaction([] {
+        const std::int64_t identifier = append_items();
+        append_journal({.who = journal_admin,
+                        .action = "Item Created",
+                        .subject = journal_item_subject(Value{identifier})});
+    });
     clear_items_selection(window, state);
     load_items(window, state);
     clear_events(window);
@@ -119,7 +125,7 @@ void delete_item(ui::Window& window, ItemsState& state) {
         return;
     }
     clear_search(window, state);
-    delete_entry_table("Items", "ID", (*state.selection)[item_column_id]);
+    delete_entry_journaled(journal_admin, "Items", (*state.selection)[item_column_id]);
     clear_items_selection(window, state);
     load_items(window, state);
     clear_events(window);

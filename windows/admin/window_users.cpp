@@ -1,6 +1,7 @@
 // The Users window: find an account by any of its names, look at it, change it, record a payment, delete
 // it, or open the Store as that user.
 #include "admin/users.h"
+#include "data/journal.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -74,7 +75,7 @@ void delete_user(ui::Window& window, UsersState& state) {
         state.query.clear();
         window.set_text(keys::users::search, "");
         // The user's notifications go with the row; the History rows that name the user stay.
-        delete_entry_table("Users", "Username", (*state.selection)[user_username]);
+        delete_entry_journaled(journal_admin, "Users", (*state.selection)[user_username]);
         clear_users_selection(window, state);
         load_users(window, state);
         clear_events(window);
@@ -121,8 +122,12 @@ WindowResult window_users() {
                  [&]() -> std::optional<WindowResult> {
                      play_sound("tick");
                      if (state.selection) {
+                         const std::string username = value_text((*state.selection)[user_username]);
+                         append_journal({.who = journal_admin,
+                                         .action = "Logged In As User",
+                                         .subject = journal_user_subject(username)});
                          window.close();
-                         return WindowResult{"store", value_text((*state.selection)[user_username]), "admin"};
+                         return WindowResult{"store", username, "admin"};
                      }
                      show_missing_selection("A user must be selected to log in.");
                      return std::nullopt;

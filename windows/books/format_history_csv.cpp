@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -27,7 +28,7 @@ void append_field(std::string& text, std::string_view field) {
 }
 
 template <typename Fields>
-void append_line(std::string& text, const Fields& fields, bool typed_text_guarded) {
+void append_line(std::string& text, const Fields& fields, const std::vector<std::size_t>& typed_columns) {
     const std::string marker_empty = get_marker_empty();
     std::string guarded;
     for (std::size_t column = 0; column < fields.size(); ++column) {
@@ -35,9 +36,10 @@ void append_line(std::string& text, const Fields& fields, bool typed_text_guarde
             text += ',';
         }
         std::string_view field = fields[column];
-        const bool typed = column == history_column_user || column == history_column_description;
+        const bool typed =
+            std::find(typed_columns.begin(), typed_columns.end(), column) != typed_columns.end();
         // The empty marker of a row without a user is the program's own text, never a formula.
-        if (typed_text_guarded && typed && field != marker_empty && could_run_as_formula(field)) {
+        if (typed && field != marker_empty && could_run_as_formula(field)) {
             guarded = "'";
             guarded += field;
             field = guarded;
@@ -47,31 +49,30 @@ void append_line(std::string& text, const Fields& fields, bool typed_text_guarde
     text += "\r\n";
 }
 
+const std::vector<std::size_t> history_typed_columns{history_column_user, history_column_description};
+
 }  // namespace
 
-namespace {
-
-std::string format_csv(const HistoryTableRows& rows, const std::vector<std::string>& headings) {
+std::string format_table_csv(const std::vector<std::string>& headings, const HistoryTableRows& rows,
+                             const std::vector<std::size_t>& typed_columns) {
     std::string text;
-    append_line(text, headings, false);
+    append_line(text, headings, {});
     for (const std::vector<std::string>& row : rows) {
         if (row.size() != headings.size()) {
-            throw std::invalid_argument("format_history_csv: a row of " + std::to_string(row.size()) +
+            throw std::invalid_argument("format_table_csv: a row of " + std::to_string(row.size()) +
                                         " values instead of " + std::to_string(headings.size()));
         }
-        append_line(text, row, true);
+        append_line(text, row, typed_columns);
     }
     return text;
 }
 
-}  // namespace
-
 std::string format_history_csv(const HistoryTableRows& rows) {
-    return format_csv(rows, history_headings);
+    return format_table_csv(history_headings, rows, history_typed_columns);
 }
 
 std::string format_history_csv(const HistoryTableRows& rows, const std::string& last_heading) {
     std::vector<std::string> headings = history_headings;
     headings.push_back(last_heading);
-    return format_csv(rows, headings);
+    return format_table_csv(headings, rows, history_typed_columns);
 }

@@ -6,6 +6,7 @@
 
 #include "books/history.h"
 #include "data/data.h"
+#include "data/journal.h"
 #include "forms/refund_rules.h"
 #include "ui/popups.h"
 
@@ -82,7 +83,10 @@ void write_history_refund(const forms::RefundPlan& plan) {
         if (plan.username) {
             append_refund_notification(*plan.username, plan.refunded);
         }
-        // The refund's journal entry: written here, inside this transaction, with the rest of the refund.
+        append_journal({.who = journal_admin,
+                        .action = "Purchase Refunded",
+                        .subject = plan.user.value_or("Guest"),
+                        .value_new = plan.description + ", " + convert_money(plan.refunded) + " refunded"});
     });
 }
 

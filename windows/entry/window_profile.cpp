@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/journal.h"
 #include "entry/profile_keys.h"
 #include "forms/profile_form.h"
 #include "ui/event_keys.h"
@@ -100,11 +101,11 @@ void write_profile(const std::string& username, const forms::ProfileSave& save) 
     }
     in_transaction([&] {
         if (hash) {
-            set_value_table("Users", "Username", Value{username}, "Password", Value{*hash});
+            set_value_journaled(username, "Users", Value{username}, "Password", Value{*hash});
         }
         if (save.ask_log_out) {
-            set_value_table("Users", "Username", Value{username}, "Ask Log Out",
-                            Value{std::int64_t{*save.ask_log_out ? 1 : 0}});
+            set_value_journaled(username, "Users", Value{username}, "Ask Log Out",
+                                Value{std::int64_t{*save.ask_log_out ? 1 : 0}});
         }
     });
 }

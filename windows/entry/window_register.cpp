@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/journal.h"
 #include "entry/admin_password.h"
 #include "entry/register_keys.h"
 #include "forms/register_form.h"
@@ -158,7 +159,13 @@ void submit(ui::Window& window) {
             },
         .write =
             [](const forms::RegistrationInput& user, ui::Triggers& triggers) {
-                append_users(user.name_first, user.name_last, user.username, user.password);
+                // Confirmed with the admin password: the administrator's change.
+                in_transaction([&] {
+                    append_users(user.name_first, user.name_last, user.username, user.password);
+                    append_journal({.who = journal_admin,
+                                    .action = "User Registered",
+                                    .subject = journal_user_subject(user.username)});
+                });
                 triggers.emplace_back(user_registered);
             },
         .report =

@@ -46,6 +46,7 @@ void init_notifications();
 void init_history();
 void init_attempts();
 void init_refunds();
+void init_journal();
 void init_storage();  // all of the above, in that order: what a start creates when it is missing
 // Checks what init_storage found against what the program reads: every table of the schema and every
 // known setting, so that damage is reported at start and not at the first log-in. Throws naming the
@@ -105,7 +106,7 @@ bool get_exists_table(std::string_view table, std::string_view column, const Val
 void delete_entry_table(std::string_view table, std::string_view column, const Value& identifier);
 void append_users(const std::string& name_first, const std::string& name_last, const std::string& username,
                   const std::string& password);
-void append_items();
+std::int64_t append_items();  // returns the new item's ID
 bool authenticate_user(const std::string& username, const std::string& password);
 std::string hash_password(const std::string& password);
 bool verify_password(const std::string& password, const std::string& stored);
@@ -157,7 +158,8 @@ void append_history(const HistoryEntry& entry);  // append_history({.mode = "Adm
 // move to History Archive in that transaction, and the file then gives their space back.
 bool clean_history(const std::function<void()>& before_trimming = {});
 // Deletes these History rows by moving them to History Archive, marked deleted by the administrator with
-// the date and time, all in one transaction (or inside the enclosing in_transaction).
+// the date and time, all in one transaction (or inside the enclosing in_transaction), journaled with how
+// many and which were deleted. A trim is journaled with how many rows it moved.
 void delete_history_rows(const std::vector<Value>& identifiers);
 double get_stat_credit();
 double get_stat_debt();

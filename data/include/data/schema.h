@@ -34,10 +34,12 @@ inline constexpr std::array<std::string_view, 16> archive_columns{
     "Profit",      "Deleted", "Deleted Date", "Deleted Time"};
 inline constexpr std::array<std::string_view, 3> attempts_columns{"Key", "Failures", "Last Failure"};
 inline constexpr std::array<std::string_view, 1> refunds_columns{"Purchase ID"};
+inline constexpr std::array<std::string_view, 8> journal_columns{
+    "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"};
 
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 7> database_tables{{
+inline constexpr std::array<TableSchema, 8> database_tables{{
     {"Users", schema_detail::users_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
@@ -118,6 +120,21 @@ inline constexpr std::array<TableSchema, 7> database_tables{{
     {"Refunds", schema_detail::refunds_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Refunds (
     "Purchase ID" INTEGER NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Purchase ID") = 'integer')
+))sql",
+     false},
+    // Every change that History does not record, appended in the change's own transaction and never trimmed:
+    // who made it ("Admin" or the username), what it was, what it was made to, and the values before and
+    // after where it has them. No password or its hash is ever written here.
+    {"Journal", schema_detail::journal_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Journal (
+    "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
+    "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
+    "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
+    "Who" TEXT NOT NULL CHECK (typeof("Who") = 'text'),
+    "Action" TEXT NOT NULL CHECK (typeof("Action") = 'text'),
+    "Subject" TEXT NOT NULL CHECK (typeof("Subject") = 'text'),
+    "Old Value" TEXT DEFAULT NULL CHECK (typeof("Old Value") = 'text' OR "Old Value" IS NULL),
+    "New Value" TEXT DEFAULT NULL CHECK (typeof("New Value") = 'text' OR "New Value" IS NULL)
 ))sql",
      false},
 }};

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/data.h"
 #include "data/data_root.h"
@@ -65,6 +67,15 @@ std::string format_setting_value(const SettingValue& value);
 // One entry of the file, from the forms of its key and value, with its line break.
 std::string setting_line(std::string_view key, std::string_view value);
 
+// The file's lines once the settings are stored over what it holds: every other key kept as found.
+std::map<std::string, std::string> settings_lines(
+    const YAML::Node& file, const std::vector<std::pair<std::string, SettingValue>>& settings);
+
 // Replaces the file by one line per key, in key order, through a temporary file renamed over it, so a
-// failed write leaves the old file whole. Keys are written with format_setting_text.
+// failed write leaves the old file whole. Keys are written with format_setting_text. Given another path in
+// the Data folder, writes the whole file there in the same way (with the settings file's permissions), to be
+// put in place later by place_settings_file.
 void write_settings_file(const std::map<std::string, std::string>& lines);
+void write_settings_file(const std::map<std::string, std::string>& lines, const std::string& path);
+// Renames a file written by write_settings_file(lines, path) over the settings file, durably.
+void place_settings_file(const std::string& path);

@@ -11,6 +11,7 @@
 #include "admin/settings_keys.h"
 #include "common/popup_seen.h"
 #include "data/data.h"
+#include "data/journal.h"
 #include "data/settings_file.h"
 #include "entry/admin_password.h"
 #include "testing/test_driver.h"
@@ -318,6 +319,20 @@ TEST(WindowSettings, ADebtThatCannotBeStoredLeavesTheOtherChangesStored) {
     EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{false});
     EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
     EXPECT_TRUE(verify_password("4321", stored_admin_password()));
+    // The Save that failed left no entry; the one that stored the rest journaled exactly that, and no
+    // pending file is left behind.
+    Rows entries;
+    for (const Row& row : get_data_journal()) {
+        entries.insert(entries.begin(), Row(row.begin() + 3, row.end()));
+    }
+    const Value admin{std::string("Admin")};
+    const Value setting_set{std::string("Setting Set")};
+    EXPECT_EQ(entries, (Rows{{admin, setting_set, std::string("Guest Mode Enabled"), std::string("True"),
+                              std::string("False")},
+                             {admin, setting_set, std::string("Admin Password"), Value{}, Value{}}}));
+    for (const auto& file : std::filesystem::directory_iterator("Data")) {
+        EXPECT_FALSE(file.path().filename().string().starts_with("Settings.yaml.")) << file.path();
+    }
 }
 
 TEST(WindowSettings, GoBackDropsWhatWasNotSaved) {

@@ -9,6 +9,7 @@
 
 #include "books/history.h"
 #include "data/data.h"
+#include "data/journal.h"
 #include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/event_keys.h"
@@ -79,6 +80,13 @@ void expect_refund_row(ui::Window&) {
               (Row{std::string("Alice Archer (alice)"), std::string("Admin"), std::string("Refund"),
                    std::string("Refund of purchase 1: 2 x \"Cola\" for $1.50 each"), -3.0, 7.0, 10.0,
                    std::int64_t{18}, std::int64_t{20}, -0.8}));
+    // Its journal entry, written with it.
+    const Rows journal = get_data_journal();
+    ASSERT_EQ(journal.size(), 1U);
+    EXPECT_EQ(
+        Row(journal.front().begin() + 3, journal.front().end()),
+        (Row{std::string("Admin"), std::string("Purchase Refunded"), std::string("Alice Archer (alice)"),
+             Value{}, std::string("Refund of purchase 1: 2 x \"Cola\" for $1.50 each, $3.00 refunded")}));
 }
 
 }  // namespace

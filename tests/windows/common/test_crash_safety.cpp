@@ -17,6 +17,7 @@
 
 #include "data/data.h"
 #include "data/database.h"
+#include "data/journal.h"
 
 namespace {
 
@@ -115,6 +116,15 @@ Value query(const std::string& sql) {
     return statement.column(0);
 }
 
+// The newest value the journal gives a setting, or `before` when it has none.
+std::string last_journaled(const std::string& setting, const std::string& before) {
+    Connection connection;
+    Statement statement = connection.prepare(
+        R"sql(SELECT "New Value" FROM Journal WHERE "Subject" = ?1 ORDER BY "ID" DESC LIMIT 1)sql");
+    statement.bind(1, setting);
+    return statement.step() ? value_text(statement.column(0)) : before;
+}
+
 double number(const Value& value) {
     if (const auto* whole = std::get_if<std::int64_t>(&value)) {
         return static_cast<double>(*whole);
@@ -195,6 +205,11 @@ TEST_F(CrashSafety, EveryRefundIsWholeHoweverOftenTheRefunderIsKilled) {
     EXPECT_EQ(number(query("SELECT COUNT(*) FROM Refunds WHERE \"Purchase ID\" IN "
                            "(SELECT \"ID\" FROM History WHERE \"Action\" = 'Purchase')")),
               static_cast<double>(refunds));
+    // Its journal entry too: one for each refund row, naming that refund.
+    EXPECT_EQ(number(query("SELECT COUNT(*) FROM Journal")), static_cast<double>(refunds));
+    EXPECT_EQ(number(query(R"sql(SELECT COUNT(*) FROM Journal WHERE "Action" = 'Purchase Refunded' AND
+        "New Value" IN (SELECT "Description" || ', $1.25 refunded' FROM History WHERE "Action" = 'Refund'))sql")),
+              static_cast<double>(refunds));
     // Only a kill between a purchase and its refund leaves a purchase unrefunded.
     const std::int64_t kept = purchases - refunds;
     EXPECT_LE(kept, counts.kills);
@@ -245,8 +260,16 @@ TEST_F(CrashSafety, EverySettingsSaveIsWholeHoweverOftenTheSaverIsKilled) {
     int inside_a_save = 0;
     int first_set = 0;
     int second_set = 0;
+    int rolled_forward = 0;
     const auto check_settings = [&](const std::string& told) {
         inside_a_save += !told.empty() && told.back() == 'b';
+        // As the next start would: a Save cut short between its commit and its rename is finished, one cut
+        // short before its commit is undone.
+        rolled_forward += recover_pending_settings();
+        for (const auto& file : std::filesystem::directory_iterator("Data")) {
+            EXPECT_FALSE(file.path().filename().string().starts_with("Settings.yaml.pending-"))
+                << file.path();
+        }
         const bool launch = value_boolean(get_value_setting("Launch Program Setup Wizard"));
         const bool guest = value_boolean(get_value_setting("Guest Mode Enabled"));
         const double debt = value_amount(get_value_setting("Max User Debt"));
@@ -260,6 +283,11 @@ TEST_F(CrashSafety, EverySettingsSaveIsWholeHoweverOftenTheSaverIsKilled) {
             ADD_FAILURE() << "a kill left half a Save: wizard " << launch << ", guests " << guest << ", debt "
                           << debt << ", password 4321 " << password_of_first_set;
         }
+        // Every Save journals its changes with it: the last value the journal gives each setting (or, before
+        // any Save, the one it started with) is the file's.
+        EXPECT_EQ(last_journaled("Launch Program Setup Wizard", "False"), launch ? "True" : "False");
+        EXPECT_EQ(last_journaled("Guest Mode Enabled", "False"), guest ? "True" : "False");
+        EXPECT_EQ(last_journaled("Max User Debt", "$30.00"), convert_money(debt));
     };
     // A Save takes about as long as hashing the password, so the kills are spread over several Saves.
     const KillCounts counts = kill_at_random_moments("settings", seed, 400'000, check_settings);
@@ -268,6 +296,7 @@ TEST_F(CrashSafety, EverySettingsSaveIsWholeHoweverOftenTheSaverIsKilled) {
     EXPECT_GT(inside_a_save, 0) << "no kill fell inside a Save: the check proved nothing";
     EXPECT_GT(first_set, 0) << "the child never finished a Save";
     EXPECT_GT(second_set, 0) << "the child never finished a second Save";
+    RecordProperty("saves_rolled_forward_at_start", rolled_forward);
 }
 
 // The child fills History to 500 rows and trims it, again and again; after every kill each row ever
@@ -287,6 +316,8 @@ TEST_F(CrashSafety, EveryTrimmedRowIsInExactlyOneTableHoweverOftenTheTrimIsKille
         EXPECT_EQ(in_both, Value{std::int64_t{0}});
         EXPECT_EQ(number(in_history) + number(in_archive), number(written));
         EXPECT_EQ(query(R"sql(SELECT COUNT(*) FROM "History Archive")sql"), in_archive);
+        // Each trim moves 380 of its 500 rows and is journaled with them, or neither.
+        EXPECT_EQ(number(in_archive), 380.0 * number(query("SELECT COUNT(*) FROM Journal")));
     };
     const KillCounts counts = kill_at_random_moments("trim", seed, 20'000, check_rows);
     ASSERT_EQ(counts.kills, kills);

@@ -11,6 +11,7 @@
 #include "common/popup_seen.h"
 #include "common/turkish_locale.h"
 #include "data/data.h"
+#include "data/journal.h"
 #include "entry/register_keys.h"
 #include "testing/test_driver.h"
 #include "ui/event_keys.h"
@@ -32,6 +33,7 @@ class WindowRegister : public testing::Test {
         init_settings();
         init_users();
         init_attempts();
+        init_journal();
         append_users("Alice", "Smith", "alice", "secret");
     }
 };
@@ -308,6 +310,12 @@ TEST_F(WindowRegister, RegistrationEmptiesTheFormAndStoresAHashedPassword) {
     EXPECT_EQ(users[1].at(5), Value{std::int64_t{1}});
     EXPECT_EQ(users[1].at(6), Value{std::string("Name")});
     EXPECT_EQ(users[1].at(7), Value{0.0});
+    // Journaled as the administrator's, who confirmed it, without the password.
+    const Rows journal = get_data_journal();
+    ASSERT_EQ(journal.size(), 1U);
+    EXPECT_EQ(Row(journal.front().begin() + 3, journal.front().end()),
+              (Row{std::string("Admin"), std::string("User Registered"), std::string("Bob Jones (bob)"),
+                   Value{}, Value{}}));
 }
 
 TEST_F(WindowRegister, GoingBack) {

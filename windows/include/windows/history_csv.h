@@ -2,6 +2,7 @@
 // written so that it is never left half-written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ using HistoryTableRows = std::vector<std::vector<std::string>>;  // a row's show
 std::string format_history_csv(const HistoryTableRows& rows);
 // The same with one more column at the end, under `last_heading`: each row holds one value more.
 std::string format_history_csv(const HistoryTableRows& rows, const std::string& last_heading);
+// Any table in that same form: the headings, then the rows; the cells of the typed columns (positions
+// counted from 0) that a spreadsheet would run get the leading apostrophe.
+std::string format_table_csv(const std::vector<std::string>& headings, const HistoryTableRows& rows,
+                             const std::vector<std::size_t>& typed_columns);
 
 // Writes the contents to a new file beside the target and renames it over the target, so that the target
 // is either the old file or the whole new one. Throws std::system_error when the file cannot be saved.
