@@ -144,7 +144,9 @@ QWidget* WindowAccess::build_picture(Window& /*window*/, Window::Impl& impl, con
     label->setAlignment(Qt::AlignCenter);
     const QPixmap picture = decoded_picture(element.picture);
     label->setPixmap(picture);
-    const Size size = element.size.width > 0 ? element.size : Size{picture.width(), picture.height()};
+    const QSizeF natural = picture.deviceIndependentSize();
+    const Size size =
+        element.size.width > 0 ? element.size : Size{qRound(natural.width()), qRound(natural.height())};
     if (element.kind == Kind::info_marker) {
         label->setContentsMargins(5, 0, 5, 0);
         label->setFixedSize(size.width + 10, size.height);
