@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 
 #include "testing/test_driver.h"
 #include "ui/play_sound.h"
@@ -121,4 +123,30 @@ TEST(TableSearch, TheWindowsOwnChangesRaiseNoTableEventAndOtherEventsKeepTheirOr
     EXPECT_EQ(window.read_without_waiting(), "-THIRD-");
     EXPECT_EQ(window.read_without_waiting(), key_table);
     EXPECT_EQ(window.read_without_waiting(), ui::no_event);
+}
+
+TEST(WindowPieces, AnInfoMarkersTooltipIsInTheFontOfTheLabelBesideIt) {
+    ui::Window window("Markers", std::nullopt,
+                      {{ui::text("Total Money:"), ui::info_marker("Total money held.")}});
+    window.dialog()->show();
+    QLabel* marker = nullptr;
+    QLabel* label = nullptr;
+    for (auto* candidate : window.dialog()->findChildren<QLabel*>()) {
+        (candidate->toolTip().isEmpty() ? label : marker) = candidate;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(label, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(marker, &enter);
+    QWidget* tooltip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            tooltip = widget;
+        }
+    }
+    ASSERT_NE(tooltip, nullptr) << "no tooltip shown";
+    EXPECT_EQ(qobject_cast<QLabel*>(tooltip)->text().toStdString(), "Total money held.");
+    EXPECT_EQ(tooltip->font().family().toStdString(), "Roboto");
+    EXPECT_EQ(tooltip->font().pixelSize(), label->font().pixelSize());
+    EXPECT_EQ(tooltip->font().bold(), label->font().bold());
 }
