@@ -19,9 +19,12 @@ void FullWidthCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
     // Then the text alone, laid out in a rectangle wider by the style's text margin on each side, so that
-    // its text rectangle is the whole cell, and by one pixel more on each side for the grid line, which the
-    // column's width in characters includes; a centred text that fits sits where the style would put it.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 2;
+    // its text rectangle is the whole cell, and by a quarter of a character more on each side: the column's
+    // width counts whole pixels per character, and on a scaled display the font's real advance may be a
+    // fraction larger, so N characters overrun the cell by a pixel or two (blank side bearings), while
+    // N + 1 still do not fit and are cut. A centred text that fits sits where the style would put it.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 +
+                       cell.fontMetrics.horizontalAdvance(QLatin1Char('0')) / 4;
     QStyleOptionViewItem text_only = cell;
     text_only.text = text;
     text_only.rect = option.rect.adjusted(-margin, 0, margin, 0);
