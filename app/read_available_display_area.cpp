@@ -90,13 +90,14 @@ std::optional<Rectangle> work_area(xcb_connection_t* connection, const xcb_scree
 }  // namespace
 
 std::optional<DisplayArea> read_available_display_area() {
-    int screen_number = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screen_number), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()) != 0) {
+    // Opened once and kept open until the program ends: a bare X server (Xvfb, a kiosk's) resets itself
+    // when its last client leaves, and the toolkit, connecting next, would wait for the reset or be refused.
+    static int screen_number = 0;
+    static xcb_connection_t* const connection = xcb_connect(nullptr, &screen_number);
+    if (xcb_connection_has_error(connection) != 0) {
         return std::nullopt;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int skipped = 0; skipped < screen_number && screens.rem > 0; ++skipped) {
         xcb_screen_next(&screens);
     }
@@ -104,8 +105,8 @@ std::optional<DisplayArea> read_available_display_area() {
         return std::nullopt;
     }
     const xcb_screen_t& screen = *screens.data;
-    Rectangle available = primary_monitor(connection.get(), screen);
-    if (const std::optional<Rectangle> panels_left = work_area(connection.get(), screen)) {
+    Rectangle available = primary_monitor(connection, screen);
+    if (const std::optional<Rectangle> panels_left = work_area(connection, screen)) {
         const Rectangle within = intersection(available, *panels_left);
         if (within.width > 0 && within.height > 0) {
             available = within;

@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
     }
     choose_display_scale();
     QApplication application(argc, argv);
+    // A text cursor that blinks would be in some pictures and not in others, by the time of the grab.
+    QApplication::setCursorFlashTime(0);
     try {
         load_font(assets::roboto_regular);
         load_font(assets::roboto_bold);
