@@ -36,7 +36,8 @@ fi
 display=":$(head -n 1 "$output/display")"
 mkdir "$output/pictures"
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
-  DISPLAY="$display" SDL_AUDIODRIVER=dummy "$build_dir/tuckbook_screenshots" "$output/pictures" > /dev/null
+  DISPLAY="$display" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp" \
+  "$build_dir/tuckbook_screenshots" "$output/pictures" > /dev/null
 places="$output/pictures/windows.txt"
 pictures=$(wc -l < "$places")
 if [ "$pictures" -eq 0 ]; then
