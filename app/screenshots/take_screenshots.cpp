@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +66,14 @@ struct RoadEnds {};  // thrown by the last step: the window has been seen
 
 Step grab(const std::string& name) {
     return act("grab " + name, [name](ui::Window& window) {
+        // The window is drawn on the display before it is grabbed, every time: the text drawn first fills
+        // the toolkit's glyph cache, and a grab that came first would smooth the letters a little
+        // differently, by the timing alone.
+        // It has the focus too, so that the text cursor of its focused field is in the picture.
+        if (!QTest::qWaitForWindowExposed(window.dialog()) || !QTest::qWaitForWindowActive(window.dialog())) {
+            throw std::runtime_error("the window " + name + " never appeared on the display");
+        }
+        window.dialog()->repaint();
         QCoreApplication::processEvents();
         const std::string path = (output_folder / (name + ".png")).string();
         const QPixmap picture = window.dialog()->grab();
