@@ -19,7 +19,7 @@ help:
 	@echo "make run          build the program and start it; its data lands in ./Data"
 	@echo "make test         build everything and run every test"
 	@echo "make bench        run the benchmarks"
-	@echo "make screenshots  every window as a PNG in $(BUILD_DIR)/screenshots/ (under Xvfb)"
+	@echo "make screenshots  every window as a PNG in $(BUILD_DIR)/screenshots/ (under Xvfb; SIZE=1366x768 for another display)"
 	@echo "make format       clang-format the sources (make format-check only checks them)"
 	@echo "make tidy         clang-tidy's bug-prone and performance checks over the program's sources"
 	@echo "make fuzz         fuzz the money and settings readers for FUZZ_SECONDS each (needs clang)"
@@ -73,7 +73,7 @@ fuzz:
 	done
 
 screenshots: build
-	@bash scripts/screenshots.sh $(BUILD_DIR)
+	@bash scripts/screenshots.sh $(BUILD_DIR) $(SIZE)
 
 # The list of what was installed is kept apart from CMake's own, which every install (the tests' too) rewrites.
 # Uninstalling never deletes a user's data folder: it holds everyone's balances.

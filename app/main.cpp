@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/crash_log.h"
+#include "app/display_scale.h"
 #include "app/program.h"
 #include "data/data_root.h"
 
@@ -15,9 +16,8 @@ int main(int argc, char** argv) {
     // Every file the program keeps lives in the working directory's Data folder.
     set_data_root(data_folder_name);
     install_crash_handlers();
-    // The windows are laid out in real pixels and their texts at 4.2 pixels per point. A desktop scaled
-    // to, say, 150 % would stretch every window past a 1920 x 1080 display; a value set by hand still wins.
-    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+    // The windows are laid out for a 1920 x 1080 display; the toolkit scales them to fill this one.
+    choose_display_scale();
     // The application outlives a failure of program(), so that the failure can still be shown.
     QApplication application(argc, argv);
     try {

@@ -61,7 +61,13 @@ QWidget* focus_target(Window& window) {
     return focused != nullptr ? focused : window.dialog();
 }
 
+bool on_real_display = false;
+
 }  // namespace
+
+void drive_on_real_display() {
+    on_real_display = true;
+}
 
 Driver::Driver(Script script) {
     if (running != nullptr) {
@@ -69,7 +75,9 @@ Driver::Driver(Script script) {
     }
     running = new RunningScript{std::move(script), 0, {}};
     set_wait_hook(&Driver::on_wait);
-    set_display_dimensions_override(DisplayDimensions{1920, 1080});
+    if (!on_real_display) {
+        set_display_dimensions_override(DisplayDimensions{1920, 1080});
+    }
     clear_file_dialog_answers();
     take_played_sounds();
     stop_idle_clock(true);

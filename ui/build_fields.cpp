@@ -40,15 +40,20 @@ const QString masked_style = QStringLiteral("QLineEdit { lineedit-password-chara
 // Shows an info marker's tooltip the moment the pointer rests on it.
 class InstantTooltip : public QObject {
   public:
-    using QObject::QObject;
+    InstantTooltip(QObject* parent, const QFont& font) : QObject(parent), font_(font) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Enter || event->type() == QEvent::ToolTip) {
             auto* widget = static_cast<QWidget*>(watched);
+            // The toolkit shows every tooltip in one font of its own, small; this one is read beside a label.
+            QToolTip::setFont(font_);
             QToolTip::showText(QCursor::pos(), widget->toolTip(), widget);
             return event->type() == QEvent::ToolTip;
         }
         return false;
     }
+
+  private:
+    QFont font_;
 };
 
 // A read-only drop-down opens its list when its (centred, read-only) text is clicked. It opens when the
@@ -111,8 +116,8 @@ QWidget* WindowAccess::build_line(Window& window, Window::Impl& impl, const Elem
         impl.displays.insert(line);
         line->setCursorPosition(0);
         // A click leaves the focus where it was (the window's main input), so the next keys a
-        // scanner or a typist sends are not typed into the display.
-        line->setFocusPolicy(Qt::TabFocus);
+        // scanner or a typist sends are not typed into the display, unless the display is to take them.
+        line->setFocusPolicy(element.click_focus ? Qt::StrongFocus : Qt::TabFocus);
     }
     line->setStyleSheet(style);
     if (element.events && !element.key.empty()) {
@@ -139,17 +144,19 @@ QWidget* WindowAccess::build_button(Window& window, Window::Impl& /*impl*/, cons
 }
 
 QWidget* WindowAccess::build_picture(Window& /*window*/, Window::Impl& impl, const Element& element,
-                                     const QFont& /*font*/) {
+                                     const QFont& font) {
     auto* label = new QLabel;
     label->setAlignment(Qt::AlignCenter);
     const QPixmap picture = decoded_picture(element.picture);
     label->setPixmap(picture);
-    const Size size = element.size.width > 0 ? element.size : Size{picture.width(), picture.height()};
+    const QSizeF natural = picture.deviceIndependentSize();
+    const Size size =
+        element.size.width > 0 ? element.size : Size{qRound(natural.width()), qRound(natural.height())};
     if (element.kind == Kind::info_marker) {
         label->setContentsMargins(5, 0, 5, 0);
         label->setFixedSize(size.width + 10, size.height);
         label->setToolTip(to_qstring(element.text));
-        label->installEventFilter(new InstantTooltip(label));
+        label->installEventFilter(new InstantTooltip(label, font));
     } else {
         label->setFixedSize(size.width, size.height);
     }

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
+#include "ui/table_cell_delegate.h"
 #include "ui/table_model.h"
 #include "ui/window_internal.h"
 
@@ -18,6 +19,7 @@ QWidget* WindowAccess::build_table(Window& window, Window::Impl& impl, const Ele
     }
     auto* model = new RowsModel(headings, view);
     view->setModel(model);
+    view->setItemDelegate(new FullWidthCellDelegate(view));
     view->setFont(font);
     view->horizontalHeader()->setFont(font);
     view->verticalHeader()->hide();

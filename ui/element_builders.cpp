@@ -78,10 +78,11 @@ Element subheading(const std::string& content) {
     return text({.text = content, .font = {"Roboto", 12, true}});
 }
 
-Element info_marker(const std::string& tooltip) {
+Element info_marker(const std::string& tooltip, const Font& label_font) {
     Element element;
     element.kind = Kind::info_marker;
     element.text = tooltip;
+    element.font = label_font;
     element.picture = picture_data("icon_info");
     return element;
 }
@@ -110,6 +111,7 @@ Element display(const DisplayOptions& options) {
     element.text = options.text;
     element.font = {"Roboto", 12, true};
     element.background = options.background;
+    element.click_focus = options.click_focus;
     element.events = true;
     return element;
 }

@@ -1,4 +1,5 @@
 // Pictures: the embedded ones by name, decoded once; those from the database, decoded when shown.
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -21,16 +22,30 @@ std::map<const char*, QPixmap>& embedded_pictures() {
     return *pictures;
 }
 
+// On a display scaled above 1 a picture is drawn from its full-size source into as many real pixels as
+// it covers, smoothly, rather than left for the painter to enlarge pixel by pixel.
+QPixmap at_display_ratio(const QImage& source) {
+    const qreal ratio = qApp->devicePixelRatio();
+    if (ratio <= 1 || source.isNull()) {
+        return QPixmap::fromImage(source);
+    }
+    const QSize real_size(qRound(source.width() * ratio), qRound(source.height() * ratio));
+    QPixmap sharp =
+        QPixmap::fromImage(source.scaled(real_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    sharp.setDevicePixelRatio(ratio);
+    return sharp;
+}
+
 }  // namespace
 
 QPixmap decoded_picture(const QByteArray& picture) {
     auto& embedded = embedded_pictures();
     const auto found = embedded.find(picture.constData());
     if (found == embedded.end()) {
-        return QPixmap::fromImage(QImage::fromData(picture));
+        return at_display_ratio(QImage::fromData(picture));
     }
     if (found->second.isNull()) {
-        found->second = QPixmap::fromImage(decode_embedded_picture(picture));
+        found->second = at_display_ratio(decode_embedded_picture(picture));
     }
     return found->second;
 }

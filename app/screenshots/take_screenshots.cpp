@@ -1,17 +1,22 @@
 // Pictures of every window and popup, for looking at them as a person would (make screenshots). Each window
 // runs under the test driver in a scratch working directory with a few users and items; a step grabs the
-// window that waits, and the last step of a road stops it.
+// window that waits, and the last step of a road stops it. The program is scaled to the display as the
+// real one is. Beside the pictures, windows.txt gives each window's place on the display (and whether it
+// lies wholly inside it) and pixels.txt a digest of each picture's pixels, for the screenshot tests.
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display_scale.h"
 #include "app/program.h"
 #include "data/data.h"
 #include "testing/test_driver.h"
@@ -32,16 +38,50 @@ namespace {
 
 std::filesystem::path output_folder;
 int pictures_taken = 0;
+std::FILE* places = nullptr;   // windows.txt
+std::FILE* digests = nullptr;  // pixels.txt
+
+// The window's frame in the display's coordinates, and whether the display holds all of it.
+void record_place(const std::string& name, const QWidget& dialog) {
+    const QRect frame = dialog.frameGeometry();
+    const QRect display = dialog.screen()->geometry();
+    std::fprintf(places, "%s %d %d %d %d in %d x %d at %g: %s\n", name.c_str(), frame.x(), frame.y(),
+                 frame.width(), frame.height(), display.width(), display.height(), dialog.devicePixelRatio(),
+                 display.contains(frame) ? "inside" : "OUTSIDE");
+}
+
+// The pixels alone, so that the digest does not depend on how the PNG file was compressed.
+void record_digest(const std::string& name, const QPixmap& picture) {
+    const QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < pixels.height(); ++y) {
+        hash.addData(
+            QByteArrayView(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4));
+    }
+    std::fprintf(digests, "%s %dx%d %s\n", name.c_str(), pixels.width(), pixels.height(),
+                 hash.result().toHex().left(32).constData());
+}
 
 struct RoadEnds {};  // thrown by the last step: the window has been seen
 
 Step grab(const std::string& name) {
     return act("grab " + name, [name](ui::Window& window) {
+        // The window is drawn on the display before it is grabbed, every time: the text drawn first fills
+        // the toolkit's glyph cache, and a grab that came first would smooth the letters a little
+        // differently, by the timing alone.
+        // It has the focus too, so that the text cursor of its focused field is in the picture.
+        if (!QTest::qWaitForWindowExposed(window.dialog()) || !QTest::qWaitForWindowActive(window.dialog())) {
+            throw std::runtime_error("the window " + name + " never appeared on the display");
+        }
+        window.dialog()->repaint();
         QCoreApplication::processEvents();
         const std::string path = (output_folder / (name + ".png")).string();
-        if (!window.dialog()->grab().save(QString::fromStdString(path))) {
+        const QPixmap picture = window.dialog()->grab();
+        if (!picture.save(QString::fromStdString(path))) {
             throw std::runtime_error("could not write " + path);
         }
+        record_place(name, *window.dialog());
+        record_digest(name, picture);
         std::printf("%s\n", path.c_str());
         ++pictures_taken;
     });
@@ -116,12 +156,22 @@ int main(int argc, char** argv) {
     }
     output_folder = std::filesystem::absolute(argv[1]);
     std::filesystem::create_directories(output_folder);
+    places = std::fopen((output_folder / "windows.txt").c_str(), "w");
+    digests = std::fopen((output_folder / "pixels.txt").c_str(), "w");
+    if (places == nullptr || digests == nullptr) {
+        std::fprintf(stderr, "screenshots: cannot write into %s\n", output_folder.c_str());
+        return 1;
+    }
+    choose_display_scale();
     QApplication application(argc, argv);
+    // A text cursor that blinks would be in some pictures and not in others, by the time of the grab.
+    QApplication::setCursorFlashTime(0);
     try {
         load_font(assets::roboto_regular);
         load_font(assets::roboto_bold);
         load_font(assets::roboto_mono_regular);
         set_gui_options();
+        drive_on_real_display();
         open_audio_mixer();
         const QTemporaryDir scratch;
         QDir::setCurrent(scratch.path());
@@ -159,11 +209,17 @@ int main(int argc, char** argv) {
              {grab("items"), click_row("-TABLE_ITEMS-", 0), pick("-COMBO_PROPERTY-", "Image"),
               grab("items_selected_image"), click("-BUTTON_IMAGE-"), grab("popup_change_image")});
         take(window_test, {grab("test")});
+        take(window_history, {grab("history")});
+        take(window_stats, {grab("stats")});
+        take(window_event, {grab("event")});
+        take(window_settings, {grab("settings")});
         close_audio_mixer();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "screenshots: %s\n", error.what());
         return 1;
     }
+    std::fclose(places);
+    std::fclose(digests);
     std::printf("%d pictures in %s\n", pictures_taken, output_folder.c_str());
     return 0;
 }

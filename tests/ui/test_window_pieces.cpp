@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 
 #include "assets/assets.h"
 #include "testing/test_driver.h"
@@ -149,4 +151,30 @@ TEST(WindowFonts, AFamilyLeftForLaterIsLoadedOnceByTheFirstWindowThatAsksForIt) 
         "Table", std::nullopt,
         {{ui::table({.key = "-TABLE-", .headings = {"ID"}, .column_widths = {4}, .visible_rows = 2})}});
     EXPECT_EQ(QFontInfo(table.widget("-TABLE-")->font()).family(), QStringLiteral("Roboto Mono"));
+}
+
+TEST(WindowPieces, AnInfoMarkersTooltipIsInTheFontOfTheLabelBesideIt) {
+    ui::Window window("Markers", std::nullopt,
+                      {{ui::text("Total Money:"), ui::info_marker("Total money held.")}});
+    window.dialog()->show();
+    QLabel* marker = nullptr;
+    QLabel* label = nullptr;
+    for (auto* candidate : window.dialog()->findChildren<QLabel*>()) {
+        (candidate->toolTip().isEmpty() ? label : marker) = candidate;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(label, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(marker, &enter);
+    QWidget* tooltip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            tooltip = widget;
+        }
+    }
+    ASSERT_NE(tooltip, nullptr) << "no tooltip shown";
+    EXPECT_EQ(qobject_cast<QLabel*>(tooltip)->text().toStdString(), "Total money held.");
+    EXPECT_EQ(tooltip->font().family().toStdString(), "Roboto");
+    EXPECT_EQ(tooltip->font().pixelSize(), label->font().pixelSize());
+    EXPECT_EQ(tooltip->font().bold(), label->font().bold());
 }

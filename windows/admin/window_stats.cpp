@@ -35,8 +35,11 @@ std::string debt_colour(double debt) {
     return debt > 0 ? ui::colour_red : ui::colour_grey28;
 }
 
+// A click puts the cursor in a figure, so that a key typed there is dropped (restore_figures) instead of
+// replacing the highlighted total.
 ui::Element figure(const std::string& key, const std::string& text, const std::string& colour) {
-    return ui::display({.key = key, .width_characters = 14, .text = text, .background = colour});
+    return ui::display(
+        {.key = key, .width_characters = 14, .text = text, .background = colour, .click_focus = true});
 }
 
 std::string vendor_money_text(const std::optional<double>& vendor_money) {

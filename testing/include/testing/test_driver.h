@@ -58,9 +58,12 @@ Step check(const std::string& description, std::function<void(Window& window)> c
 Script then(Script first, const Script& rest);
 
 // Runs a window function under the script. Also checks that the script was used up and leaves the
-// display at 1920 x 1080 unless a step changes it.
+// display at 1920 x 1080 unless a step changes it (or the scripts run on the real display).
 template <typename Function>
 auto run_script(Function&& window_function, Script script);
+
+// Scripts from now on see the display the windows are drawn on, not 1920 x 1080 (the screenshots).
+void drive_on_real_display();
 
 class Driver {
   public:

@@ -1,6 +1,9 @@
 // Item pictures: Modify's questions, the import of a picture file into the stored form, and every file that
 // is no picture ending in the same message with the picture unchanged.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 
@@ -282,13 +286,52 @@ TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureSta
     }
 }
 
-TEST(WindowItemsPicture, AnUnreadableFileIsRefused) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+// What read_item_picture makes of `path`, read by the unprivileged user "nobody" in a child process:
+// 0 for no picture, 1 for a picture, another status when the child could not become that user or reach the
+// file. Permissions do not bind the superuser, so the tests, which CI runs as root, read as nobody.
+int read_as_nobody(const std::string& path) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) {
+        return 10;
     }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+            _exit(11);
+        }
+        if (access(path.c_str(), F_OK) != 0) {
+            _exit(12);  // the folder, not the file, would refuse it
+        }
+        _exit(read_item_picture(path) ? 1 : 0);
+    }
+    int status = 0;
+    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+        if (waited == 300) {  // 30 seconds: the child hangs
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return 13;
+        }
+        usleep(100'000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 14;
+}
+
+TEST(WindowItemsPicture, AnUnreadableFileIsRefused) {
     write_file("locked.png", item_picture());
     std::filesystem::permissions("locked.png", std::filesystem::perms::none);
-    EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
+    if (geteuid() != 0) {
+        EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
+        return;
+    }
+    // The test's folder lets others reach its files, so that only each file's own permissions decide.
+    std::filesystem::permissions(".",
+                                 std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
+                                 std::filesystem::perm_options::add);
+    write_file("open.png", item_picture());
+    std::filesystem::permissions("open.png", std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(read_as_nobody("open.png"), 1) << "the same picture, readable, is a picture for nobody";
+    EXPECT_EQ(read_as_nobody("locked.png"), 0);
 }
 
 TEST(WindowItemsPicture, ModifyOffersDeleteAndCancelAndTheDialogCanBeCancelled) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <initializer_list>
@@ -188,6 +189,38 @@ TEST(WindowStats, TypingIntoAFigurePutsItBackAndReturnsToTheTotal) {
     script.push_back(expect_shown(vendor, "$72.50", ui::colour_green));
     script.push_back(expect_focus(total));
     script.push_back(expect_text(total, "$100.00"));
+    script.push_back(press(Qt::Key_Escape));
+    run_script(window_stats, script);
+}
+
+// A person clicks into a figure and types there: the mouse button goes down and up on the field, then the
+// key goes wherever the focus is.
+Step click_and_type(const std::string& key, const QString& typed) {
+    return act("a click into " + key + " and \"" + typed.toStdString() + "\" typed",
+               [key, typed](ui::Window& window) {
+                   QWidget* field = window.widget(key);
+                   QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+                   QTest::keyClicks(window.dialog()->focusWidget(), typed);
+               });
+}
+
+TEST(WindowStats, AKeyTypedAfterAClickIntoAFigureIsDroppedAndTheTotalKept) {
+    init_stats();
+    Script script = calculate("100");
+    script.push_back(expect_whole_text_highlighted(total));
+    for (const std::string& key : {profit, credit, debt, vendor}) {
+        script.push_back(click_and_type(key, "x"));
+        script.push_back(expect_focus(total));
+        script.push_back(expect_text(total, "$100.00"));
+    }
+    script.push_back(expect_shown(credit, "$20.00", ui::colour_green));
+    script.push_back(expect_shown(debt, "$7.50", ui::colour_red));
+    script.push_back(expect_shown(profit, "-$3.00", ui::colour_red));
+    script.push_back(expect_shown(vendor, "$72.50", ui::colour_green));
+    // The keys after the dropped one go to the total, after its text.
+    script.push_back(
+        act("type 5", [](ui::Window& window) { QTest::keyClicks(window.dialog()->focusWidget(), "5"); }));
+    script.push_back(expect_text(total, "$100.005"));
     script.push_back(press(Qt::Key_Escape));
     run_script(window_stats, script);
 }

@@ -96,6 +96,7 @@ struct Element {
     int padding = 0;                  // a box's inner margin in pixels
     int margin = 0;                   // outer margin on every side, in pixels
     bool fill = false;                // a button as wide as the row or box that holds it
+    bool click_focus = false;         // a display a click puts the cursor in (else the focus stays put)
     Layout children;                  // a box's rows
 };
 
@@ -113,6 +114,10 @@ struct DisplayOptions {
     int width_characters = 0;
     std::string text{};
     std::string background = colour_grey28;
+    // A click leaves the focus where it was, so that the next keys go to the window's main input (a scanner
+    // in the Store); with click_focus it puts the cursor in the display, so that a key typed there reaches
+    // it and the window can drop it (the Stats, whose main input holds a highlighted total).
+    bool click_focus = false;
 };
 struct ButtonOptions {
     std::string label{};
@@ -168,9 +173,10 @@ ElementRow vertical_gap(int pixels);  // an empty row of that height
 ElementRow centred(ElementRow elements);
 Element gap(int width, int height = 1);
 Element stretch();
-Element heading(const std::string& text);          // Roboto 19 bold
-Element subheading(const std::string& text);       // Roboto 12 bold
-Element info_marker(const std::string& tooltip);   // icon_info with an instant tooltip, 5 px either side
+Element heading(const std::string& text);     // Roboto 19 bold
+Element subheading(const std::string& text);  // Roboto 12 bold
+// icon_info with an instant tooltip, 5 px either side; the tooltip in the font of the label beside it.
+Element info_marker(const std::string& tooltip, const Font& label_font = {});
 Element with_margin(Element element, int pixels);  // space on every side of the element
 
 Element input(const InputOptions& options);
