@@ -105,6 +105,9 @@ bool check(std::ostream& out, std::ostream& error) {
     for (const auto& [table, count] : result.row_counts) {
         out << table << ": " << count << (count == 1 ? " row" : " rows") << '\n';
     }
+    for (const std::string& table : result.not_yet_made) {
+        out << table << ": none yet, made at the next start\n";
+    }
     for (const std::string& fault : result.faults) {
         error << "tuckbook: " << fault << '\n';
     }

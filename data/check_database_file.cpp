@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "data/database.h"
 #include "data/ledger.h"
 #include "data/schema.h"
+#include "data/settings_file.h"
 
 DatabaseCheck check_database_file() {
     DatabaseCheck check;
@@ -16,7 +18,8 @@ DatabaseCheck check_database_file() {
         }
     }
     try {
-        check_storage();
+        check_settings_file();
+        check_database_schema(true);
     } catch (const std::exception& failure) {
         check.faults.emplace_back(failure.what());
     }
@@ -36,6 +39,13 @@ DatabaseCheck check_database_file() {
         Statement count = connection.prepare("SELECT count(*) FROM " + quoted);
         count.step();
         check.row_counts.emplace_back(name, value_whole_number(count.column(0)));
+    }
+    for (const TableSchema& table : database_tables) {
+        const bool counted = std::any_of(check.row_counts.begin(), check.row_counts.end(),
+                                         [&](const auto& count) { return count.first == table.name; });
+        if (!counted && !table.in_every_copy) {
+            check.not_yet_made.emplace_back(table.name);
+        }
     }
     return check;
 }

@@ -146,7 +146,7 @@ struct Closer {
 
 }  // namespace
 
-void check_database_schema() {
+void check_database_schema(bool later_tables_may_be_missing) {
     // The tables as this program makes them, in a database of its own in memory.
     sqlite3* opened = nullptr;
     const int code =
@@ -160,6 +160,9 @@ void check_database_schema() {
         Statement(model.get(), table.definition).step();
         const TableFacts expected = read_table_facts(model.get(), table.name);
         const TableFacts found = read_table_facts(connection.handle(), table.name);
+        if (!found.definition && later_tables_may_be_missing && !table.in_every_copy) {
+            continue;
+        }
         if (const std::optional<std::string> difference = first_difference(expected, found)) {
             throw SchemaError(database_path() + ": the table \"" + std::string(table.name) +
                               "\" differs from the one the program keeps: " + *difference);

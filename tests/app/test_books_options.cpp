@@ -139,6 +139,13 @@ TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {
     EXPECT_NE(sound.out.find("Users: 0 rows\n"), std::string::npos) << sound.out;
     EXPECT_TRUE(sound.error.empty());
 
+    // A database from before a table was added is sound: the next start adds the table.
+    execute("DROP TABLE Journal");
+    const Outcome older = run({"--check"});
+    EXPECT_EQ(older.status, 0) << older.error;
+    EXPECT_NE(older.out.find("Journal: none yet, made at the next start\n"), std::string::npos) << older.out;
+    EXPECT_TRUE(older.error.empty()) << older.error;
+
     execute(R"sql(ALTER TABLE Items ADD COLUMN "Colour" TEXT)sql");
     const Outcome damaged = run({"--check"});
     EXPECT_EQ(damaged.status, 1);

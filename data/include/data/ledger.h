@@ -28,9 +28,11 @@ LedgerRows get_history_ledger();
 struct DatabaseCheck {
     std::vector<std::string> faults;                               // one line each; none when sound
     std::vector<std::pair<std::string, std::int64_t>> row_counts;  // every table, by name
+    std::vector<std::string> not_yet_made;  // tables of a later version that the next start adds
 };
 // SQLite's integrity check of Database.db, the start-up check of its tables and the settings, and the
-// number of rows of each table. Writes nothing.
+// number of rows of each table. A database from before a table was added is sound without it (the next
+// start adds it): such tables are listed apart. Writes nothing.
 DatabaseCheck check_database_file();
 
 // Makes the day's verified copy as the daily backup does (or keeps today's sound one) and returns its path.

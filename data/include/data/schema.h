@@ -157,4 +157,6 @@ class SchemaError : public std::runtime_error {
 // Compares every table above with the one stored in Data/Database.db: its columns (names, order, types,
 // defaults, NOT NULL and key) and then each column's whole definition with its constraints, as written in
 // the stored CREATE statement. Throws SchemaError at the first difference; other tables are left alone.
-void check_database_schema();
+// With `later_tables_may_be_missing`, a missing table that older databases lack (in_every_copy false) is no
+// difference, since the next start makes it.
+void check_database_schema(bool later_tables_may_be_missing = false);
