@@ -1,23 +1,9 @@
-#include <stdexcept>
-#include <string>
+#include <array>
 
 #include "data/data.h"
-#include "data/database.h"
-#include "data/schema.h"
 
 Value get_value_table(std::string_view table, std::string_view column, const Value& identifier,
                       std::string_view property) {
-    const TableSchema& schema = find_table_schema(table);
-    const std::string key(check_column_name(schema, column));
-    const std::string wanted(check_column_name(schema, property));
-    Connection connection;
-    Statement statement = connection.prepare("SELECT \"" + wanted + "\" FROM \"" + std::string(schema.name) +
-                                             "\"" + " WHERE \"" + key + "\" = ?1 ORDER BY rowid LIMIT 1");
-    statement.bind(1, identifier);
-    if (!statement.step()) {
-        // The key itself stays out of the message: it may be anything a caller looked up.
-        throw std::runtime_error("No row of " + std::string(schema.name) + " has the requested \"" + key +
-                                 "\"");
-    }
-    return statement.column(0);
+    const std::array<std::string_view, 1> properties{property};
+    return std::move(get_values_table(table, column, identifier, properties)[0]);
 }

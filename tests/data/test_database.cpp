@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "data_fixture.h"
@@ -284,6 +285,15 @@ TEST_F(DataStore, ReadsAndWritesFollowTheKeyExactly) {
     EXPECT_EQ(get_value_table("Users", "Username", text("amy"), "Search Mode"), text("Name"));
     EXPECT_EQ(get_value_table("Users", "Username", text("zed"), "Balance"), Value{1.0});
 
+    // Several properties in one read come in the order asked; names and keys are checked as for one.
+    constexpr std::array<std::string_view, 3> asked{"Search Mode", "Balance", "Username"};
+    EXPECT_EQ(get_values_table("Users", "Username", text("zed"), asked),
+              (Row{text("Barcode"), Value{1.0}, text("zed")}));
+    EXPECT_THROW(get_values_table("Users", "Username", text("Zed"), asked), std::runtime_error);
+    constexpr std::array<std::string_view, 2> unknown{"Balance", "Balance\" FROM Users; --"};
+    EXPECT_THROW(get_values_table("Users", "Username", text("zed"), unknown), std::invalid_argument);
+    EXPECT_THROW(get_values_table("Users", "Username", text("zed"), {}), std::invalid_argument);
+
     execute_sql(R"sql(INSERT INTO Items ("ID", "Name") VALUES (4, 'Cake'))sql");
     const Blob picture{std::byte{0x89}, std::byte{0x00}, std::byte{0xff}, std::byte{0x0a}};
     set_value_table("Items", "ID", std::int64_t{4}, "Image", picture);
@@ -302,6 +312,9 @@ TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
     expected[0][6] = none;
     EXPECT_EQ(get_data_items(), expected);  // stored order, every other value as stored
     EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
+    // The Store's own read gives what its cleaning of the whole list gives: sorted by ID, reshaped.
+    EXPECT_EQ(get_data_items_store(), clean_items_store(get_data_items()));
+    EXPECT_EQ(get_data_items_store()[0][0], Value{std::int64_t{2}});
     EXPECT_EQ(get_data_item(7), expected[0]);
     EXPECT_EQ(get_data_item(2), expected[1]);
     EXPECT_EQ(get_data_item(3), std::nullopt);

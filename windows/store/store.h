@@ -44,8 +44,10 @@ struct StoreState {
     std::string name_last;
     bool ask_log_out = false;
 
-    Rows data_items;                            // every item, sorted by ID; the table's rows in order
-    std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
+    Rows data_items;  // every item, sorted by ID; the table's rows in order
+    // Per item: the name in lower case, spaces removed; made by the first name search after a read, as
+    // a customer who scans a barcode or logs out at once never needs them.
+    std::vector<std::string> names_searchable;
     ui::TableSearch table{keys::store::table};  // which items the table shows and highlights
 
     std::optional<Row> selection;

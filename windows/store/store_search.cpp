@@ -74,6 +74,9 @@ StoreSearchResult search_store_items(ui::Window& window, StoreState& state) {
     }
     const bool had_selection = state.selection.has_value();
     const std::string wanted = lower_text(state.query);
+    if (state.names_searchable.size() != state.data_items.size()) {
+        state.names_searchable = get_searchable_names(state.data_items);
+    }
     state.table.filter(window, [&state, &wanted](std::size_t index) {
         return state.names_searchable[index].find(wanted) != std::string::npos;
     });

@@ -53,8 +53,8 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
 }
 
 void load_store_items(ui::Window& window, StoreState& state) {
-    state.data_items = clean_items_store(get_data_items());  // pictures are read one at a time
-    state.names_searchable = get_searchable_names(state.data_items);
+    state.data_items = get_data_items_store();  // pictures are read one at a time
+    state.names_searchable.clear();             // made again by the first name search that needs them
     // A fresh list: the table is refilled even when it holds as many rows as before.
     state.table.set_cells(window, get_layout_cells(state.data_items, table_layout::store.columns));
 }

@@ -1,5 +1,7 @@
 // The Store: find an item by name, ID or barcode and buy it; the balance (or a guest's amount due) beside it.
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <variant>
 
 #include "store/store.h"
@@ -10,14 +12,12 @@
 
 namespace {
 
-std::string user_text(const std::string& username, std::string_view property) {
-    const Value value = get_value_table("Users", "Username", Value{username}, property);
+std::string text_or_empty(const Value& value) {
     const auto* text = std::get_if<std::string>(&value);
     return text != nullptr ? *text : std::string{};
 }
 
-double user_amount(const std::string& username, std::string_view property) {
-    const Value value = get_value_table("Users", "Username", Value{username}, property);
+double amount_or_zero(const Value& value) {
     if (const auto* amount = std::get_if<double>(&value)) {
         return *amount;
     }
@@ -213,15 +213,17 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
     state.mode = mode;
     std::string greeting = "Welcome, Guest!";
     if (mode != "guest") {
-        if (mode == "user") {
-            state.ask_log_out = user_amount(*username, "Ask Log Out") != 0;
-        }
-        state.name_first = user_text(*username, "First Name");
-        state.name_last = user_text(*username, "Last Name");
+        // One read of the user's row: each read of its own opens the database afresh.
+        constexpr std::array<std::string_view, 5> properties{"First Name", "Last Name", "Search Mode",
+                                                             "Balance", "Ask Log Out"};
+        const Row user = get_values_table("Users", "Username", Value{*username}, properties);
+        state.ask_log_out = mode == "user" && amount_or_zero(user[4]) != 0;
+        state.name_first = text_or_empty(user[0]);
+        state.name_last = text_or_empty(user[1]);
         greeting =
             "Welcome, " + state.name_first + " " + state.name_last + (mode == "admin" ? "! (Admin)" : "!");
-        state.search = known_search_mode(user_text(*username, "Search Mode"));
-        state.money = round_to_cents(user_amount(*username, "Balance"));
+        state.search = known_search_mode(text_or_empty(user[2]));
+        state.money = round_to_cents(amount_or_zero(user[3]));
     }
 
     ui::Window window(ui::main_title("Store"), ui::Size{1883, 954}, store_layout(state, greeting));

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -90,6 +91,8 @@ Rows get_data_table(std::string_view table);
 // Every row of Items as get_data_table gives it, but with none in place of each picture: what the item
 // lists read. A picture is read by itself (get_value_table) when it is shown.
 Rows get_data_items();
+// The Store's list: every item as clean_items_store(get_data_items()) gives it, read in that shape.
+Rows get_data_items_store();
 // One item's row as get_data_items gives it, or none when no item has this ID.
 std::optional<Row> get_data_item(std::int64_t identifier);
 // Every row of Users as get_data_table gives it, but with none in place of each password hash: what the
@@ -99,6 +102,9 @@ Rows get_data_users();
 std::optional<Row> get_data_user(const std::string& username);
 Value get_value_table(std::string_view table, std::string_view column, const Value& identifier,
                       std::string_view property);
+// Several properties of one row in one read, in the order asked (at least one).
+Row get_values_table(std::string_view table, std::string_view column, const Value& identifier,
+                     std::span<const std::string_view> properties);
 void set_value_table(std::string_view table, std::string_view column, const Value& identifier,
                      std::string_view property, const Value& value);
 // true when some row of the table holds exactly this value in the column (texts compare case by case).
