@@ -28,8 +28,8 @@ Rows clean_users(const Rows& rows) {
 
 // Users rows as stored -> the Users window's layout, sorted by the lower-cased names and then the
 // lower-cased username.
-// With 10,000 users this runs at every Save: the keys are sorted by their positions, and every value is
-// moved once, straight to its place.
+// With 10,000 users this runs at every Save that changes a name: the keys are sorted by their positions,
+// and every row is reshaped in place and moved whole.
 Rows clean_users(Rows&& rows) {
     constexpr auto& layout = table_layout::users;
     constexpr auto positions = layout.schema_positions();
@@ -50,10 +50,12 @@ Rows clean_users(Rows&& rows) {
     if (!std::is_sorted(order.begin(), order.end(), by_key)) {
         std::stable_sort(order.begin(), order.end(), by_key);
     }
+    // Each row is reshaped where it is and then moved whole: no row is allocated afresh.
+    reshape_rows(rows, positions);
     Rows cleaned;
     cleaned.reserve(rows.size());
     for (const std::uint32_t position : order) {
-        cleaned.push_back(pick_values(std::move(rows[position]), positions));
+        cleaned.push_back(std::move(rows[position]));
     }
     return cleaned;
 }

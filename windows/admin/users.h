@@ -41,8 +41,10 @@ struct UserNames {
 };
 
 struct UsersState {
-    Rows data_users;                            // every user, sorted by name (clean_users)
-    std::vector<UserNames> names_searchable;    // per user
+    Rows data_users;  // every user, sorted by name (clean_users)
+    // Per user; made by the first search after each read, as a Save that reads the list again after a
+    // name change must not pay for 10,000 users' search texts that no search may ask for.
+    std::vector<UserNames> names_searchable;
     ui::TableSearch table{keys::users::table};  // shows the users that match the query
 
     std::optional<Row> selection;
@@ -59,8 +61,8 @@ std::string get_users_selection_label(const Row& user);  // " Ann Lee (ann) "
 // Reads every user afresh and shows all of them, none highlighted (the table is not scrolled).
 void load_users(ui::Window& window, UsersState& state);
 // Whether the user at this index of the list matches the query: first name, last name and username,
-// each on its own.
-bool match_users_row(const UsersState& state, std::size_t index);
+// each on its own. The first call after a read makes every user's search texts.
+bool match_users_row(UsersState& state, std::size_t index);
 
 // What the table's event does: looks at the highlighted row as it stands now.
 void select_users_row_changed(ui::Window& window, UsersState& state);

@@ -56,7 +56,17 @@ std::string get_users_query(const std::string& search_text) {
     return lower_text(without_spaces(search_text));
 }
 
-bool match_users_row(const UsersState& state, std::size_t index) {
+bool match_users_row(UsersState& state, std::size_t index) {
+    if (state.query.empty()) {
+        return true;  // every text holds the empty one: no search texts are needed for it
+    }
+    if (state.names_searchable.size() != state.data_users.size()) {
+        state.names_searchable.clear();
+        state.names_searchable.reserve(state.data_users.size());
+        for (const Row& user : state.data_users) {
+            state.names_searchable.push_back(searchable_names(user));
+        }
+    }
     const UserNames& names = state.names_searchable[index];
     return names.first_name.find(state.query) != std::string::npos ||
            names.last_name.find(state.query) != std::string::npos ||
@@ -70,11 +80,7 @@ std::string get_users_selection_label(const Row& user) {
 
 void load_users(ui::Window& window, UsersState& state) {
     state.data_users = clean_users(get_data_users());
-    state.names_searchable.clear();
-    state.names_searchable.reserve(state.data_users.size());
-    for (const Row& user : state.data_users) {
-        state.names_searchable.push_back(searchable_names(user));
-    }
+    state.names_searchable.clear();  // made again by the first search that needs them
     state.table.set_cells(window, get_layout_cells(state.data_users, table_layout::users.columns));
 }
 

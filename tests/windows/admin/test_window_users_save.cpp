@@ -515,6 +515,10 @@ TEST(WindowUsersSave, ANameThatLeavesTheSearchClearsItSoTheUserStaysSelected) {
             type(search, "b"),  // the cleared query narrows again from nothing
             expect_usernames({"bob"}),
             expect_sounds({"click"}),
+            retype(search, "zed"),  // searched by the names as saved, not as first read
+            expect_usernames({"ann"}),
+            retype(search, "lee"),
+            expect_usernames({}),
             press(Qt::Key_Escape),
         });
 }
