@@ -103,8 +103,9 @@ void BM_UsersKeystrokeWholeList(benchmark::State& state) {
 // A Save of the user in the middle of the list, from the confirmation's Return until "User Property Set" is
 // on screen: the change and the notification written in one transaction, then the list refreshed with the
 // same user selected, highlighted and scrolled to the top. `property` picks the refresh: a balance redraws
-// the one row read again, a first name (which can move the user in the sorted list) reads all 10,000
-// users again. The floor is a plain table reading its rows afresh and repainting.
+// the one row read again, a first name (which can move the user in the sorted list) moves the row read
+// again and shows the whole list afresh. The floor is a plain table reading its rows afresh and
+// repainting.
 void measure_save(benchmark::State& state, const std::string& property) {
     bool selected = false;
     static int amount = 0;  // counts on across the runs that Google Benchmark makes: each Save changes it

@@ -20,7 +20,20 @@ struct SortKey {
     }
 };
 
+SortKey sort_key(const Value& first, const Value& last, const Value& username) {
+    return {lower_case(first), lower_case(last), lower_case(username)};
+}
+
 }  // namespace
+
+bool users_sorted_before(const Row& left, const Row& right) {
+    constexpr auto& layout = table_layout::users;
+    constexpr std::size_t first = layout.position("First Name");
+    constexpr std::size_t last = layout.position("Last Name");
+    constexpr std::size_t username = layout.position("Username");
+    return sort_key(left[first], left[last], left[username]) <
+           sort_key(right[first], right[last], right[username]);
+}
 
 Rows clean_users(const Rows& rows) {
     return clean_users(Rows(rows));
@@ -40,7 +53,7 @@ Rows clean_users(Rows&& rows) {
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     for (const Row& row : rows) {
-        keys.push_back({lower_case(row[first]), lower_case(row[last]), lower_case(row[username])});
+        keys.push_back(sort_key(row[first], row[last], row[username]));
     }
     std::vector<std::uint32_t> order(rows.size());
     for (std::uint32_t position = 0; position < order.size(); ++position) {

@@ -67,6 +67,11 @@ TEST(Rows, UsersSortByLowerCasedNamesThenUsernameAndKeepTiesInOrder) {
               (std::vector<std::string>{"under", "ann", "Ann2", "ann3", "bob", "cy", "CY"}));
     EXPECT_EQ(cleaned[1],
               (Row{text("Ann"), text("Lee"), text("ann"), whole(0), whole(1), text("Name"), 0.0}));
+    // The order of one pair of rows is the same order: each row before the next, Cy and CY neither way.
+    for (std::size_t index = 0; index + 1 < cleaned.size(); ++index) {
+        EXPECT_FALSE(users_sorted_before(cleaned[index + 1], cleaned[index])) << index;
+        EXPECT_EQ(users_sorted_before(cleaned[index], cleaned[index + 1]), index != 5) << index;
+    }
 
     // Letters beyond ASCII are lower-cased too: Élise and élise are one name, so the usernames decide,
     // and a capital Б sorts after a small а. A byte that is not UTF-8 keeps its place and sorts last.

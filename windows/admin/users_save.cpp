@@ -28,15 +28,43 @@ std::optional<std::size_t> find_user(const UsersState& state, const Value& usern
     return static_cast<std::size_t>(found - state.data_users.begin());
 }
 
+// A new name moves only its own user: the row read again is put where clean_users would sort it, and the
+// list is shown afresh. Not when another user has the same names in lower case: only the stored order
+// tells their order, so the list is read whole then (none is returned).
+std::optional<std::size_t> move_renamed_user(ui::Window& window, UsersState& state, std::size_t row,
+                                             const Value& username) {
+    std::optional<Row> stored = get_data_user(value_text(username));
+    if (!stored) {
+        return std::nullopt;
+    }
+    Row user = std::move(clean_users(Rows{std::move(*stored)}).front());
+    Rows& users = state.data_users;
+    users.erase(users.begin() + static_cast<std::ptrdiff_t>(row));
+    const auto place = std::lower_bound(users.begin(), users.end(), user, users_sorted_before);
+    if (place != users.end() && !users_sorted_before(user, *place)) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(place - users.begin());
+    users.insert(place, std::move(user));
+    state.names_searchable.clear();
+    state.table.set_cells(window, get_layout_cells(users, table_layout::users.columns));
+    return index;
+}
+
 // Only a new name can move a user in the sorted list, and while the window is open this program is the
 // only one writing (it holds the Data folder): after any other Save only the user's own row is read again
-// and redrawn, which with 10,000 users is most of the refresh saved. The list is read whole whenever the
-// stored row's names are not the ones shown. Returns the user's place in the list, if the user is still
-// there.
+// and redrawn, which with 10,000 users is most of the refresh saved, and after a name change it is moved
+// to its new place. The list is read whole whenever the stored row's names are not the ones shown. Returns
+// the user's place in the list, if the user is still there.
 std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& state,
                                                 const Value& username) {
     const std::optional<std::size_t> row = find_user(state, username);
-    if (row && state.property != "First Name" && state.property != "Last Name") {
+    const bool renamed = state.property == "First Name" || state.property == "Last Name";
+    if (row && renamed) {
+        if (const std::optional<std::size_t> moved = move_renamed_user(window, state, *row, username)) {
+            return moved;
+        }
+    } else if (row) {
         if (std::optional<Row> stored = get_data_user(value_text(username))) {
             Row user = std::move(clean_users(Rows{std::move(*stored)}).front());
             Row& shown = state.data_users[*row];

@@ -195,6 +195,9 @@ Rows clean_items_store(const Rows& rows);
 Rows clean_items_store(Rows&& rows);  // the same, reusing the rows it is given
 Rows clean_users(const Rows& rows);
 Rows clean_users(Rows&& rows);  // moves the values of the rows it is given
+// Whether one cleaned user row sorts before another in clean_users' order (rows of equal names keep their
+// stored order there, which this cannot tell).
+bool users_sorted_before(const Row& left, const Row& right);
 Rows format_items_admin(const Rows& rows);
 Rows format_users_admin(const Rows& rows);
 Rows format_history_admin(const Rows& rows);

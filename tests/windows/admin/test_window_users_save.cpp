@@ -523,6 +523,51 @@ TEST(WindowUsersSave, ANameThatLeavesTheSearchClearsItSoTheUserStaysSelected) {
         });
 }
 
+// A new first name moves its user to where an opening of the window would list them; when another user
+// then has the same names in lower case, their stored order decides, as at an opening.
+TEST(WindowUsersSave, ARenamedUserMovesToWhereTheListSortsThem) {
+    struct RenameCase {
+        std::vector<User> users;
+        std::string search;  // finds the one user renamed, and no longer once renamed
+        std::string typed;
+        std::vector<std::string> order;
+        int highlighted;
+    };
+    const std::vector<RenameCase> cases{
+        {{{"Ann", "Lee", "u1"}, {"Bob", "Jones", "u2"}, {"Cy", "Xu", "u3"}},
+         "ann",
+         "Dan",
+         {"u2", "u3", "u1"},
+         2},
+        {{{"Ann", "Lee", "u1"}, {"Bob", "Jones", "u2"}, {"Cy", "Xu", "u3"}},
+         "cy",
+         "Abe",
+         {"u3", "u1", "u2"},
+         0},
+        {{{"Cy", "X", "cy"}, {"Ann", "X", "CY"}, {"Bob", "X", "bob"}}, "ann", "cy", {"bob", "cy", "CY"}, 2},
+    };
+    for (const RenameCase& rename : cases) {
+        SCOPED_TRACE(rename.typed);
+        std::filesystem::remove_all("Data");
+        add_users(rename.users);
+        run_script(window_users,
+                   {
+                       type(search, rename.search),
+                       pick(property, "First Name"),
+                       retype(value, rename.typed),
+                       press(Qt::Key_Return),
+                       press(Qt::Key_Return),
+                       expect_popup("User Property Set", "The selected user's first name has been set to \"" +
+                                                             rename.typed + "\"."),
+                       press(Qt::Key_Return),
+                       expect_text(search, ""),
+                       expect_usernames(rename.order),
+                       expect_highlighted({rename.highlighted}),
+                       press(Qt::Key_Escape),
+                   });
+    }
+}
+
 // A failure at the last write of a payment or a balance set leaves nothing of it behind: the balance, the
 // History row and the notification are stored together or not at all. The database failing is no bad
 // input: it is never reported as "must be a dollar amount" but goes on to the crash log.
