@@ -62,12 +62,14 @@ Environment choose_scaling_variables(const Environment& set, std::optional<Displ
     } else {
         chosen[platform_ratio] = "0";
     }
-    // The toolkit's painter (Qt 6.4) applies only pixel ratios above 1: below 1 the windows shrink but their
-    // contents are drawn at full size and cut off, which is worse than a window that overhangs the display.
-    // So a display smaller than the design keeps the factor 1.
+    // The toolkit's painter (Qt 6.4) applies only pixel ratios above 1: below 1 the windows would shrink but
+    // their contents would be drawn at full size and cut off. So on a display smaller than the design the
+    // toolkit keeps the factor 1 and each window is shown scaled down through a frame of the framework's.
     const double factor = available ? design_scale_factor(*available) : 1;
     if (factor > 1) {
         chosen[person_factors[0]] = std::to_string(factor);
+    } else if (factor < 1) {
+        chosen["TUCKBOOK_WINDOW_SCALE"] = std::to_string(factor);
     }
     return chosen;
 }

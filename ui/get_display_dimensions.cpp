@@ -1,7 +1,8 @@
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
-#include "ui/window.h"
+#include "ui/window_internal.h"
 
 namespace {
 std::optional<ui::DisplayDimensions> display_override;
@@ -19,6 +20,10 @@ ui::DisplayDimensions get_display_dimensions() {
     if (screen == nullptr) {
         return {0, 0};
     }
+    // On a display smaller than the design the windows are laid out and centred in the design's pixels,
+    // which the frames then scale down: the display is as large in those pixels as the factor makes it.
     const QRect geometry = screen->geometry();
-    return {geometry.width(), geometry.height()};
+    const double factor = ui::window_shrink_factor();
+    return {static_cast<int>(std::floor(geometry.width() / factor)),
+            static_cast<int>(std::floor(geometry.height() / factor))};
 }

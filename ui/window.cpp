@@ -1,6 +1,9 @@
 // A window's life: built, shown by its first read, read in its two-phase loop, closed.
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "ui/idle.h"
 #include "ui/table_model.h"
@@ -21,17 +25,89 @@ WaitHook current_wait_hook = nullptr;
 
 }  // namespace
 
+// On a display smaller than the design the toolkit cannot scale below 1 (its painter takes no pixel ratio
+// under 1), so each window is drawn into a graphics scene and shown through a view that scales it down
+// uniformly: layout, texts and pictures keep their proportions. The view is the top-level window; its
+// close button acts as the dialog's.
+class ScaledFrame : public QGraphicsView {
+  public:
+    ScaledFrame(WindowDialog* dialog, double factor, Window& owner) : owner_(owner) {
+        setScene(new QGraphicsScene(this));
+        proxy_ = scene()->addWidget(dialog);
+        proxy_->setPos(0, 0);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTransformationAnchor(QGraphicsView::NoAnchor);
+        scale(factor, factor);
+        factor_ = factor;
+        setWindowModality(Qt::ApplicationModal);
+        setWindowFlag(Qt::Dialog);
+    }
+    void fit(QSize design) {
+        scene()->setSceneRect(0, 0, design.width(), design.height());
+        setFixedSize(static_cast<int>(std::ceil(design.width() * factor_)),
+                     static_cast<int>(std::ceil(design.height() * factor_)));
+    }
+    double factor() const { return factor_; }
+    // Keys reach the dialog's fields only through the scene's focus, which a newly shown or uncovered
+    // frame must give it again.
+    void focus_dialog() {
+        scene()->setActiveWindow(proxy_);
+        proxy_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    bool closing = false;
+
+  protected:
+    bool event(QEvent* event) override {
+        const bool handled = QGraphicsView::event(event);
+        if (event->type() == QEvent::WindowActivate) {
+            focus_dialog();
+        }
+        return handled;
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (closing) {
+            QGraphicsView::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        owner_.push_event(close_attempted);
+    }
+
+  private:
+    Window& owner_;
+    QGraphicsProxyWidget* proxy_ = nullptr;
+    double factor_ = 1;
+};
+
+// Read at every use, so that a test can set it; choose_display_scale sets it before the first window.
+double window_shrink_factor() {
+    const char* text = std::getenv("TUCKBOOK_WINDOW_SCALE");
+    if (text == nullptr) {
+        return 1;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    return end != text && value >= 0.25 && value < 1 ? value : 1;
+}
+
 std::vector<Window*>& open_windows() {
     static std::vector<Window*> windows;
     return windows;
 }
 
 // The offscreen platform cannot raise windows and says so on every call.
-void raise_and_activate(QDialog* dialog) {
+void raise_and_activate(QWidget* dialog) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         dialog->raise();
     }
     dialog->activateWindow();
+    if (auto* frame = dynamic_cast<ScaledFrame*>(dialog)) {
+        frame->focus_dialog();
+    }
 }
 
 // A window sized by its content never grows wider than the display: its widest texts wrap until it fits
@@ -84,12 +160,22 @@ Window::Window(const std::string& title, std::optional<Size> size, const Layout&
         dialog->adjustSize();
         WindowAccess::fit_display_width(*this);
     }
+    if (const double factor = window_shrink_factor(); factor < 1) {
+        impl_->frame = new ScaledFrame(impl_->dialog, factor, *this);
+        impl_->frame->setWindowTitle(dialog->windowTitle());
+        impl_->frame->setWindowIcon(dialog->windowIcon());
+        impl_->frame->fit(dialog->size());
+    }
     open_windows().push_back(this);
 }
 
 Window::~Window() {
     close();
-    delete impl_->dialog;
+    if (impl_->frame != nullptr) {
+        delete impl_->frame;  // the scene deletes the dialog with its proxy
+    } else {
+        delete impl_->dialog;
+    }
 }
 
 QDialog* Window::dialog() const {
@@ -120,7 +206,11 @@ Event Window::read() {
     if (!shown_) {
         shown_ = true;
         impl_->dialog->show();
-        raise_and_activate(impl_->dialog);
+        if (impl_->frame != nullptr) {
+            impl_->frame->fit(impl_->dialog->size());
+            impl_->frame->show();
+        }
+        raise_and_activate(top_level());
         QCoreApplication::processEvents();
         return no_event;  // the first read never hands out an event: the first pass comes first
     }
@@ -167,12 +257,16 @@ void Window::close() {
     closed_ = true;
     events_.clear();
     impl_->dialog->closing = true;
+    if (impl_->frame != nullptr) {
+        impl_->frame->closing = true;
+        impl_->frame->hide();
+    }
     impl_->dialog->hide();
     auto& windows = open_windows();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     // The offscreen and some real platforms do not give the window beneath its activation back.
     if (!windows.empty() && windows.back()->shown_) {
-        raise_and_activate(windows.back()->impl_->dialog);
+        raise_and_activate(windows.back()->top_level());
     }
 }
 
@@ -186,7 +280,17 @@ Size Window::size() const {
 }
 
 void Window::move_to(int x, int y) {
+    if (impl_->frame != nullptr) {
+        const double factor = impl_->frame->factor();
+        impl_->frame->move(static_cast<int>(std::lround(x * factor)),
+                           static_cast<int>(std::lround(y * factor)));
+        return;
+    }
     impl_->dialog->move(x, y);
+}
+
+QWidget* Window::top_level() const {
+    return impl_->frame != nullptr ? static_cast<QWidget*>(impl_->frame) : impl_->dialog;
 }
 
 Window* top_window() {

@@ -70,17 +70,19 @@ Step grab(const std::string& name) {
         // the toolkit's glyph cache, and a grab that came first would smooth the letters a little
         // differently, by the timing alone.
         // It has the focus too, so that the text cursor of its focused field is in the picture.
-        if (!QTest::qWaitForWindowExposed(window.dialog()) || !QTest::qWaitForWindowActive(window.dialog())) {
+        // On a display smaller than the design the window on the display is the frame that scales it.
+        QWidget* shown = window.top_level();
+        if (!QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown)) {
             throw std::runtime_error("the window " + name + " never appeared on the display");
         }
-        window.dialog()->repaint();
+        shown->repaint();
         QCoreApplication::processEvents();
         const std::string path = (output_folder / (name + ".png")).string();
-        const QPixmap picture = window.dialog()->grab();
+        const QPixmap picture = shown->grab();
         if (!picture.save(QString::fromStdString(path))) {
             throw std::runtime_error("could not write " + path);
         }
-        record_place(name, *window.dialog());
+        record_place(name, *shown);
         record_digest(name, picture);
         std::printf("%s\n", path.c_str());
         ++pictures_taken;

@@ -1,5 +1,5 @@
-// How large the program draws: the windows are laid out for a 1920 x 1080 display and the toolkit's own
-// high-DPI scaling makes them fill a smaller or larger one the same way.
+// How large the program draws: the windows are laid out for a 1920 x 1080 display; the toolkit's own
+// high-DPI scaling makes them fill a larger one the same way, and the framework's frames a smaller one.
 #pragma once
 
 #include <map>
@@ -30,7 +30,9 @@ using Environment = std::map<std::string, std::string>;
 //   platform's own ratio is switched off (unless set by hand), so that theirs is the only one;
 // - a person's own QT_ENABLE_HIGHDPI_SCALING other than "0" leaves the ratio the platform reports alone;
 // - otherwise the platform's ratio is switched off and the design's factor, when it is above 1, is set as
-//   QT_SCALE_FACTOR; below 1, or without display information, the factor is 1.
+//   QT_SCALE_FACTOR; below 1 it is set as TUCKBOOK_WINDOW_SCALE, which the window framework reads to show
+//   each window scaled down through a frame (the toolkit's painter cannot scale below 1); without display
+//   information the factor is 1.
 Environment choose_scaling_variables(const Environment& set, std::optional<DisplayArea> available);
 
 // Sets the scaling variables before the application object exists; reads the X display only when no

@@ -283,6 +283,8 @@ class Window {
 
     // Used by the framework and the test driver.
     QDialog* dialog() const;
+    // The window on the display: the dialog, or the frame that shows it scaled down on a small display.
+    QWidget* top_level() const;
     void push_event(const Event& event);
     const std::map<std::pair<int, int>, std::string>& bindings() const { return bindings_; }
 

@@ -56,8 +56,14 @@ class WindowDialog : public QDialog {
     Window& owner_;
 };
 
+// The frame that shows a window drawn smaller than its design on a display too small for it: the dialog
+// lives in a graphics scene, and the view that shows it is the top-level window.
+class ScaledFrame;
+
 struct Window::Impl {
     WindowDialog* dialog = nullptr;
+    ScaledFrame* frame = nullptr;  // none at a factor of 1 or more
+
     std::map<std::string, QWidget*> widgets;
     std::map<std::string, std::string> backgrounds;
     std::map<std::string, QByteArray> pictures;
@@ -93,7 +99,8 @@ struct WindowAccess {
 
 std::vector<Window*>& open_windows();  // oldest first; the last takes input
 void install_key_filter();
-void raise_and_activate(QDialog* dialog);
+void raise_and_activate(QWidget* window);
+double window_shrink_factor();  // below 1 on a display smaller than the design, else 1
 void wait_for_input(bool until_idle_time_up);
 QColor qt_colour(const std::string& name);
 int character_width(const QFont& font);  // the advance of "0"
