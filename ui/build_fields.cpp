@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -44,8 +45,17 @@ class InstantTooltip : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Enter || event->type() == QEvent::ToolTip) {
             auto* widget = static_cast<QWidget*>(watched);
-            // The toolkit shows every tooltip in one font of its own, small; this one is read beside a label.
-            QToolTip::setFont(font_);
+            // The toolkit shows every tooltip in one font of its own, small; this one is read beside a label,
+            // as large as that label is drawn (a tooltip is a window of its own, which no frame scales down).
+            QFont font = font_;
+            if (const double factor = window_shrink_factor(); factor < 1) {
+                if (font.pixelSize() > 0) {
+                    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
+                } else {
+                    font.setPointSizeF(font.pointSizeF() * factor);
+                }
+            }
+            QToolTip::setFont(font);
             QToolTip::showText(QCursor::pos(), widget->toolTip(), widget);
             return event->type() == QEvent::ToolTip;
         }

@@ -3,7 +3,9 @@
 // clicks given to it reach the dialog's fields and buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +86,34 @@ TEST(ScaledFrame, AtTheDesignsSizeOrLargerTheDialogIsTheWindow) {
         ui::Window window("Unscaled", ui::Size{300, 200}, {{ui::button({.label = "Done", .key = key_done})}});
         EXPECT_EQ(window.top_level(), static_cast<QWidget*>(window.dialog())) << factor;
     }
+}
+
+// A tooltip is a window of its own, which no frame scales: its font is made as small as the label beside
+// it is drawn.
+TEST(ScaledFrame, AnInfoMarkersTooltipIsAsLargeAsTheLabelIsDrawn) {
+    const WindowScale scale("0.5");
+    ui::Window window("Markers", std::nullopt,
+                      {{ui::text("Total Money:"), ui::info_marker("Total money held.")}});
+    EXPECT_EQ(window.read(), ui::no_event);
+    QLabel* marker = nullptr;
+    QLabel* label = nullptr;
+    for (auto* candidate : window.dialog()->findChildren<QLabel*>()) {
+        (candidate->toolTip().isEmpty() ? label : marker) = candidate;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(label, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(marker, &enter);
+    QWidget* tooltip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            tooltip = widget;
+        }
+    }
+    ASSERT_NE(tooltip, nullptr) << "no tooltip shown";
+    ASSERT_GT(label->font().pixelSize(), 1);
+    EXPECT_EQ(tooltip->font().pixelSize(), (label->font().pixelSize() + 1) / 2);
+    EXPECT_EQ(tooltip->font().family().toStdString(), "Roboto");
 }
 
 }  // namespace
