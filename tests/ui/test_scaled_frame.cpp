@@ -76,6 +76,10 @@ TEST(ScaledFrame, ASmallDisplayShowsTheWindowScaledDownAndItTakesKeysAndClicks) 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre / 2);
     EXPECT_EQ(next_event(window), key_other);
 
+    // The title bar's close button asks the window, as the dialog's would; only the window closes it.
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(next_event(window), ui::close_attempted);
     window.close();
     EXPECT_FALSE(frame->isVisible());
 }
