@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
