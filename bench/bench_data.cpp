@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "bench_sqlite.h"
 #include "data/data.h"
 
 namespace {
@@ -88,16 +89,7 @@ BENCHMARK(store_items_read_and_reshape)->Unit(benchmark::kMillisecond);
 void bare_commit(const char* sql, std::initializer_list<double> values) {
     sqlite3* database = nullptr;
     sqlite3_open_v2(database_file, &database, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-    int place = 0;
-    for (const double value : values) {
-        sqlite3_bind_double(statement, ++place, value);
-    }
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        std::abort();
-    }
-    sqlite3_finalize(statement);
+    bench::step_bound(database, sql, values);
     sqlite3_close(database);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "bench_sqlite.h"
 #include "data/data.h"
 #include "store/store.h"
 
@@ -36,37 +37,25 @@ Row store_item(std::int64_t id, std::int64_t stock) {
     return {Value{id}, Value{std::string("Item")}, Value{1.25}, Value{stock}, Value{}, Value{0.1}};
 }
 
-void step_bound(sqlite3* database, const char* sql, std::initializer_list<double> values) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-    int place = 0;
-    for (const double value : values) {
-        sqlite3_bind_double(statement, ++place, value);
-    }
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        std::abort();
-    }
-    sqlite3_finalize(statement);
-}
-
 // The floor: a bare connection, BEGIN, UPDATE the stock, UPDATE the balance, INSERT the History row, COMMIT.
 void raw_purchase(std::int64_t item, std::int64_t stock, double balance) {
     sqlite3* database = nullptr;
     sqlite3_open_v2("Data/Database.db", &database, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    step_bound(database,
-               "UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = CAST(?2 AS INTEGER)",
-               {static_cast<double>(stock - 1), static_cast<double>(item)});
-    step_bound(database, "UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'",
-               {round_to_cents(balance - 1.25)});
-    step_bound(database,
-               R"sql(INSERT INTO History ("Date", "Time", "User", "Mode", "Action", "Description", "Total",
+    bench::step_bound(database,
+                      "UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = CAST(?2 AS INTEGER)",
+                      {static_cast<double>(stock - 1), static_cast<double>(item)});
+    bench::step_bound(database, "UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'",
+                      {round_to_cents(balance - 1.25)});
+    bench::step_bound(
+        database,
+        R"sql(INSERT INTO History ("Date", "Time", "User", "Mode", "Action", "Description", "Total",
                                         "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit")
                      VALUES ('2024-01-01', '12:00:00', 'Ann Lee (ann)', 'User', 'Purchase',
                              '1 x "Item" for $1.25 each', 1.25, ?1, ?2, CAST(?3 AS INTEGER),
                              CAST(?4 AS INTEGER), 0.1))sql",
-               {balance, round_to_cents(balance - 1.25), static_cast<double>(stock),
-                static_cast<double>(stock - 1)});
+        {balance, round_to_cents(balance - 1.25), static_cast<double>(stock),
+         static_cast<double>(stock - 1)});
     if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::abort();
     }

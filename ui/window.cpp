@@ -31,7 +31,8 @@ WaitHook current_wait_hook = nullptr;
 // close button acts as the dialog's.
 class ScaledFrame : public QGraphicsView {
   public:
-    ScaledFrame(WindowDialog* dialog, double factor, Window& owner) : owner_(owner) {
+    ScaledFrame(WindowDialog* dialog, double factor, Window& owner)
+        : owner_(owner), dialog_(dialog), factor_(factor) {
         setScene(new QGraphicsScene(this));
         proxy_ = scene()->addWidget(dialog);
         proxy_->setPos(0, 0);
@@ -42,7 +43,6 @@ class ScaledFrame : public QGraphicsView {
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
         setTransformationAnchor(QGraphicsView::NoAnchor);
         scale(factor, factor);
-        factor_ = factor;
         setWindowModality(Qt::ApplicationModal);
         setWindowFlag(Qt::Dialog);
     }
@@ -52,35 +52,29 @@ class ScaledFrame : public QGraphicsView {
                      static_cast<int>(std::ceil(design.height() * factor_)));
     }
     double factor() const { return factor_; }
-    // Keys reach the dialog's fields only through the scene's focus, which a newly shown or uncovered
-    // frame must give it again.
-    void focus_dialog() {
-        scene()->setActiveWindow(proxy_);
-        proxy_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    bool closing = false;
 
   protected:
+    // Keys reach the dialog's fields only through the scene's focus, which the frame gives it again each
+    // time it becomes the active window (shown, or uncovered when a popup closes).
     bool event(QEvent* event) override {
         const bool handled = QGraphicsView::event(event);
         if (event->type() == QEvent::WindowActivate) {
-            focus_dialog();
+            scene()->setActiveWindow(proxy_);
+            proxy_->setFocus(Qt::ActiveWindowFocusReason);
         }
         return handled;
     }
     void closeEvent(QCloseEvent* event) override {
-        if (closing) {
+        if (!ask_to_close(owner_, dialog_->closing, event)) {
             QGraphicsView::closeEvent(event);
-            return;
         }
-        event->ignore();
-        owner_.push_event(close_attempted);
     }
 
   private:
     Window& owner_;
+    WindowDialog* dialog_;  // owned by the scene, through its proxy
     QGraphicsProxyWidget* proxy_ = nullptr;
-    double factor_ = 1;
+    double factor_;
 };
 
 // Read at every use, so that a test can set it; choose_display_scale sets it before the first window.
@@ -100,14 +94,11 @@ std::vector<Window*>& open_windows() {
 }
 
 // The offscreen platform cannot raise windows and says so on every call.
-void raise_and_activate(QWidget* dialog) {
+void raise_and_activate(QWidget* window) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        dialog->raise();
+        window->raise();
     }
-    dialog->activateWindow();
-    if (auto* frame = dynamic_cast<ScaledFrame*>(dialog)) {
-        frame->focus_dialog();
-    }
+    window->activateWindow();
 }
 
 // A window sized by its content never grows wider than the display: its widest texts wrap until it fits
@@ -164,7 +155,6 @@ Window::Window(const std::string& title, std::optional<Size> size, const Layout&
         impl_->frame = new ScaledFrame(impl_->dialog, factor, *this);
         impl_->frame->setWindowTitle(dialog->windowTitle());
         impl_->frame->setWindowIcon(dialog->windowIcon());
-        impl_->frame->fit(dialog->size());
     }
     open_windows().push_back(this);
 }
@@ -258,7 +248,6 @@ void Window::close() {
     events_.clear();
     impl_->dialog->closing = true;
     if (impl_->frame != nullptr) {
-        impl_->frame->closing = true;
         impl_->frame->hide();
     }
     impl_->dialog->hide();

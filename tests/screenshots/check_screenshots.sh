@@ -23,22 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of its own, on a display number the server picks itself: two servers started at once (other
-# builds' tests) never share one, and the pictures are never drawn on someone else's display.
-exec 3> "$output/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp > "$output/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$output/display" ] && break
-  sleep 0.1
-done
-if ! [ -s "$output/display" ]; then
-  echo "Xvfb did not start:" >&2
-  cat "$output/xvfb.log" >&2
-  exit 1
-fi
-display=":$(head -n 1 "$output/display")"
+# shellcheck source=start_xvfb.sh
+source "$(dirname "$0")/start_xvfb.sh"
+start_xvfb "$size" "$output"
 mkdir "$output/pictures"
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \
   DISPLAY="$display" SDL_AUDIODRIVER=dummy LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp" \

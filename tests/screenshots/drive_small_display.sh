@@ -22,16 +22,10 @@ fail() {
   exit 1
 }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=start_xvfb.sh
+source "$(dirname "$0")/start_xvfb.sh"
+start_xvfb 1366x768 "$work"
+export DISPLAY="$display"
 
 cd "$work"
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING \

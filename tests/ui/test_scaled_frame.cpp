@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "hover_info_marker.h"
 #include "ui/window.h"
 
 namespace {
@@ -99,21 +100,9 @@ TEST(ScaledFrame, AnInfoMarkersTooltipIsAsLargeAsTheLabelIsDrawn) {
     ui::Window window("Markers", std::nullopt,
                       {{ui::text("Total Money:"), ui::info_marker("Total money held.")}});
     EXPECT_EQ(window.read(), ui::no_event);
-    QLabel* marker = nullptr;
-    QLabel* label = nullptr;
-    for (auto* candidate : window.dialog()->findChildren<QLabel*>()) {
-        (candidate->toolTip().isEmpty() ? label : marker) = candidate;
-    }
+    const auto [marker, label, tooltip] = hover_info_marker(window);
     ASSERT_NE(marker, nullptr);
     ASSERT_NE(label, nullptr);
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(marker, &enter);
-    QWidget* tooltip = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QTipLabel") && widget->isVisible()) {
-            tooltip = widget;
-        }
-    }
     ASSERT_NE(tooltip, nullptr) << "no tooltip shown";
     ASSERT_GT(label->font().pixelSize(), 1);
     EXPECT_EQ(tooltip->font().pixelSize(), (label->font().pixelSize() + 1) / 2);

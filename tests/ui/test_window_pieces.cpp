@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "assets/assets.h"
+#include "hover_info_marker.h"
 #include "testing/test_driver.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
@@ -157,21 +158,9 @@ TEST(WindowPieces, AnInfoMarkersTooltipIsInTheFontOfTheLabelBesideIt) {
     ui::Window window("Markers", std::nullopt,
                       {{ui::text("Total Money:"), ui::info_marker("Total money held.")}});
     window.dialog()->show();
-    QLabel* marker = nullptr;
-    QLabel* label = nullptr;
-    for (auto* candidate : window.dialog()->findChildren<QLabel*>()) {
-        (candidate->toolTip().isEmpty() ? label : marker) = candidate;
-    }
+    const auto [marker, label, tooltip] = hover_info_marker(window);
     ASSERT_NE(marker, nullptr);
     ASSERT_NE(label, nullptr);
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(marker, &enter);
-    QWidget* tooltip = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QTipLabel") && widget->isVisible()) {
-            tooltip = widget;
-        }
-    }
     ASSERT_NE(tooltip, nullptr) << "no tooltip shown";
     EXPECT_EQ(qobject_cast<QLabel*>(tooltip)->text().toStdString(), "Total money held.");
     EXPECT_EQ(tooltip->font().family().toStdString(), "Roboto");

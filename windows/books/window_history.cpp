@@ -157,6 +157,17 @@ void export_history_table(const HistoryTable& table) {
                           .button_true = "Okay"});
 }
 
+// After a change of the rows: the table read again with nothing highlighted, then the change's popup.
+void show_history_afresh(ui::Window& window, HistoryTable& table, std::vector<int>& selection,
+                         const std::string& title, const std::string& text) {
+    selection.clear();
+    window.clear_selection(key_table);
+    table = load_history_table();
+    window.set_table_cells(key_table, history_cells(table));
+    window_popup_general({.title = title, .icon = "success", .text = text, .button_true = "Okay"});
+    clear_events(window);
+}
+
 void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<int>& selection) {
     if (table.rows.empty()) {
         show_warning("No Data Available", "There are no rows to delete.");
@@ -180,15 +191,8 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     }
     // The rows move to the archive, all in one transaction: a crash leaves the whole selection or none of it.
     delete_history_rows(identifiers);
-    selection.clear();
-    window.clear_selection(key_table);
-    table = load_history_table();
-    window.set_table_cells(key_table, history_cells(table));
-    window_popup_general({.title = "Selection Deleted",
-                          .icon = "success",
-                          .text = "The selected rows have been deleted.",
-                          .button_true = "Okay"});
-    clear_events(window);
+    show_history_afresh(window, table, selection, "Selection Deleted",
+                        "The selected rows have been deleted.");
 }
 
 // A refund appends a row, so the table is read again with nothing highlighted.
@@ -201,15 +205,7 @@ void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vect
     if (!refund_history_purchase(highlighted)) {
         return;
     }
-    selection.clear();
-    window.clear_selection(key_table);
-    table = load_history_table();
-    window.set_table_cells(key_table, history_cells(table));
-    window_popup_general({.title = "Purchase Refunded",
-                          .icon = "success",
-                          .text = "The purchase has been refunded.",
-                          .button_true = "Okay"});
-    clear_events(window);
+    show_history_afresh(window, table, selection, "Purchase Refunded", "The purchase has been refunded.");
 }
 
 }  // namespace

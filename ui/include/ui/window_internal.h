@@ -26,6 +26,17 @@ namespace ui {
 class RowsModel;
 class RowsView;
 
+// A title bar's close button asks the window (close_attempted) instead of closing it; only Window::close
+// closes, by marking the window closing first. True when the event was taken as the question.
+inline bool ask_to_close(Window& owner, bool closing, QCloseEvent* event) {
+    if (closing) {
+        return false;
+    }
+    event->ignore();
+    owner.push_event(close_attempted);
+    return true;
+}
+
 // The dialog behind every window: its close button and Escape never close it by themselves.
 class WindowDialog : public QDialog {
   public:
@@ -34,12 +45,9 @@ class WindowDialog : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* event) override {
-        if (closing) {
+        if (!ask_to_close(owner_, closing, event)) {
             QDialog::closeEvent(event);
-            return;
         }
-        event->ignore();
-        owner_.push_event(close_attempted);
     }
     void reject() override {}  // unbound Escape does nothing
     void keyPressEvent(QKeyEvent* event) override {
