@@ -149,6 +149,9 @@ enum class IdleSide { user, admin };
 inline constexpr const char* idle_log_out_minutes_setting = "Idle Log Out Minutes";
 inline constexpr const char* idle_admin_minutes_setting = "Idle Admin Minutes";
 std::optional<std::chrono::duration<double>> get_idle_time(IdleSide side);
+// The maximum debt that the Settings window lets be stored, and so the start takes from the file: a finite
+// amount above zero once rounded to cents.
+bool is_allowed_max_user_debt(double amount);
 
 // History log and statistics.
 // The ten optional columns, named as the callers name them. The empty initialisers let a caller name
