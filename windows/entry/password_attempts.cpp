@@ -29,6 +29,7 @@ PasswordAnswer check_password_attempt(const std::vector<AttemptCount>& counts, c
         return {.verdict = PasswordAnswer::Verdict::wait, .wait_seconds = wait_seconds};
     }
     std::vector<std::string> subjects;
+    subjects.reserve(counts.size());
     for (const AttemptCount& count : counts) {
         subjects.push_back(count.subject);
     }
