@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -6,7 +7,7 @@
 
 namespace {
 
-enum class Expected { text, boolean, number, minutes };
+enum class Expected { text, boolean, debt, minutes };
 
 struct KnownSetting {
     std::string_view key;
@@ -14,12 +15,13 @@ struct KnownSetting {
     bool optional;
 };
 
-// Every key the program reads; the idle minutes are optional and never written by the program.
+// Every key the program reads; the idle minutes are optional and never written by the program. Each value is
+// held to what the program can work with, so that no log-in or window ends the program over it later.
 constexpr KnownSetting known_settings[] = {
     {"Admin Password", Expected::text, false},
     {"Guest Mode Enabled", Expected::boolean, false},
     {"Launch Program Setup Wizard", Expected::boolean, false},
-    {"Max User Debt", Expected::number, false},
+    {"Max User Debt", Expected::debt, false},
     {"Idle Log Out Minutes", Expected::minutes, true},
     {"Idle Admin Minutes", Expected::minutes, true},
 };
@@ -31,8 +33,14 @@ const char* type_fault(const SettingValue& value, Expected expected) {
             return std::holds_alternative<std::string>(value) ? nullptr : "is not a text";
         case Expected::boolean:
             return std::holds_alternative<bool>(value) ? nullptr : "is not true or false";
-        case Expected::number:
-            return std::holds_alternative<double>(value) ? nullptr : "is not a number";
+        case Expected::debt: {
+            // The rule of the Settings window, which could neither show nor keep another value.
+            const auto* debt = std::get_if<double>(&value);
+            if (debt == nullptr) {
+                return "is not a number";
+            }
+            return is_allowed_max_user_debt(*debt) ? nullptr : "is not a dollar amount above zero";
+        }
         case Expected::minutes: {
             const auto* minutes = std::get_if<double>(&value);
             return minutes != nullptr && std::isfinite(*minutes) && *minutes >= 0
@@ -47,6 +55,18 @@ const char* type_fault(const SettingValue& value, Expected expected) {
 
 void check_settings_file() {
     const YAML::Node settings = read_settings_file();
+    // Reads see only the first of a repeated key and the next write drops the others, so a second value
+    // would be lost without a word; a key that is no text stops every write.
+    std::set<std::string, std::less<>> keys;
+    for (const auto& entry : settings) {
+        if (!entry.first.IsScalar()) {
+            throw SettingsError(settings_path() + " has a key that is not text");
+        }
+        if (!keys.insert(entry.first.Scalar()).second) {
+            throw SettingsError("The setting \"" + entry.first.Scalar() + "\" in " + settings_path() +
+                                " is given more than once");
+        }
+    }
     for (const KnownSetting& known : known_settings) {
         const std::optional<YAML::Node> node = find_setting_node(settings, known.key);
         if (!node) {

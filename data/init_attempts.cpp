@@ -3,4 +3,5 @@
 
 void init_attempts() {
     create_table("Attempts");
+    create_table("Attempt Secret");
 }

@@ -118,6 +118,7 @@ void set_value_settings_journaled(const SettingChanges& settings, const std::str
 }
 
 int recover_pending_settings() {
+    remove_settings_temporaries();
     std::vector<std::pair<std::int64_t, std::filesystem::path>> pending;
     for (const auto& file : std::filesystem::directory_iterator(data_root())) {
         const std::string name = file.path().filename().string();

@@ -4,17 +4,18 @@
 
 namespace forms {
 
-std::int64_t attempt_wait_ms(std::int64_t failures) {
-    if (failures < free_attempts) {
+std::int64_t attempt_wait_ms(std::int64_t failures, std::int64_t free_tries) {
+    if (failures < free_tries) {
         return 0;
     }
     // 2^10 seconds is past the cap already; stopping the shift there keeps it clear of overflow.
-    const std::int64_t doublings = std::min<std::int64_t>(failures - free_attempts, 10);
+    const std::int64_t doublings = std::min<std::int64_t>(failures - free_tries, 10);
     return std::min((std::int64_t{1} << doublings) * 1000, longest_attempt_wait_ms);
 }
 
-AttemptGate check_attempt(std::int64_t failures, std::int64_t last_failure_ms, std::int64_t now_ms) {
-    const std::int64_t wait = attempt_wait_ms(failures);
+AttemptGate check_attempt(std::int64_t failures, std::int64_t last_failure_ms, std::int64_t now_ms,
+                          std::int64_t free_tries) {
+    const std::int64_t wait = attempt_wait_ms(failures, free_tries);
     if (wait == 0) {
         return {};
     }

@@ -21,7 +21,7 @@ void plan_max_user_debt(const std::string& typed, double kept, SettingsSavePlan&
     if (amount == round_to_cents(kept)) {
         return;
     }
-    if (amount > 0) {
+    if (is_allowed_max_user_debt(amount)) {
         plan.max_user_debt = amount;
     } else {
         plan.refusals.emplace_back(settings_trigger::debt_low);

@@ -72,7 +72,7 @@ void save_settings(bool first_set) {
     plan.admin_password = first_set ? "4321" : "7061";
     forms::SettingsKept kept;
     static_cast<void>(::write(STDOUT_FILENO, "b", 1));
-    write_settings_save(plan, forms::SettingsTyped{}, kept);
+    write_settings_save(plan, kept);
     static_cast<void>(::write(STDOUT_FILENO, "e", 1));
 }
 

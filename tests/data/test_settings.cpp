@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -332,4 +333,93 @@ TEST_F(Settings, SeveralSettingsAreWrittenTogetherOrNotAtAll) {
                      {{"Guest Mode Enabled", false}, {"Long", std::string(longest_setting_text + 1, 'x')}}),
                  SettingsError);
     EXPECT_EQ(read_text_file(settings_path()), before);
+}
+
+// What the start lets through is what every log-in and the Settings window can work with: a value that
+// would end them is refused at once, naming its key, so the owner can mend the file by hand.
+TEST_F(Settings, TheStartRefusesWhatALogInOrTheSettingsWindowCouldNotTakeNamingTheKey) {
+    const std::string others =
+        "Admin Password: '7061'\nGuest Mode Enabled: false\nLaunch Program Setup Wizard: false\n";
+    const struct {
+        std::string lines;
+        std::string named;  // empty: the file passes
+    } cases[] = {
+        {"Max User Debt: .nan\n", "\"Max User Debt\""},
+        {"Max User Debt: .inf\n", "\"Max User Debt\""},
+        {"Max User Debt: -.inf\n", "\"Max User Debt\""},
+        {"Max User Debt: 0x" + std::string(300, 'F') + "\n", "\"Max User Debt\""},  // reads as infinite
+        {"Max User Debt: -5.0\n", "\"Max User Debt\""},
+        {"Max User Debt: 0\n", "\"Max User Debt\""},
+        {"Max User Debt: 0.004\n", "\"Max User Debt\""},  // shown and compared as $0.00
+        {"Max User Debt: thirty\n", "\"Max User Debt\""},
+        {"Max User Debt: 30.0\nIdle Log Out Minutes: -.inf\n", "\"Idle Log Out Minutes\""},
+        {"Max User Debt: 30.0\nIdle Admin Minutes: .inf\n", "\"Idle Admin Minutes\""},
+        // A repeated key, even one that is no setting and even with one of its values quoted.
+        {"Max User Debt: 30.0\nMax User Debt: .nan\n",
+         "\"Max User Debt\" in Data/Settings.yaml is given more"},
+        {"Max User Debt: 30.0\n'Guest Mode Enabled': true\n", "\"Guest Mode Enabled\""},
+        {"Max User Debt: 30.0\nNote: a\nNote: b\n", "\"Note\""},
+        {"Max User Debt: 30.0\n[a, b]: 1\n", "has a key that is not text"},
+        {"Max User Debt: 0.005\n", ""},  // $0.01 once rounded
+        {"Max User Debt: 30\n", ""},
+        {"Max User Debt: 1e300\n", ""},
+    };
+    for (const auto& [lines, named] : cases) {
+        SCOPED_TRACE(lines.substr(0, 60));
+        write_text_file(settings_path(), others + lines);
+        if (named.empty()) {
+            EXPECT_NO_THROW(check_settings_file());
+        } else {
+            expect_failure<SettingsError>([] { check_settings_file(); }, named);
+            expect_failure<SettingsError>([] { check_settings_file(); }, "Data/Settings.yaml");
+        }
+    }
+}
+
+// Temporary files of writes that a kill cut short hold the admin password's hash: the start removes them,
+// and nothing that merely looks like one.
+TEST_F(Settings, TheStartRemovesTheTemporaryFilesOfCutShortWritesAndNothingElse) {
+    init_settings();
+    const std::string settings = read_text_file(settings_path());
+    const std::vector<std::string> leftovers{".Settings.yaml.4242.0.tmp", ".Settings.yaml.1.17.tmp"};
+    const std::vector<std::string> kept{
+        "Settings.yaml.4242.0.tmp", ".Settings.yaml.4242.tmp",    ".Settings.yaml.42a.0.tmp",
+        ".Settings.yaml..0.tmp",    ".Settings.yaml.4242.0.tmp~", ".Settings.yaml.4242.0.1.tmp",
+        ".Other.yaml.4242.0.tmp",
+    };
+    for (const std::string& name : leftovers) {
+        write_text_file((data_root() / name).string(), settings);
+    }
+    for (const std::string& name : kept) {
+        write_text_file((data_root() / name).string(), "mine");
+    }
+    std::filesystem::create_directory(data_root() / ".Settings.yaml.9.9.tmp");
+    std::filesystem::create_symlink(std::filesystem::absolute(settings_path()),
+                                    data_root() / ".Settings.yaml.8.8.tmp");
+
+    const auto names = [] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(data_root())) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    std::set<std::string> expected = names();
+    for (const std::string& name : leftovers) {
+        expected.erase(name);
+    }
+    EXPECT_EQ(remove_settings_temporaries(), 2);
+    EXPECT_EQ(names(), expected);
+    for (const std::string& name : kept) {
+        EXPECT_EQ(read_text_file((data_root() / name).string()), "mine") << name;
+    }
+    EXPECT_EQ(read_text_file(settings_path()), settings);
+
+    // The start does it before anything reads the settings, and touches no other file.
+    write_text_file((data_root() / leftovers[0]).string(), settings);
+    init_storage();
+    std::set<std::string> after_start = names();
+    after_start.erase("Database.db");
+    EXPECT_EQ(after_start, expected);
+    EXPECT_EQ(read_text_file(settings_path()), settings);
 }

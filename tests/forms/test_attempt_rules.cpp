@@ -21,6 +21,12 @@ TEST(AttemptRules, WaitsDoubleAfterThreeWrongTriesUpToFifteenMinutes) {
           Case{13, 900}, Case{14, 900}, Case{64, 900}, Case{INT64_MAX, 900}, Case{-1, 0}}) {
         EXPECT_EQ(forms::attempt_wait_ms(c.failures), c.wait_seconds * second) << c.failures << " failures";
     }
+    // The counter's count of log-ins under any username lets ten through before the same doubling.
+    for (const Case& c :
+         {Case{9, 0}, Case{10, 1}, Case{11, 2}, Case{19, 512}, Case{20, 900}, Case{INT64_MAX, 900}}) {
+        EXPECT_EQ(forms::attempt_wait_ms(c.failures, forms::free_counter_attempts), c.wait_seconds * second)
+            << c.failures << " failures at the counter";
+    }
 }
 
 TEST(AttemptRules, ATryWaitsFromTheLastFailureWithTheSecondsLeftRoundedUp) {

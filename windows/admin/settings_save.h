@@ -8,7 +8,5 @@
 
 // Stores every change of the plan in one replacement of the settings file, so that a Save is whole or
 // absent however it is interrupted, and returns the triggers of what was stored in the order setup
-// wizard, guest mode, maximum debt, password. A maximum debt that cannot be stored is the amount's fault
-// to the user; the other changes are then stored without it.
-std::vector<std::string> write_settings_save(const forms::SettingsSavePlan& plan,
-                                             const forms::SettingsTyped& typed, forms::SettingsKept& kept);
+// wizard, guest mode, maximum debt, password. A write that fails throws: nothing of the Save is stored.
+std::vector<std::string> write_settings_save(const forms::SettingsSavePlan& plan, forms::SettingsKept& kept);

@@ -139,7 +139,7 @@ void save_settings(ui::Window& window, forms::SettingsKept& kept) {
             },
         .write =
             [&](const forms::SettingsSavePlan& checked, ui::Triggers& triggers) {
-                const std::vector<std::string> stored = write_settings_save(checked, typed, kept);
+                const std::vector<std::string> stored = write_settings_save(checked, kept);
                 triggers.insert(triggers.end(), stored.begin(), stored.end());
             },
         .report = [&](const ui::Triggers& triggers) { report_settings(window, plan, triggers, kept); },

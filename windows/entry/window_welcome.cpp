@@ -91,9 +91,9 @@ std::optional<WindowResult> log_in_user(ui::Window& window) {
     }
     empty_inputs(window);
     // Exactly as typed: neither trimmed nor case-folded. Tries are counted for any username, known or not,
-    // so the pause tells nothing about which accounts exist.
+    // so the pause tells nothing about which accounts exist, and for the counter across all of them.
     const PasswordAnswer answer = check_password_attempt(
-        user_attempt_subject(typed.username), typed.password,
+        user_log_in_counts(typed.username), typed.password,
         [&](const std::string& password) { return authenticate_user(typed.username, password); });
     if (answer.verdict == PasswordAnswer::Verdict::wait) {
         window_popup_too_many_attempts(answer.wait_seconds);

@@ -118,17 +118,24 @@ std::string hash_password(const std::string& password);
 bool verify_password(const std::string& password, const std::string& stored);
 
 // Wrong password tries in a row, kept in Attempts for a subject: "admin" for the admin password, "user:"
-// followed by the username as typed for a user's. The subject is stored only as a hash of itself.
+// followed by the username as typed for a user's, "counter" for the log-ins of any username. The subject is
+// stored only as a hash of itself keyed with a secret of the database's own.
 struct FailedAttempts {
     std::int64_t failures = 0;
     std::int64_t last_failure_ms = 0;  // the attempt clock's time of the last one
     bool operator==(const FailedAttempts&) const = default;
 };
 FailedAttempts get_failed_attempts(std::string_view subject);
-// One more wrong try at `now_ms`, in one statement.
+// One more wrong try at `now_ms` for each subject, all in one transaction; the first one ever also makes
+// the database's secret (and removes rows keyed before there was one).
 void add_failed_attempt(std::string_view subject, std::int64_t now_ms);
-// A right password: the count starts again.
+void add_failed_attempt(std::span<const std::string> subjects, std::int64_t now_ms);
+// A right password: the counts start again, all in one transaction.
 void clear_failed_attempts(std::string_view subject);
+void clear_failed_attempts(std::span<const std::string> subjects);
+// Dates every last failure that lies after `now_ms` (the clock was set back) at `now_ms`, in one
+// statement, so that no wait lasts longer than it says.
+void clamp_failed_attempts(std::int64_t now_ms);
 // The clock of the tries, in milliseconds since 1970; the system clock unless a test set its own (an empty
 // function puts the system clock back; reset_data_state does too).
 std::int64_t attempt_clock_ms();
@@ -149,6 +156,9 @@ enum class IdleSide { user, admin };
 inline constexpr const char* idle_log_out_minutes_setting = "Idle Log Out Minutes";
 inline constexpr const char* idle_admin_minutes_setting = "Idle Admin Minutes";
 std::optional<std::chrono::duration<double>> get_idle_time(IdleSide side);
+// The maximum debt that the Settings window lets be stored, and so the start takes from the file: a finite
+// amount above zero once rounded to cents.
+bool is_allowed_max_user_debt(double amount);
 
 // History log and statistics.
 // The ten optional columns, named as the callers name them. The empty initialisers let a caller name

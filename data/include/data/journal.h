@@ -51,7 +51,8 @@ using SettingChanges = std::vector<std::pair<std::string, SettingValue>>;
 void set_value_settings_journaled(const SettingChanges& settings, const std::string& who,
                                   const std::vector<JournalEntry>& extra = {});
 // At start, with the Data folder held and before the settings are read: a pending settings file whose
-// journal entry was committed is put in place; any other is deleted. Returns how many were put in place.
+// journal entry was committed is put in place; any other is deleted, and so are the temporary files of writes
+// cut short (remove_settings_temporaries). Returns how many were put in place.
 int recover_pending_settings();
 // The pending name of the settings file for a journal entry's ID, in the Data folder.
 std::string pending_settings_path(std::int64_t journal_identifier);

@@ -33,13 +33,14 @@ inline constexpr std::array<std::string_view, 16> archive_columns{
     "Description", "Total",   "Old Balance",  "New Balance", "Old Stock", "New Stock",
     "Profit",      "Deleted", "Deleted Date", "Deleted Time"};
 inline constexpr std::array<std::string_view, 3> attempts_columns{"Key", "Failures", "Last Failure"};
+inline constexpr std::array<std::string_view, 2> attempt_secret_columns{"ID", "Secret"};
 inline constexpr std::array<std::string_view, 1> refunds_columns{"Purchase ID"};
 inline constexpr std::array<std::string_view, 8> journal_columns{
     "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"};
 
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 8> database_tables{{
+inline constexpr std::array<TableSchema, 9> database_tables{{
     {"Users", schema_detail::users_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
@@ -85,13 +86,23 @@ inline constexpr std::array<TableSchema, 8> database_tables{{
     "New Stock" INTEGER DEFAULT NULL CHECK (typeof("New Stock") = 'integer' OR "New Stock" IS NULL),
     "Profit" REAL DEFAULT NULL CHECK (typeof("Profit") = 'real' OR "Profit" IS NULL)
 ))sql"},
-    // Wrong password tries in a row: "Key" is a hash of whose password it was, never the name itself;
-    // "Last Failure" is in milliseconds of the wall clock, so a wait goes on across a restart.
+    // Wrong password tries in a row: "Key" is a hash of whose password it was, keyed with this database's
+    // Attempt Secret, never the name itself; "Last Failure" is in milliseconds of the wall clock, so a wait
+    // goes on across a restart.
     {"Attempts", schema_detail::attempts_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Attempts (
     "Key" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Key") = 'text'),
     "Failures" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Failures") = 'integer'),
     "Last Failure" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Last Failure") = 'integer')
+))sql",
+     false},
+    // The key of the hashes in Attempts: 32 random bytes in the one row there is, made with the first wrong
+    // try. Without it a key could be tried against every guess of what was typed as a username, a password
+    // typed there by mistake included.
+    {"Attempt Secret", schema_detail::attempt_secret_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS "Attempt Secret" (
+    "ID" INTEGER NOT NULL PRIMARY KEY CHECK ("ID" = 1),
+    "Secret" BLOB NOT NULL CHECK (typeof("Secret") = 'blob' AND length("Secret") = 32)
 ))sql",
      false},
     // Every row that left History, with its ID and values, so that nothing the books held is lost.

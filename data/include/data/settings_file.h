@@ -49,9 +49,10 @@ SettingScalar read_setting_scalar(const YAML::Node& node, std::string_view setti
 // The value as get_value_setting gives it: text, boolean or number, as written; SettingsError otherwise.
 SettingValue read_setting_value(const YAML::Node& node, std::string_view setting);
 
-// Reads the file once and checks every key the program knows for its type: the four it keeps, and the
-// optional idle minutes (a number of at least 0 when present). Throws SettingsError naming the file and
-// the first key that is missing or of the wrong type.
+// Reads the file once and checks every key the program knows for its type: the four it keeps (the maximum
+// debt an amount the Settings window would take), and the optional idle minutes (a finite number of at
+// least 0 when present); no key may be given twice. Throws SettingsError naming the file and the first key
+// that is repeated, missing or of the wrong type.
 void check_settings_file();
 
 // Whether some YAML reader (1.1 or 1.2) would read this plain text as something other than text; true
@@ -79,3 +80,7 @@ void write_settings_file(const std::map<std::string, std::string>& lines);
 void write_settings_file(const std::map<std::string, std::string>& lines, const std::string& path);
 // Renames a file written by write_settings_file(lines, path) over the settings file, durably.
 void place_settings_file(const std::string& path);
+
+// At start, with the Data folder held: removes the temporary files of writes that a kill cut short (they
+// may hold the admin password's hash), and no other file. Returns how many it removed.
+int remove_settings_temporaries();

@@ -62,8 +62,8 @@ SettingsSavePlan plan_settings_save(const SettingsTyped& typed, const SettingsKe
                                     const SettingsStored& stored,
                                     const std::function<bool(const std::string&)>& password_in_use);
 
-// The refusal of a maximum debt that could not be read or stored: blank when the text is empty once its
-// spaces are removed, invalid otherwise.
+// The refusal of a maximum debt that could not be read as an amount: blank when the text is empty once its
+// spaces are removed, invalid otherwise. A failure to store one is no refusal: it ends the program.
 const char* max_user_debt_refusal(const std::string& typed);
 
 }  // namespace forms

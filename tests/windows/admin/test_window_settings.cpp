@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -11,6 +13,7 @@
 #include "admin/settings_keys.h"
 #include "common/popup_seen.h"
 #include "data/data.h"
+#include "data/database.h"
 #include "data/journal.h"
 #include "data/settings_file.h"
 #include "entry/admin_password.h"
@@ -96,6 +99,27 @@ Script typed_passwords(const std::string& typed_new, const std::string& typed_co
     }
     return script;
 }
+
+// While it lives, no file of this process may grow past `bytes`: a write beyond fails as on a full disk
+// (EFBIG, with the signal that would end the process ignored).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_before_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit limit{.rlim_cur = bytes, .rlim_max = before_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_before_);
+    }
+
+  private:
+    void (*signal_before_)(int);
+    rlimit before_{};
+};
 
 Step retype_debt(const std::string& text) {
     return act("retype \"" + text + "\" as the max user debt", [text](ui::Window& window) {
@@ -295,43 +319,43 @@ TEST(WindowSettings, ARefusedPartKeepsWhatTheOtherPartsStored) {
     EXPECT_TRUE(verify_password("7061", stored_admin_password()));
 }
 
-// A debt that cannot be stored (here: it would make the file larger than can be read back) is refused as
-// an invalid amount, and the Save still stores its other changes, together, in the same order of popups.
-TEST(WindowSettings, ADebtThatCannotBeStoredLeavesTheOtherChangesStored) {
-    init_settings_window();
-    set_value_setting("Guest Mode Enabled", true);
-    // Padded to two bytes below the largest file: "false" for "true" fits, "1000.5" for "30.0" does not.
-    for (int filler = 0; largest_settings_file - settings_file().size() > 4000; ++filler) {
-        set_value_setting("Filler " + std::to_string(filler), std::string(3900, 'x'));
-    }
-    // "Pad: 'x...'" and its line break: a long text is quoted.
-    set_value_setting("Pad", std::string(largest_settings_file - settings_file().size() - 2 - 8, 'x'));
-    ASSERT_EQ(settings_file().size(), largest_settings_file - 2);
-
-    run_script(window_settings, joined({
-                                    {pick(guest_mode, "False"), retype_debt("1000.50")},
-                                    typed_passwords("4321", "4321"),
-                                    {press(Qt::Key_Return)},
-                                    popups({password_changed, debt_invalid, guest_changed("False")}),
-                                    {expect_focus(new_password), expect_text(max_user_debt, "$30.00")},
-                                    {press(Qt::Key_Escape)},
-                                }));
-    EXPECT_EQ(get_value_setting("Guest Mode Enabled"), SettingValue{false});
-    EXPECT_EQ(get_value_setting("Max User Debt"), SettingValue{30.0});
-    EXPECT_TRUE(verify_password("4321", stored_admin_password()));
-    // The Save that failed left no entry; the one that stored the rest journaled exactly that, and no
-    // pending file is left behind.
-    Rows entries;
-    for (const Row& row : get_data_journal()) {
-        entries.insert(entries.begin(), Row(row.begin() + 3, row.end()));
-    }
-    const Value admin{std::string("Admin")};
-    const Value setting_set{std::string("Setting Set")};
-    EXPECT_EQ(entries, (Rows{{admin, setting_set, std::string("Guest Mode Enabled"), std::string("True"),
-                              std::string("False")},
-                             {admin, setting_set, std::string("Admin Password"), Value{}, Value{}}}));
-    for (const auto& file : std::filesystem::directory_iterator("Data")) {
-        EXPECT_FALSE(file.path().filename().string().starts_with("Settings.yaml.")) << file.path();
+// A Save whose write fails is no bad amount: nothing of it is stored, no popup blames the typed debt, and
+// the failure goes on to the crash log. Once on a full disk, once with a settings file padded so close to
+// its largest that the Save's few more bytes no longer fit (there with another change, which is not kept
+// either).
+TEST(WindowSettings, AFailedWriteStoresNothingAndIsNoBadAmount) {
+    for (const bool full_disk : {true, false}) {
+        SCOPED_TRACE(full_disk ? "full disk" : "full settings file");
+        init_settings_window();
+        set_value_setting("Guest Mode Enabled", true);
+        Script save{retype_debt("1000.50"), press(Qt::Key_Return)};
+        if (!full_disk) {
+            for (int filler = 0; largest_settings_file - settings_file().size() > 4000; ++filler) {
+                set_value_setting("Filler " + std::to_string(filler), std::string(3900, 'x'));
+            }
+            // Two bytes to spare: "false" for "true" fits, "1000.5" for "30.0" as well does not. "Pad:
+            // 'x...'" and its line break: a long text is quoted.
+            set_value_setting("Pad",
+                              std::string(largest_settings_file - settings_file().size() - 2 - 8, 'x'));
+            ASSERT_EQ(settings_file().size(), largest_settings_file - 2);
+            save.insert(save.begin(), pick(guest_mode, "False"));
+        }
+        const std::string before = settings_file();
+        const std::size_t entries_before = get_data_journal().size();
+        if (full_disk) {
+            const FileSizeLimit full(16);
+            // The journal's entry is the first to reach the disk.
+            EXPECT_THROW(run_script(window_settings, save), DatabaseError);
+        } else {
+            EXPECT_THROW(run_script(window_settings, save), SettingsError);
+        }
+        EXPECT_TRUE(settings_file() == before);  // not printed: the padded file is 64 KiB
+        EXPECT_EQ(get_data_journal().size(), entries_before);
+        for (const auto& file : std::filesystem::directory_iterator("Data")) {
+            EXPECT_EQ(file.path().filename().string().find("Settings.yaml."), std::string::npos)
+                << file.path();
+        }
+        std::filesystem::remove_all("Data");
     }
 }
 

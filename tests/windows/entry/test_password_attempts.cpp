@@ -81,3 +81,84 @@ TEST_F(PasswordAttempts, WrongTriesInARowPauseTheNextOnesAcrossRestarts) {
         EXPECT_EQ(get_failed_attempts("user:alice").failures, t.failures_after);
     }
 }
+
+namespace {
+
+// Log-ins as the Welcome window makes them, each under a username of its own unless told otherwise, so
+// that only the counter's count can pause them.
+class CounterAttempts : public PasswordAttempts {
+  protected:
+    PasswordAnswer log_in(const std::string& username, const std::string& typed) {
+        return check_password_attempt(user_log_in_counts(username), typed,
+                                      [this, &username](const std::string& p) {
+                                          ++checked;
+                                          return username == "alice" && p == "secret";
+                                      });
+    }
+    PasswordAnswer guess() { return log_in("name " + std::to_string(guesses++), "guess"); }
+    int guesses = 0;
+};
+
+}  // namespace
+
+TEST_F(CounterAttempts, TenWrongLogInsUnderAnyNamesThenEachWaitsTwiceAsLongUpToTheCap) {
+    for (int free = 0; free < 10; ++free) {
+        const PasswordAnswer answer = guess();
+        ASSERT_EQ(answer.verdict, Verdict::wrong) << "free guess " << free + 1;
+    }
+    for (const std::int64_t wait : {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 900, 900}) {
+        SCOPED_TRACE(std::to_string(wait) + " s");
+        // Any name waits, the right password of another user included, and it is not even checked.
+        const int checked_before = checked;
+        PasswordAnswer answer = log_in("alice", "secret");
+        EXPECT_EQ(answer.verdict, Verdict::wait);
+        EXPECT_EQ(answer.wait_seconds, wait);
+        now += wait * second - 1;
+        EXPECT_EQ(guess().wait_seconds, 1);
+        EXPECT_EQ(checked, checked_before);
+        now += 1;
+        reset_data_state();  // the count survives a restart
+        set_clock();
+        answer = guess();
+        EXPECT_EQ(answer.verdict, Verdict::wrong);
+    }
+    EXPECT_EQ(get_failed_attempts(counter_attempt_subject).failures, 22);
+
+    // A right log-in, once the wait is over, starts the counter's count again.
+    now += 900 * second;
+    EXPECT_EQ(log_in("alice", "secret").verdict, Verdict::accepted);
+    EXPECT_EQ(get_failed_attempts(counter_attempt_subject), FailedAttempts{});
+    EXPECT_EQ(guess().verdict, Verdict::wrong);
+    EXPECT_EQ(get_failed_attempts(counter_attempt_subject).failures, 1);
+}
+
+// The per-name count still pauses one username after three, while the counter's lets others through.
+TEST_F(CounterAttempts, TheUsernamesOwnCountStillPausesItAlone) {
+    for (int tried = 0; tried < 3; ++tried) {
+        EXPECT_EQ(log_in("bob", "guess").verdict, Verdict::wrong);
+    }
+    EXPECT_EQ(log_in("bob", "guess").wait_seconds, 1);
+    EXPECT_EQ(guess().verdict, Verdict::wrong);
+    EXPECT_EQ(get_failed_attempts(user_attempt_subject("bob")).failures, 3);
+    EXPECT_EQ(get_failed_attempts(counter_attempt_subject).failures, 4);
+}
+
+// A clock set back an hour after the last failure: the failure counts as made now, so the wait lasts what
+// it says from here, not an hour more, and no wait shown is ever above fifteen minutes.
+TEST_F(CounterAttempts, AClockSetBackNeverMakesAWaitLongerThanItSays) {
+    for (int tried = 0; tried < 30; ++tried) {
+        add_failed_attempt(std::string(counter_attempt_subject), now);
+    }
+    add_failed_attempt(user_attempt_subject("alice"), now + 10 * second);
+    now -= 3600 * second;
+    PasswordAnswer answer = log_in("alice", "secret");
+    EXPECT_EQ(answer.verdict, Verdict::wait);
+    EXPECT_EQ(answer.wait_seconds, 900);
+    now += 899 * second;
+    answer = guess();
+    EXPECT_EQ(answer.verdict, Verdict::wait);
+    EXPECT_EQ(answer.wait_seconds, 1);
+    now += second;
+    EXPECT_EQ(log_in("alice", "secret").verdict, Verdict::accepted);
+    EXPECT_EQ(get_failed_attempts(counter_attempt_subject), FailedAttempts{});
+}

@@ -258,3 +258,24 @@ TEST_F(WindowWelcome, ThreeWrongPasswordsPauseThatUsernameEvenAfterARestart) {
     EXPECT_EQ(run_script(window_welcome, log_in("alice", "secret")), alice_in);
     EXPECT_EQ(get_failed_attempts("user:alice"), FailedAttempts{});
 }
+
+TEST_F(WindowWelcome, TenWrongLogInsUnderAnyNamesPauseEveryLogInAtTheCounter) {
+    std::int64_t now = 1'750'000'000'000;
+    set_attempt_clock([&now] { return now; });
+    const Script invalid{expect_popup("Invalid Input", "The credentials entered are invalid."),
+                         press(Qt::Key_Return)};
+    Script guessing;
+    for (int name = 0; name < 10; ++name) {
+        guessing = then(then(guessing, log_in("name " + std::to_string(name), "guess")), invalid);
+    }
+    // Shown and refused as a username's own pause is: even the right password waits.
+    guessing = then(then(guessing, log_in("alice", "secret")),
+                    then({expect_popup("Too Many Attempts", "Please wait 1 second before trying again."),
+                          press(Qt::Key_Return)},
+                         emptied));
+    EXPECT_EQ(run_script(window_welcome, then(guessing, exit_program)), exited);
+
+    now += 1000;
+    EXPECT_EQ(run_script(window_welcome, log_in("alice", "secret")), alice_in);
+    EXPECT_EQ(get_failed_attempts("counter"), FailedAttempts{});
+}
