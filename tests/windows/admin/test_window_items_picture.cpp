@@ -1,9 +1,9 @@
 // Item pictures: Modify's questions, the import of a picture file into the stored form, and every file that
 // is no picture ending in the same message with the picture unchanged.
-#include <grp.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/wait.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <stdexcept>
 
 #include "admin/items.h"
 #include "items_fixture.h"
@@ -286,52 +286,42 @@ TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureSta
     }
 }
 
-// What read_item_picture makes of `path`, read by the unprivileged user "nobody" in a child process:
-// 0 for no picture, 1 for a picture, another status when the child could not become that user or reach the
-// file. Permissions do not bind the superuser, so the tests, which CI runs as root, read as nobody.
-int read_as_nobody(const std::string& path) {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr) {
-        return 10;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-            _exit(11);
+// Root reads any file whatever its mode, by the capabilities CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH.
+// While the object lives they are out of this thread's effective set, so that a file's mode binds it as it
+// binds any user; capabilities belong to a thread, and the rest of the process keeps its own.
+class FileModesBind {
+  public:
+    FileModesBind() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) {
+            throw std::runtime_error("the thread's capabilities cannot be read");
         }
-        if (access(path.c_str(), F_OK) != 0) {
-            _exit(12);  // the folder, not the file, would refuse it
+        __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+        dropped[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        if (syscall(SYS_capset, &header_, dropped) != 0) {
+            throw std::runtime_error("the thread's capabilities cannot be set");
         }
-        _exit(read_item_picture(path) ? 1 : 0);
     }
-    int status = 0;
-    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-        if (waited == 300) {  // 30 seconds: the child hangs
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return 13;
-        }
-        usleep(100'000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 14;
-}
+    ~FileModesBind() { syscall(SYS_capset, &header_, saved_); }
+    FileModesBind(const FileModesBind&) = delete;
+    FileModesBind& operator=(const FileModesBind&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
 
 TEST(WindowItemsPicture, AnUnreadableFileIsRefused) {
     write_file("locked.png", item_picture());
-    std::filesystem::permissions("locked.png", std::filesystem::perms::none);
-    if (geteuid() != 0) {
-        EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
-        return;
-    }
-    // The test's folder lets others reach its files, so that only each file's own permissions decide.
-    std::filesystem::permissions(".",
-                                 std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
-                                 std::filesystem::perm_options::add);
     write_file("open.png", item_picture());
-    std::filesystem::permissions("open.png", std::filesystem::perms::others_read,
-                                 std::filesystem::perm_options::add);
-    EXPECT_EQ(read_as_nobody("open.png"), 1) << "the same picture, readable, is a picture for nobody";
-    EXPECT_EQ(read_as_nobody("locked.png"), 0);
+    std::filesystem::permissions("locked.png", std::filesystem::perms::none);
+    const FileModesBind modes_bind;  // for root too, which CI runs the tests as
+    const int descriptor = ::open("locked.png", O_RDONLY);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    ASSERT_LT(descriptor, 0) << "a file of mode 000 can still be opened";
+    EXPECT_NE(read_item_picture("open.png"), std::nullopt) << "the same picture, readable, is a picture";
+    EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
 }
 
 TEST(WindowItemsPicture, ModifyOffersDeleteAndCancelAndTheDialogCanBeCancelled) {
