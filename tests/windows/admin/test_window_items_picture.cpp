@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -235,14 +236,107 @@ TEST(WindowItemsPicture, APngsTextAndProfileChunksAreNotStored) {
     EXPECT_EQ(shown.pixelColor(200, 200), QColor(200, 40, 90));
 }
 
-// A genuine picture too large to decode whole, decoded at an eighth of its size, well inside the limit.
-TEST(WindowItemsPicture, AVeryLargeJpegDecodedScaledDownIsAccepted) {
-    QImage huge(8200, 8200, QImage::Format_Grayscale8);  // 4 bytes a pixel of it would pass the limit
-    huge.fill(QColor(128, 128, 128));
-    write_file("huge.jpg", encoded(huge, "JPEG"));
-    const std::optional<QByteArray> stored = read_item_picture("huge.jpg");
+// A genuine picture of 50 megapixels, the most a picture may have, decoded at an eighth of its size.
+TEST(WindowItemsPicture, APictureOf50MegapixelsIsDecodedScaledDownAndAccepted) {
+    QImage largest(8000, 6250, QImage::Format_Grayscale8);
+    largest.fill(QColor(128, 128, 128));
+    write_file("largest.jpg", encoded(largest, "JPEG"));
+    const std::optional<QByteArray> stored = read_item_picture("largest.jpg");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(QImage::fromData(*stored, "PNG").size(), QSize(406, 406));
+}
+
+// A JPEG of a few hundred bytes whose frame header claims width x height: behind it is the data of a grey
+// 16 x 16 picture, which the decoder stretches over the size claimed as a damaged file's missing part.
+QByteArray jpeg_claiming(int width, int height, bool progressive) {
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(QColor(128, 128, 128));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(grey);
+    }
+    // The markers after the start of image, each with its length, up to the frame header.
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            jpeg[at + 5] = static_cast<char>(height >> 8);
+            jpeg[at + 6] = static_cast<char>(height & 0xFF);
+            jpeg[at + 7] = static_cast<char>(width >> 8);
+            jpeg[at + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+        at +=
+            2 + ((static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]));
+    }
+    throw std::logic_error("the JPEG written has no frame header");
+}
+
+// A whole, valid PNG of side x side black pixels at one bit each: small to write and to store, quick to
+// decode, and as many pixels as its header says.
+QByteArray black_png(std::uint32_t side) {
+    QByteArray header;
+    for (const std::uint32_t number : {side, side}) {
+        for (int index = 0; index < 4; ++index) {
+            header.append(static_cast<char>((number >> (24 - 8 * index)) & 0xFF));
+        }
+    }
+    header.append("\x01\x00\x00\x00\x00", 5);  // 1 bit of grey, deflate, no interlacing
+    // Each row: the filter byte and its bits, all zero.
+    const QByteArray rows(static_cast<qsizetype>(side) * (1 + (side + 7) / 8), '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4);  // without Qt's own length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", zlib) +
+           png_chunk("IEND", {});
+}
+
+// While it lives, the process may take only `more` bytes of address space beyond what it holds: a refused
+// picture must not come near, and a decoder that starts on one cannot take the machine's memory.
+class AddressSpaceCap {
+  public:
+    explicit AddressSpaceCap(rlim_t more) {
+        getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        rlimit capped = saved_;
+        capped.rlim_cur =
+            std::min(saved_.rlim_max, pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more);
+        setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+  private:
+    rlimit saved_{};
+};
+
+// More than 50 megapixels claimed is refused by the header alone, before anything is decoded, whatever the
+// format: a progressive JPEG's decoder keeps the coefficients of the whole picture in memory of its own,
+// beyond the allocation limit, 5.4 GB for one that claims 30000 x 30000. The first three would decode
+// within the cap, each to a picture, if the header's claim were not refused.
+TEST(WindowItemsPicture, AHeaderClaimingMoreThan50MegapixelsIsRefusedBeforeAnyDecoding) {
+    struct Case {
+        std::string path;
+        QByteArray content;
+    };
+    const std::vector<Case> cases{
+        {.path = "one row too many.jpg", .content = jpeg_claiming(8000, 6251, false)},
+        {.path = "progressive.jpg", .content = jpeg_claiming(10000, 8000, true)},
+        {.path = "black.png", .content = black_png(7072)},  // 50,013,184 pixels
+        {.path = "reported.jpg", .content = jpeg_claiming(30000, 30000, true)},
+        {.path = "widest.jpg", .content = jpeg_claiming(60000, 60000, true)},
+    };
+    for (const Case& c : cases) {
+        write_file(c.path, c.content);
+    }
+    const AddressSpaceCap cap(rlim_t{1} << 30);
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_item_picture(c.path), std::nullopt) << c.path << ", " << c.content.size() << " bytes";
+    }
 }
 
 TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureStays) {
