@@ -165,8 +165,9 @@ std::optional<QByteArray> read_item_picture(const std::string& path) {
         reader.setDevice(&input);
         reader.setFormat("png");
     }
-    // The size the file claims is checked before anything is decoded, as the size that will be decoded;
-    // the allocation limit then holds whatever the decoder itself would allocate.
+    // The size the file claims is checked before anything is decoded: against the pixel limit, which bounds
+    // the decoder's own working memory, and as the size that will be decoded, whose picture the allocation
+    // limit holds.
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty() ||
         qint64{declared.width()} * declared.height() > largest_picture_pixels) {
