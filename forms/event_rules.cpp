@@ -25,8 +25,10 @@ EventFormCheck check_event_form(const std::string& typed_title, const std::strin
         check.focus = EventField::title;
         check.triggers.emplace_back(event_trigger::title_blank);
     }
-    if (has_excessive_spaces(typed_title)) {
-        check.title_text = normal_spaces(typed_title);
+    // A refused character is repaired with the spaces: a control or separator becomes a space, an
+    // invisible character goes.
+    if (has_excessive_spaces(typed_title) || contains_refused_character(typed_title)) {
+        check.title_text = normal_spaces(without_refused_characters(typed_title));
         // The repaired title is where the user looks next, unless another field failed.
         if (check.triggers.empty()) {
             check.focus = EventField::title;

@@ -40,7 +40,7 @@ Decision check_name(const std::string& typed, const Value& current, const ItemVa
     if (is_blank(typed)) {
         return Refusal{"-NAME_BLANK-"};
     }
-    if (has_excessive_spaces(typed) || contains_control(typed)) {
+    if (has_excessive_spaces(typed) || contains_refused_character(typed)) {
         return Refusal{"-NAME_SPACE-"};
     }
     if (taken("Name", Value{typed})) {
@@ -101,7 +101,7 @@ Decision check_barcode(const std::string& typed, const Value& current, const Ite
     if (barcode == nullptr && typed.empty()) {
         return Refusal{"-BARCODE_BLANK-"};
     }
-    if (contains_space(typed)) {
+    if (contains_space(typed) || contains_refused_character(typed)) {
         return Refusal{"-BARCODE_SPACE-"};
     }
     if (!typed.empty() && taken("Barcode", Value{typed})) {

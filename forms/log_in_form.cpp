@@ -28,6 +28,11 @@ LogInCheck check_log_in(const LogInInput& typed) {
     return check;
 }
 
+bool is_refused_log_in_username(const std::string& username,
+                                const std::function<bool(const std::string&)>& username_exists) {
+    return contains_refused_character(username) && !username_exists(username);
+}
+
 AccountAccess check_account(double balance, double max_user_debt, const std::function<bool()>& is_locked) {
     if (shown_amount(balance) < -shown_amount(max_user_debt)) {
         return AccountAccess::debt_exceeded;

@@ -1,6 +1,7 @@
 #include "forms/refund_rules.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "data/data.h"
 
@@ -87,6 +88,11 @@ RefundDecision decide_refund(const RefundFacts& facts) {
         }
         plan.balance_old = *facts.user_balance;
         plan.balance_new = round_to_cents(*facts.user_balance + facts.total);
+        // A balance written into the database by hand can be so large that the refund would take it past
+        // what any amount can hold.
+        if (!std::isfinite(*plan.balance_new)) {
+            return refuse("Refund Too Large", "The refund is too large to be added to the user's balance.");
+        }
     }
     if (facts.item_stock) {
         plan.stock_old = *facts.item_stock;

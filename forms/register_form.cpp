@@ -48,14 +48,14 @@ class Checking {
     RegistrationCheck result_;
 };
 
-// First and last name: blank, or else excessive spaces or a control character, which the field corrects
-// itself (a control character counts as a space).
+// First and last name: blank, or else excessive spaces or a refused character, which the field corrects
+// itself (a control or separator counting as a space, an invisible character dropped).
 void check_name(Checking& checking, RegistrationField field, const std::string& text,
                 const char* trigger_blank, const char* trigger_space) {
     if (is_blank(text)) {
         checking.refuse(field, trigger_blank);
-    } else if (has_excessive_spaces(text) || contains_control(text)) {
-        const std::string corrected = normal_spaces(controls_as_spaces(text));
+    } else if (has_excessive_spaces(text) || contains_refused_character(text)) {
+        const std::string corrected = normal_spaces(without_refused_characters(text));
         checking.shown(field) = corrected;
         if (corrected.empty()) {
             checking.focus(field);
@@ -116,7 +116,7 @@ RegistrationCheck check_registration(const RegistrationInput& typed,
     if (typed.username.empty()) {
         checking.focus(Field::username);
         checking.raise("-USERNAME_BLANK-");
-    } else if (contains_space(typed.username) || contains_control(typed.username)) {
+    } else if (contains_space(typed.username) || contains_refused_character(typed.username)) {
         checking.refuse(Field::username, "-USERNAME_SPACE-");
     } else if (is_reserved_username(typed.username) || username_taken(typed.username)) {
         checking.refuse(Field::username, "-USERNAME_SAME-");

@@ -1,11 +1,24 @@
 #include "forms/stats_rules.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "data/data.h"
 #include "forms/text_rules.h"
 
 namespace forms {
+
+double shown_stat_figure(double sum) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    // A sum of finite amounts goes past the largest only to an infinity; anything else that is no number is
+    // shown as the largest amount too, rather than left without a figure.
+    if (std::isnan(sum)) {
+        return largest;
+    }
+    return round_to_cents(std::clamp(sum, -largest, largest));
+}
 
 VendorMoneyCalculation calculate_vendor_money(const std::string& typed_total,
                                               const std::optional<double>& last_total, double credit,
@@ -24,7 +37,7 @@ VendorMoneyCalculation calculate_vendor_money(const std::string& typed_total,
     }
     return {.outcome = TotalMoneyOutcome::calculated,
             .total_money = amount,
-            .vendor_money = round_to_cents(amount - (credit + debt))};
+            .vendor_money = shown_stat_figure(amount - (credit + debt))};
 }
 
 }  // namespace forms

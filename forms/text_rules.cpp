@@ -10,11 +10,13 @@ namespace forms {
 namespace {
 
 // One character of UTF-8 text: its code point and its length in bytes. A byte that starts no valid
-// sequence stands for itself, so text that is not UTF-8 passes through unchanged.
+// sequence is one byte of no character, so text that is not UTF-8 passes through unchanged.
 struct Character {
     char32_t code = 0;
     std::size_t length = 1;
 };
+
+constexpr char32_t no_character = 0xFFFFFFFF;
 
 Character decode(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(text[at + offset]); };
@@ -31,14 +33,14 @@ Character decode(std::string_view text, std::size_t at) {
         length = 4;
         code = lead & 0x07u;
     } else {
-        return {lead, 1};
+        return {lead < 0x80 ? char32_t{lead} : no_character, 1};
     }
     if (at + length > text.size()) {
-        return {lead, 1};
+        return {no_character, 1};
     }
     for (std::size_t offset = 1; offset < length; ++offset) {
         if ((byte(offset) & 0xC0u) != 0x80u) {
-            return {lead, 1};
+            return {no_character, 1};
         }
         code = (code << 6) | (byte(offset) & 0x3Fu);
     }
@@ -99,18 +101,37 @@ bool contains_space(const std::string& text) {
     return text.find(' ') != std::string::npos;
 }
 
-bool contains_control(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char character) {
-        const auto byte = static_cast<unsigned char>(character);
-        return byte < 0x20 || byte == 0x7F;
-    });
+bool is_refused_character(char32_t character) {
+    constexpr char32_t single[] = {0x200B, 0x200E, 0x200F, 0x2028, 0x2029, 0x2060, 0xFEFF};
+    return character <= 0x1F || (character >= 0x7F && character <= 0x9F) ||
+           (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069) ||
+           std::find(std::begin(single), std::end(single), character) != std::end(single);
 }
 
-std::string controls_as_spaces(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char character) { return contains_control(std::string(1, character)); },
-        ' ');
-    return text;
+bool contains_refused_character(const std::string& text) {
+    for (std::size_t index = 0; index < text.size();) {
+        const Character character = decode(text, index);
+        if (is_refused_character(character.code)) {
+            return true;
+        }
+        index += character.length;
+    }
+    return false;
+}
+
+std::string without_refused_characters(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t index = 0; index < text.size();) {
+        const Character character = decode(text, index);
+        if (!is_refused_character(character.code)) {
+            result.append(text, index, character.length);
+        } else if (character.code <= 0x9F || character.code == 0x2028 || character.code == 0x2029) {
+            result += ' ';
+        }
+        index += character.length;
+    }
+    return result;
 }
 
 }  // namespace forms

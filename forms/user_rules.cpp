@@ -19,7 +19,7 @@ Decision check_name(const std::string& column, const std::string& words, const s
     if (is_blank(typed)) {
         return Refusal{trigger + "_BLANK-"};
     }
-    if (has_excessive_spaces(typed) || contains_control(typed)) {
+    if (has_excessive_spaces(typed) || contains_refused_character(typed)) {
         return Refusal{trigger + "_SPACE-"};
     }
     return ask(column, Value{typed}, "Set the selected user's " + words + " to \"" + typed + "\"?", typed,

@@ -129,7 +129,19 @@ Step type(const std::string& key, const std::string& text) {
     return act("type " + quoted(text) + " into " + key, [key, text](Window& window) {
         QWidget* element = window.widget(key);
         element->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(element, to_qstring(text));
+        // A character beyond Latin-1 has no key of its own: it comes as a key event carrying only its text,
+        // as a keyboard layout or an input method sends it.
+        const QString typed = to_qstring(text);
+        for (qsizetype at = 0; at < typed.size();) {
+            const qsizetype length = typed.at(at).isHighSurrogate() && at + 1 < typed.size() ? 2 : 1;
+            const QString character = typed.mid(at, length);
+            if (length == 1 && character.at(0).unicode() <= 0xFF) {
+                QTest::keyClicks(element, character);
+            } else {
+                QTest::sendKeyEvent(QTest::Click, element, Qt::Key_unknown, character, Qt::NoModifier);
+            }
+            at += length;
+        }
     });
 }
 

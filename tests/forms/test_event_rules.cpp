@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/event_rules.h"
+#include "refused_characters.h"
 
 using forms::EventField;
 namespace trigger = forms::event_trigger;
@@ -61,8 +62,14 @@ TEST(EventRules, SubmitChecksTheAmountThenTheTitle) {
              Case{.title = "Donation", .amount = "$1,000", .read = 1000.0, .amount_text = "$1,000.00"},
              Case{.title = "Recount", .amount = "0", .read = 0.0, .amount_text = "$0.00"},
              Case{.title = "Spoiled milk", .amount = "-12.5", .read = -12.5, .amount_text = "-$12.50"},
-             // One tab between two words is no excess.
-             Case{.title = "Spoiled\tmilk", .amount = "1", .read = 1.0, .amount_text = "$1.00"},
+             // Even one tab between two words is refused: the title is repaired with a space.
+             Case{.title = "Spoiled\tmilk",
+             .amount = "1",
+             .triggers = {trigger::title_space},
+             .read = 1.0,
+             .amount_text = "$1.00",
+             .title_text = "Spoiled milk",
+             .focus = EventField::title},
              Case{.title = "Spoiled\u00a0\u00a0milk",
              .amount = "1",
              .triggers = {trigger::title_space},
@@ -78,6 +85,25 @@ TEST(EventRules, SubmitChecksTheAmountThenTheTitle) {
         EXPECT_EQ(check.amount_text, c.amount_text);
         EXPECT_EQ(check.title_text, c.title_text);
         EXPECT_EQ(check.focus, c.focus);
+    }
+}
+
+// Each refused character raises the spacing trigger with the title repaired: a control or separator as a
+// space, a bidirectional control or invisible character gone. The joiners, accents, CJK and emoji pass.
+TEST(EventRules, TitlesRefuseEachRefusedCharacter) {
+    for (const char32_t code : refused_characters::every_refused()) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+        const forms::EventFormCheck check =
+            forms::check_event_form("Bad" + refused_characters::utf8(code) + "klim", "1");
+        EXPECT_EQ(check.triggers, std::vector<std::string>{trigger::title_space});
+        const bool shows_as_space = code <= 0x9F || code == 0x2028 || code == 0x2029;
+        EXPECT_EQ(check.title_text, shows_as_space ? "Bad klim" : "Badklim");
+        EXPECT_EQ(check.focus, EventField::title);
+    }
+    for (const std::string& word : refused_characters::accepted_words) {
+        const forms::EventFormCheck check = forms::check_event_form(word + " " + word, "1");
+        EXPECT_TRUE(check.triggers.empty()) << word;
+        EXPECT_EQ(check.title_text, std::nullopt) << word;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "forms/item_rules.h"
 #include "forms_expect.h"
+#include "refused_characters.h"
 
 using forms_expect::Expected;
 
@@ -91,6 +92,40 @@ TEST(ItemRules, NameIsNewNotBlankWellSpacedAndFree) {
          .current = chips,
          .expected = {.trigger = "-NAME_SPACE-"}},
     });
+}
+
+// Each refused character is bad spacing in a name and a barcode; the joiners, accents, CJK and emoji are not.
+TEST(ItemRules, NamesAndBarcodesRefuseEachRefusedCharacter) {
+    const Value chips{"Potato Chips"};
+    std::vector<Case> cases;
+    for (const char32_t code : refused_characters::every_refused()) {
+        const std::string character = refused_characters::utf8(code);
+        cases.push_back({.property = "Name",
+                         .typed = "Sea" + character + "Salt",
+                         .current = chips,
+                         .expected = {.trigger = "-NAME_SPACE-"}});
+        cases.push_back({.property = "Barcode",
+                         .typed = "CH" + character + "4",
+                         .current = Value{},
+                         .expected = {.trigger = "-BARCODE_SPACE-"}});
+    }
+    for (const std::string& word : refused_characters::accepted_words) {
+        cases.push_back({.property = "Name",
+                         .typed = word,
+                         .current = chips,
+                         .expected = {.trigger = "-NAME_CHANGED-",
+                                      .written = Value{word},
+                                      .question = "Set the selected item's name to \"" + word + "\"?",
+                                      .shown = word}});
+        cases.push_back({.property = "Barcode",
+                         .typed = word,
+                         .current = Value{},
+                         .expected = {.trigger = "-BARCODE_CHANGED-",
+                                      .written = Value{word},
+                                      .question = "Set the selected item's barcode to \"" + word + "\"?",
+                                      .shown = word}});
+    }
+    run_cases(cases);
 }
 
 TEST(ItemRules, PriceAndProfitAreNonNegativeAmountsShownAsMoney) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "forms/log_in_form.h"
+#include "refused_characters.h"
 
 TEST(LogInForm, MissingInputs) {
     using Field = forms::LogInField;
@@ -39,6 +41,28 @@ TEST(LogInForm, MissingInputs) {
         EXPECT_EQ(check.shown,
                   (forms::LogInInput{.username = c.shown_username, .password = c.typed.password}));
         EXPECT_EQ(check.focus, c.focus);
+    }
+}
+
+// Only a username that holds a refused character and no account has is refused before its password is
+// tried; the accounts are asked about no other.
+TEST(LogInForm, AUsernameNoAccountCouldHaveIsRefusedAtOnce) {
+    for (const char32_t code : refused_characters::every_refused()) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+        const std::string username = "ali" + refused_characters::utf8(code) + "ce";
+        std::vector<std::string> asked;
+        const auto exists = [&](const std::string& name) {
+            asked.push_back(name);
+            return name == "old" + refused_characters::utf8(code);
+        };
+        EXPECT_TRUE(forms::is_refused_log_in_username(username, exists));
+        EXPECT_FALSE(forms::is_refused_log_in_username("old" + refused_characters::utf8(code), exists));
+        EXPECT_EQ(asked, (std::vector<std::string>{username, "old" + refused_characters::utf8(code)}));
+    }
+    for (const std::string& username : refused_characters::accepted_words) {
+        EXPECT_FALSE(forms::is_refused_log_in_username(username, [](const std::string&) -> bool {
+            throw std::logic_error("asked about a username that holds no refused character");
+        })) << username;
     }
 }
 

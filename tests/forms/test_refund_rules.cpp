@@ -78,6 +78,10 @@ TEST(RefundRules, RefusesWhatCannotBeRefunded) {
     user_gone.user_balance = std::nullopt;
     forms::RefundFacts no_username = alice_bought_cola();
     no_username.user = "Alice Archer";
+    // Both written into the database by hand: the balance the refund would make is past any amount.
+    forms::RefundFacts too_large = alice_bought_cola();
+    too_large.total = 1e308;
+    too_large.user_balance = 1e308;
     for (const Case& c : {
              Case{"nothing highlighted", none, "Missing Selection"},
              Case{"two rows", two, "Too Many Rows"},
@@ -86,6 +90,7 @@ TEST(RefundRules, RefusesWhatCannotBeRefunded) {
              Case{"refunded already", twice, "Already Refunded"},
              Case{"the user deleted", user_gone, "User Deleted"},
              Case{"a user without a username", no_username, "User Deleted"},
+             Case{"a balance that would pass what an amount holds", too_large, "Refund Too Large"},
          }) {
         SCOPED_TRACE(c.what);
         const forms::RefundDecision decision = forms::decide_refund(c.facts);

@@ -6,6 +6,7 @@
 
 #include "common/turkish_locale.h"
 #include "forms/register_form.h"
+#include "refused_characters.h"
 
 namespace {
 
@@ -121,6 +122,34 @@ TEST(RegisterForm, TriggersFieldsAndFocus) {
         EXPECT_EQ(check.triggers, c.triggers);
         EXPECT_EQ(check.shown, forms::RegistrationInput(c.shown));
         EXPECT_EQ(check.focus, c.focus);
+    }
+}
+
+// Each refused character in each name and the username: the names corrected in their fields, the username
+// emptied. The joiners, accents, CJK and emoji pass in every field.
+TEST(RegisterForm, RefusedCharactersInTheNamesAndTheUsername) {
+    using refused_characters::utf8;
+    for (const char32_t code : refused_characters::every_refused()) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+        const std::string character = utf8(code);
+        const forms::RegistrationCheck check =
+            forms::check_registration(Typed{.name_first = "Ann" + character + "Marie",
+                                            .name_last = character + "Lee",
+                                            .username = "bob" + character},
+                                      [](const std::string&) { return false; });
+        EXPECT_EQ(check.triggers, (Triggers{"-USERNAME_SPACE-", "-LAST_NAME_SPACE-", "-FIRST_NAME_SPACE-"}));
+        const bool shows_as_space = code <= 0x9F || code == 0x2028 || code == 0x2029;
+        EXPECT_EQ(check.shown,
+                  forms::RegistrationInput(Typed{.name_first = shows_as_space ? "Ann Marie" : "AnnMarie",
+                                                 .name_last = "Lee",
+                                                 .username = ""}));
+        EXPECT_EQ(check.focus, Field::username);
+    }
+    for (const std::string& word : refused_characters::accepted_words) {
+        const forms::RegistrationCheck check =
+            forms::check_registration(Typed{.name_first = word, .name_last = word, .username = word},
+                                      [](const std::string&) { return false; });
+        EXPECT_EQ(check.triggers, Triggers{}) << word;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -66,4 +68,33 @@ TEST(StatsRules, VendorMoneyIsWholeCents) {
         forms::calculate_vendor_money("0.30", std::nullopt, credit, 0.0);
     EXPECT_EQ(result.vendor_money, 0.0);
     EXPECT_EQ(forms::calculate_vendor_money("1", std::nullopt, 0.1, 0.2).vendor_money, 0.7);
+}
+
+// Two balances near the largest number a double holds sum to infinity; every figure and the vendor money
+// stay amounts that money text shows.
+TEST(StatsRules, SumsBeyondWhatANumberHoldsAreTheLargestAmount) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double sum, shown;
+    };
+    for (const Case& c :
+         {Case{infinity, largest}, Case{-infinity, -largest}, Case{std::nan(""), largest},
+          Case{largest, largest}, Case{1e308, 1e308}, Case{0.1 + 0.2, 0.3}, Case{-0.0, 0.0}}) {
+        SCOPED_TRACE(c.sum);
+        EXPECT_EQ(forms::shown_stat_figure(c.sum), c.shown);
+        EXPECT_FALSE(std::signbit(forms::shown_stat_figure(c.sum)) && c.shown == 0);
+    }
+    struct Vendor {
+        std::string typed;
+        double credit, debt, vendor_money;
+    };
+    for (const Vendor& c : {Vendor{"100", largest, largest, -largest}, Vendor{"1e308", 0, 0, 1e308},
+                            Vendor{"-1e308", 1e308, 0, -largest}, Vendor{"1e308", 0, 1e308, 0}}) {
+        SCOPED_TRACE(c.typed);
+        const forms::VendorMoneyCalculation result =
+            forms::calculate_vendor_money(c.typed, std::nullopt, c.credit, c.debt);
+        EXPECT_EQ(result.outcome, TotalMoneyOutcome::calculated);
+        EXPECT_EQ(result.vendor_money, c.vendor_money);
+    }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/text_rules.h"
+#include "refused_characters.h"
 
 TEST(TextRules, BlankExcessiveAndContainedSpaces) {
     struct Case {
@@ -35,22 +36,36 @@ TEST(TextRules, BlankExcessiveAndContainedSpaces) {
     EXPECT_EQ(forms::normal_spaces("Ann\tLee"), "Ann\tLee");
 }
 
-// The C0 controls and DEL, byte by byte; nothing above them, so no UTF-8 character counts.
-TEST(TextRules, ControlCharactersAreFoundAndBecomeSpaces) {
-    struct Case {
-        std::string text;
-        bool control;
-        std::string as_spaces;
-    };
-    for (const Case& c : {
-             Case{"Ann Lee", false, "Ann Lee"}, Case{std::string("nul\0byte", 8), true, "nul byte"},
-             Case{"Ann\nLee", true, "Ann Lee"}, Case{"Ann\tLee", true, "Ann Lee"}, Case{"\x1f~", true, " ~"},
-             Case{"~\x7f", true, "~ "},
-             Case{"\u00e9\u0085\u2028", false, "\u00e9\u0085\u2028"},  // accents, C1 and other Unicode
-         }) {
-        EXPECT_EQ(forms::contains_control(c.text), c.control) << c.text;
-        EXPECT_EQ(forms::controls_as_spaces(c.text), c.as_spaces) << c.text;
+// Each refused character, alone and between two words; a control or separator corrects to a space, a
+// bidirectional control or invisible character to nothing.
+TEST(TextRules, RefusedCharactersAreFoundAndCorrected) {
+    using refused_characters::utf8;
+    for (const char32_t code : refused_characters::every_refused()) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+        const std::string text = "Ann" + utf8(code) + "Lee";
+        EXPECT_TRUE(forms::is_refused_character(code));
+        EXPECT_TRUE(forms::contains_refused_character(text));
+        EXPECT_TRUE(forms::contains_refused_character(utf8(code)));
+        const bool shows_as_space = code <= 0x9F || code == 0x2028 || code == 0x2029;
+        EXPECT_EQ(forms::without_refused_characters(text), shows_as_space ? "Ann Lee" : "AnnLee");
     }
+    // Their neighbours, the joiners, the other white space and text that is not UTF-8 are kept.
+    for (const char32_t code : {0x20, 0x7E, 0xA0, 0xA1, 0xAD, 0x200A, 0x200C, 0x200D, 0x2027, 0x202F, 0x205F,
+                                0x2061, 0x2065, 0x206A, 0xFEFE, 0xFFFD, 0x1F469}) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+        EXPECT_FALSE(forms::is_refused_character(code));
+        EXPECT_FALSE(forms::contains_refused_character("Ann" + utf8(code) + "Lee"));
+    }
+    for (const std::string& text : refused_characters::accepted_words) {
+        EXPECT_FALSE(forms::contains_refused_character(text)) << text;
+        EXPECT_EQ(forms::without_refused_characters(text), text);
+    }
+    // A lone byte 0x85 is no U+0085, and a cut-off U+202E no U+202E.
+    for (const std::string text : {"Ann\x85Lee", "Ann\xc2", "Ann\xe2\x80"}) {
+        EXPECT_FALSE(forms::contains_refused_character(text));
+        EXPECT_EQ(forms::without_refused_characters(text), text);
+    }
+    EXPECT_EQ(forms::without_refused_characters(std::string("\0a\u202e\tb\n", 8)), " a b ");
 }
 
 TEST(TextRules, TextThatIsNotUtf8PassesThroughUnchanged) {

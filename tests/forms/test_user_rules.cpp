@@ -7,6 +7,7 @@
 
 #include "forms/user_rules.h"
 #include "forms_expect.h"
+#include "refused_characters.h"
 
 using forms_expect::Expected;
 
@@ -53,6 +54,35 @@ TEST(UserRules, NamesAreNewNotBlankAndWellSpaced) {
                       .question = "Set the selected user's last name to \"Lee Smith\"?",
                       .shown = "Lee Smith"}},
     });
+}
+
+// Each refused character is bad spacing in either name; the joiners, accents, CJK and emoji are not.
+TEST(UserRules, NamesRefuseEachRefusedCharacter) {
+    std::vector<Case> cases;
+    for (const char32_t code : refused_characters::every_refused()) {
+        const std::string character = refused_characters::utf8(code);
+        cases.push_back({.property = "First Name",
+                         .typed = "Ann" + character + "Marie",
+                         .expected = {.trigger = "-FIRST_NAME_SPACE-"}});
+        cases.push_back({.property = "Last Name",
+                         .typed = character + "Lee",
+                         .expected = {.trigger = "-LAST_NAME_SPACE-"}});
+    }
+    for (const std::string& word : refused_characters::accepted_words) {
+        cases.push_back({.property = "First Name",
+                         .typed = word,
+                         .expected = {.trigger = "-FIRST_NAME_CHANGED-",
+                                      .written = Value{word},
+                                      .question = "Set the selected user's first name to \"" + word + "\"?",
+                                      .shown = word}});
+        cases.push_back({.property = "Last Name",
+                         .typed = word,
+                         .expected = {.trigger = "-LAST_NAME_CHANGED-",
+                                      .written = Value{word},
+                                      .question = "Set the selected user's last name to \"" + word + "\"?",
+                                      .shown = word}});
+    }
+    run_cases(cases);
 }
 
 TEST(UserRules, LockedStatusIsWrittenAsANumber) {

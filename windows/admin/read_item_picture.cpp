@@ -1,5 +1,5 @@
-// Item pictures come from any file the administrator picks: the content decides what it is, the decoder's
-// allocation limit (not the size the file claims) bounds the memory, and only a whole PNG or JPEG counts.
+// Item pictures come from any file the administrator picks: the content decides what it is, the size its
+// header claims and the decoder's allocation limit bound the memory, and only a whole PNG or JPEG counts.
 // Only the pixels are kept: no text, colour profile or other metadata of the file reaches the stored
 // picture, and the PNG reader never sees the file's metadata chunks at all.
 #include <QBuffer>
@@ -17,6 +17,10 @@ namespace {
 
 constexpr int picture_side = 406;
 constexpr int allocation_limit_megabytes = 256;  // a 50-megapixel photo still fits
+// No camera picture of an item comes near this. The decoders keep working memory of their own outside the
+// allocation limit (a progressive JPEG's coefficients for the whole picture: 5.4 GB for a file of a few
+// hundred bytes claiming 30000 x 30000), so a larger claim is refused before anything is decoded.
+constexpr qint64 largest_picture_pixels = qint64{50} * 1000 * 1000;
 constexpr qint64 largest_file_bytes = qint64{allocation_limit_megabytes} * 1024 * 1024;
 constexpr int png_quality = 50;  // nearly the smallest file at a fraction of the default's time
 
@@ -161,10 +165,12 @@ std::optional<QByteArray> read_item_picture(const std::string& path) {
         reader.setDevice(&input);
         reader.setFormat("png");
     }
-    // The size the file claims is checked before anything is decoded, as the size that will be decoded;
-    // the allocation limit then holds whatever the decoder itself would allocate.
+    // The size the file claims is checked before anything is decoded: against the pixel limit, which bounds
+    // the decoder's own working memory, and as the size that will be decoded, whose picture the allocation
+    // limit holds.
     const QSize declared = reader.size();
-    if (!declared.isValid() || declared.isEmpty()) {
+    if (!declared.isValid() || declared.isEmpty() ||
+        qint64{declared.width()} * declared.height() > largest_picture_pixels) {
         return std::nullopt;
     }
     QSize decoded = declared;

@@ -157,8 +157,9 @@ class Calculator {
 std::string window_stats() {
     // Sums of many balances and profits carry binary noise; the figures are the cents the user sees, so a
     // log that nets to nothing shows $0.00 on grey rather than a sliver of profit.
-    const Figures figures{round_to_cents(get_stat_credit()), round_to_cents(get_stat_debt()),
-                          round_to_cents(get_stat_profit())};
+    const Figures figures{forms::shown_stat_figure(get_stat_credit()),
+                          forms::shown_stat_figure(get_stat_debt()),
+                          forms::shown_stat_figure(get_stat_profit())};
     ui::Window window(ui::main_title("Stats"), ui::Size{946, 804}, stats_layout(figures));
     Calculator calculator(window, figures);
 

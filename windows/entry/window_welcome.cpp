@@ -90,6 +90,12 @@ std::optional<WindowResult> log_in_user(ui::Window& window) {
         return std::nullopt;
     }
     empty_inputs(window);
+    if (forms::is_refused_log_in_username(typed.username, [](const std::string& username) {
+            return get_exists_table("Users", "Username", Value{username});
+        })) {
+        show_warning("Invalid Input", "The credentials entered are invalid.");
+        return std::nullopt;
+    }
     // Exactly as typed: neither trimmed nor case-folded. Tries are counted for any username, known or not,
     // so the pause tells nothing about which accounts exist, and for the counter across all of them.
     const PasswordAnswer answer = check_password_attempt(

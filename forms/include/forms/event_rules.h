@@ -28,7 +28,7 @@ struct EventFormCheck {
 };
 
 // A blank or unreadable amount empties its field; a blank title empties it; a title with excessive spaces
-// is shown repaired and, blank or not, raises its own trigger too.
+// or a refused character is shown repaired and, blank or not, raises its own trigger too.
 EventFormCheck check_event_form(const std::string& typed_title, const std::string& typed_amount);
 
 // The history row of a confirmed event: an admin's event with the title and the profit, nothing else.

@@ -25,6 +25,12 @@ struct LogInCheck {
 // A username of spaces is blank; a password of spaces is a password, and only an empty one is missing.
 LogInCheck check_log_in(const LogInInput& typed);
 
+// A username holding a refused character (text_rules.h) names no account that registration makes, so it is
+// refused as invalid credentials before the password is tried or counted, unless an account made before
+// that rule holds it: its user still logs in. username_exists is asked only about such a username.
+bool is_refused_log_in_username(const std::string& username,
+                                const std::function<bool(const std::string&)>& username_exists);
+
 enum class AccountAccess { open, debt_exceeded, locked };
 
 // Debt is refused first, so a locked user in debt learns to pay the tab. The limit is compared at the cent

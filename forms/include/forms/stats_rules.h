@@ -20,7 +20,13 @@ struct VendorMoneyCalculation {
     double vendor_money = 0;  // when calculated: the total less the credit and the debt, in whole cents
 };
 
-// The credit and the debt are the figures the window shows, both as positive amounts.
+// The figure the window shows for a sum of stored amounts: in whole cents, and a sum beyond what a number
+// holds (two balances near the largest one already are) as the largest amount, with the sum's sign, so that
+// no figure is left that money text cannot show.
+double shown_stat_figure(double sum);
+
+// The credit and the debt are the figures the window shows, both as positive amounts. A vendor money
+// beyond what a number holds is the largest amount, as a figure is.
 VendorMoneyCalculation calculate_vendor_money(const std::string& typed_total,
                                               const std::optional<double>& last_total, double credit,
                                               double debt);

@@ -77,6 +77,13 @@ TEST(WindowEvent, RefusedFormsShowTheirPopupsInOrderAndWriteNothing) {
          .title_after = "Spoiled milk",
          .amount_after = "",
          .focus = amount},
+        // A right-to-left override would show "Bad" and the rest reversed in History.
+        {.typed_title = "Bad\u202eklim",
+         .typed_amount = "5",
+         .popups = {title_space},
+         .title_after = "Badklim",
+         .amount_after = "$5.00",
+         .focus = title},
         {.typed_title = "Milk",
          .typed_amount = "   ",
          .popups = {amount_blank},

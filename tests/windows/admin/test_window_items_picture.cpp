@@ -1,9 +1,10 @@
 // Item pictures: Modify's questions, the import of a picture file into the stored form, and every file that
 // is no picture ending in the same message with the picture unchanged.
-#include <grp.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <sys/wait.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -11,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <stdexcept>
 
 #include "admin/items.h"
 #include "items_fixture.h"
@@ -235,14 +236,107 @@ TEST(WindowItemsPicture, APngsTextAndProfileChunksAreNotStored) {
     EXPECT_EQ(shown.pixelColor(200, 200), QColor(200, 40, 90));
 }
 
-// A genuine picture too large to decode whole, decoded at an eighth of its size, well inside the limit.
-TEST(WindowItemsPicture, AVeryLargeJpegDecodedScaledDownIsAccepted) {
-    QImage huge(8200, 8200, QImage::Format_Grayscale8);  // 4 bytes a pixel of it would pass the limit
-    huge.fill(QColor(128, 128, 128));
-    write_file("huge.jpg", encoded(huge, "JPEG"));
-    const std::optional<QByteArray> stored = read_item_picture("huge.jpg");
+// A genuine picture of 50 megapixels, the most a picture may have, decoded at an eighth of its size.
+TEST(WindowItemsPicture, APictureOf50MegapixelsIsDecodedScaledDownAndAccepted) {
+    QImage largest(8000, 6250, QImage::Format_Grayscale8);
+    largest.fill(QColor(128, 128, 128));
+    write_file("largest.jpg", encoded(largest, "JPEG"));
+    const std::optional<QByteArray> stored = read_item_picture("largest.jpg");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(QImage::fromData(*stored, "PNG").size(), QSize(406, 406));
+}
+
+// A JPEG of a few hundred bytes whose frame header claims width x height: behind it is the data of a grey
+// 16 x 16 picture, which the decoder stretches over the size claimed as a damaged file's missing part.
+QByteArray jpeg_claiming(int width, int height, bool progressive) {
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(QColor(128, 128, 128));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(grey);
+    }
+    // The markers after the start of image, each with its length, up to the frame header.
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            jpeg[at + 5] = static_cast<char>(height >> 8);
+            jpeg[at + 6] = static_cast<char>(height & 0xFF);
+            jpeg[at + 7] = static_cast<char>(width >> 8);
+            jpeg[at + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+        at +=
+            2 + ((static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]));
+    }
+    throw std::logic_error("the JPEG written has no frame header");
+}
+
+// A whole, valid PNG of side x side black pixels at one bit each: small to write and to store, quick to
+// decode, and as many pixels as its header says.
+QByteArray black_png(std::uint32_t side) {
+    QByteArray header;
+    for (const std::uint32_t number : {side, side}) {
+        for (int index = 0; index < 4; ++index) {
+            header.append(static_cast<char>((number >> (24 - 8 * index)) & 0xFF));
+        }
+    }
+    header.append("\x01\x00\x00\x00\x00", 5);  // 1 bit of grey, deflate, no interlacing
+    // Each row: the filter byte and its bits, all zero.
+    const QByteArray rows(static_cast<qsizetype>(side) * (1 + (side + 7) / 8), '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4);  // without Qt's own length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", zlib) +
+           png_chunk("IEND", {});
+}
+
+// While it lives, the process may take only `more` bytes of address space beyond what it holds: a refused
+// picture must not come near, and a decoder that starts on one cannot take the machine's memory.
+class AddressSpaceCap {
+  public:
+    explicit AddressSpaceCap(rlim_t more) {
+        getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        rlimit capped = saved_;
+        capped.rlim_cur =
+            std::min(saved_.rlim_max, pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + more);
+        setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+  private:
+    rlimit saved_{};
+};
+
+// More than 50 megapixels claimed is refused by the header alone, before anything is decoded, whatever the
+// format: a progressive JPEG's decoder keeps the coefficients of the whole picture in memory of its own,
+// beyond the allocation limit, 5.4 GB for one that claims 30000 x 30000. The first three would decode
+// within the cap, each to a picture, if the header's claim were not refused.
+TEST(WindowItemsPicture, AHeaderClaimingMoreThan50MegapixelsIsRefusedBeforeAnyDecoding) {
+    struct Case {
+        std::string path;
+        QByteArray content;
+    };
+    const std::vector<Case> cases{
+        {.path = "one row too many.jpg", .content = jpeg_claiming(8000, 6251, false)},
+        {.path = "progressive.jpg", .content = jpeg_claiming(10000, 8000, true)},
+        {.path = "black.png", .content = black_png(7072)},  // 50,013,184 pixels
+        {.path = "reported.jpg", .content = jpeg_claiming(30000, 30000, true)},
+        {.path = "widest.jpg", .content = jpeg_claiming(60000, 60000, true)},
+    };
+    for (const Case& c : cases) {
+        write_file(c.path, c.content);
+    }
+    const AddressSpaceCap cap(rlim_t{1} << 30);
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_item_picture(c.path), std::nullopt) << c.path << ", " << c.content.size() << " bytes";
+    }
 }
 
 TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureStays) {
@@ -286,52 +380,42 @@ TEST(WindowItemsPicture, FilesThatAreNoWholePictureAreRefusedAndTheOldPictureSta
     }
 }
 
-// What read_item_picture makes of `path`, read by the unprivileged user "nobody" in a child process:
-// 0 for no picture, 1 for a picture, another status when the child could not become that user or reach the
-// file. Permissions do not bind the superuser, so the tests, which CI runs as root, read as nobody.
-int read_as_nobody(const std::string& path) {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr) {
-        return 10;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-            _exit(11);
+// Root reads any file whatever its mode, by the capabilities CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH.
+// While the object lives they are out of this thread's effective set, so that a file's mode binds it as it
+// binds any user; capabilities belong to a thread, and the rest of the process keeps its own.
+class FileModesBind {
+  public:
+    FileModesBind() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) {
+            throw std::runtime_error("the thread's capabilities cannot be read");
         }
-        if (access(path.c_str(), F_OK) != 0) {
-            _exit(12);  // the folder, not the file, would refuse it
+        __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+        dropped[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        if (syscall(SYS_capset, &header_, dropped) != 0) {
+            throw std::runtime_error("the thread's capabilities cannot be set");
         }
-        _exit(read_item_picture(path) ? 1 : 0);
     }
-    int status = 0;
-    for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-        if (waited == 300) {  // 30 seconds: the child hangs
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return 13;
-        }
-        usleep(100'000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 14;
-}
+    ~FileModesBind() { syscall(SYS_capset, &header_, saved_); }
+    FileModesBind(const FileModesBind&) = delete;
+    FileModesBind& operator=(const FileModesBind&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
 
 TEST(WindowItemsPicture, AnUnreadableFileIsRefused) {
     write_file("locked.png", item_picture());
-    std::filesystem::permissions("locked.png", std::filesystem::perms::none);
-    if (geteuid() != 0) {
-        EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
-        return;
-    }
-    // The test's folder lets others reach its files, so that only each file's own permissions decide.
-    std::filesystem::permissions(".",
-                                 std::filesystem::perms::others_exec | std::filesystem::perms::group_exec,
-                                 std::filesystem::perm_options::add);
     write_file("open.png", item_picture());
-    std::filesystem::permissions("open.png", std::filesystem::perms::others_read,
-                                 std::filesystem::perm_options::add);
-    EXPECT_EQ(read_as_nobody("open.png"), 1) << "the same picture, readable, is a picture for nobody";
-    EXPECT_EQ(read_as_nobody("locked.png"), 0);
+    std::filesystem::permissions("locked.png", std::filesystem::perms::none);
+    const FileModesBind modes_bind;  // for root too, which CI runs the tests as
+    const int descriptor = ::open("locked.png", O_RDONLY);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    ASSERT_LT(descriptor, 0) << "a file of mode 000 can still be opened";
+    EXPECT_NE(read_item_picture("open.png"), std::nullopt) << "the same picture, readable, is a picture";
+    EXPECT_EQ(read_item_picture("locked.png"), std::nullopt);
 }
 
 TEST(WindowItemsPicture, ModifyOffersDeleteAndCancelAndTheDialogCanBeCancelled) {

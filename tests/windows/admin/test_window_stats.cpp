@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -239,4 +241,23 @@ TEST(WindowStats, SumsThatNetToZeroAreZeroNotASliver) {
                                                          expect_shown(vendor, "$0.00", ui::colour_grey28),
                                                          press(Qt::Key_Escape),
                                                      }));
+}
+
+// Balances and profits written into the database by hand as 1e308: each sum of two is beyond what a number
+// holds. The window opens on the largest amounts, calculates and goes back.
+TEST(WindowStats, SumsBeyondWhatANumberHoldsShowTheLargestAmount) {
+    init_storage();
+    add_user_with_balance("a", 1e308);
+    add_user_with_balance("b", 1e308);
+    add_user_with_balance("c", -1e308);
+    add_user_with_balance("d", -1e308);
+    add_event(1e308);
+    add_event(1e308);
+    ASSERT_TRUE(std::isinf(get_stat_debt()));
+    const std::string largest = convert_money(std::numeric_limits<double>::max());
+    const Script script = then(
+        {expect_shown(credit, largest, ui::colour_green), expect_shown(debt, largest, ui::colour_red),
+         expect_shown(profit, largest, ui::colour_green)},
+        then(calculate("100"), {expect_shown(vendor, "-" + largest, ui::colour_red), press(Qt::Key_Escape)}));
+    EXPECT_EQ(run_script(window_stats, script), "admin");
 }

@@ -180,6 +180,20 @@ TEST(HistoryRefund, EachCaseEndsWithTheRightBalanceStockAndProfit) {
              .profit = 0.8,  // Stats reads the rows History still holds
               .told = {"$3.00 has been refunded to your balance for a purchase."},
              .history_rows = 1},
+             // Balance and total written into the database by hand: their sum is past any amount.
+             {.what = "a refund too large for the balance",
+             .before =
+                  [] {
+                      set_value_table("Users", "Username", std::string("alice"), "Balance", 1e308);
+                      set_value_table("History", "ID", get_data_table("History").front()[0], "Total", 1e308);
+                  },
+             .script = with(
+                 {first_row},
+                 refusal("Refund Too Large", "The refund is too large to be added to the user's balance.")),
+             .balance = 1e308,
+             .stock = 18,
+             .profit = 0.8,
+             .history_rows = 1},
              {.what = "not a purchase",
              .before = [] { append_history({.mode = "Admin", .action = "Event", .description = "Spilt"}); },
              .script = with({first_row}, refusal("Not a Purchase", "Only a purchase can be refunded.")),

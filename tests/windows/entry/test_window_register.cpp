@@ -199,6 +199,13 @@ TEST_F(WindowRegister, SpacesInUsernameAndPasswords) {
          .shown = {{.title = "Invalid Input", .text = "Your username must not contain any spaces."}},
          .after = {.username = ""},
          .focus = key::username},
+        // A right-to-left override and an invisible space get the messages of bad spacing.
+        {.name = "username with a bidirectional override or an invisible space",
+         .form = {.name_first = "Bad\u202eklim", .username = "bob\u202emi\u200b"},
+         .shown = {{.title = "Invalid Input", .text = "Your first name must not contain excessive spaces."},
+                   {.title = "Invalid Input", .text = "Your username must not contain any spaces."}},
+         .after = {.name_first = "Badklim", .username = ""},
+         .focus = key::username},
         {.name = "different passwords",
          .form = {.confirm_password = "hunter3"},
          .shown = {{.title = "Invalid Input", .text = "Your password and password confirmation must match."}},

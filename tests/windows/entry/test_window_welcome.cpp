@@ -115,6 +115,23 @@ TEST_F(WindowWelcome, CredentialsAreCheckedExactlyAsTyped) {
     }
 }
 
+// A username holding a character no registration lets in is refused before its password is tried, so that
+// no try is counted under it; an account made before that rule still logs in.
+TEST_F(WindowWelcome, AUsernameNoAccountCouldHaveIsRefusedUntried) {
+    const Script invalid{expect_popup("Invalid Input", "The credentials entered are invalid."),
+                         press(Qt::Key_Return)};
+    Script script;
+    for (int attempt = 0; attempt < 4; ++attempt) {  // more tries than pause any username
+        script = then(then(script, log_in("alice\u202e", "secret")), then(invalid, emptied));
+    }
+    EXPECT_EQ(run_script(window_welcome, then(script, exit_program)), exited);
+    EXPECT_EQ(get_failed_attempts("user:alice\u202e"), FailedAttempts{});
+
+    append_users("Old", "Account", "old\u200b", "secret");
+    EXPECT_EQ(run_script(window_welcome, log_in("old\u200b", "secret")),
+              (WindowResult{"store", "old\u200b", "user"}));
+}
+
 TEST_F(WindowWelcome, PasswordOfSpacesIsTried) {
     append_users("Sam", "Space", "sam", "   ");
     EXPECT_EQ(run_script(window_welcome, log_in("sam", "   ")), (WindowResult{"store", "sam", "user"}));
