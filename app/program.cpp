@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include <variant>
 
 #include "data/background_task.h"
+#include "data/backup_state.h"
 #include "data/data.h"
 #include "data/data_root.h"
 #include "data/journal.h"
@@ -54,20 +56,30 @@ class OpenAudioMixer {
 };
 
 // The day's backup is made once the first window is shown (the first time the toolkit handles its events),
-// beside it on a thread of its own: a large database never holds up the start. Its failure is rethrown
-// when the window loop next changes window, and the program's end waits for it.
+// beside it on a thread of its own: a large database never holds up the start. A copy that cannot be made
+// does not end the program: the counter goes on selling, the failure goes to the crash-log folder and to
+// standard error, and the Admin Control Panel tells the administrator. The program's end waits for it.
 class BackupBesideFirstWindow {
   public:
     BackupBesideFirstWindow() {
-        QTimer::singleShot(0, &owner_, [this] {
-            task_.start(
-                [](const std::stop_token& stop) { backup_database(std::chrono::system_clock::now(), stop); });
-        });
+        QTimer::singleShot(0, &owner_, [this] { task_.start(make_days_copy); });
     }
-    void rethrow_failure() { task_.rethrow_failure(); }
     void finish() { task_.finish(); }
 
   private:
+    static void make_days_copy(const std::stop_token& stop) {
+        try {
+            backup_database(std::chrono::system_clock::now(), stop);
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            const std::string report =
+                "The day's backup could not be made; the program went on without it.\n" +
+                get_crash_report(failure);
+            set_backup_failure(get_backup_fault(failure));
+            report_crash(report);
+        }
+    }
+
     BackgroundTask task_;
     QObject owner_;  // goes first: a start that has not come yet never comes
 };
@@ -221,7 +233,6 @@ void program() {
     Session session{parse_window_state(window_state), std::nullopt, Mode::user};
     while (session.state != WindowState::exit) {
         session = run_window(session);
-        backup.rethrow_failure();
     }
     backup.finish();
 

@@ -117,6 +117,21 @@ bool check(std::ostream& out, std::ostream& error) {
     return result.faults.empty();
 }
 
+// The backup options print their paths whole: the installed launcher changes into the data folder, so a
+// path from there means nothing where the user stands. Every path into Data is absolute while it lives.
+class AbsoluteDataRoot {
+  public:
+    AbsoluteDataRoot() : before_(data_root()) {
+        set_data_root(std::filesystem::absolute(before_).lexically_normal());
+    }
+    ~AbsoluteDataRoot() { set_data_root(before_); }
+    AbsoluteDataRoot(const AbsoluteDataRoot&) = delete;
+    AbsoluteDataRoot& operator=(const AbsoluteDataRoot&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
 void list_backups(std::ostream& out) {
     const std::vector<BackupListing> listing = list_backup_copies();
     if (listing.empty()) {
@@ -135,9 +150,14 @@ void list_backups(std::ostream& out) {
 // database that is missing or damaged is what a restore is for.
 void restore(const std::string& day, std::ostream& out) {
     const FolderHeld held;
-    const std::filesystem::path aside = restore_backup_copy(day, std::chrono::system_clock::now());
-    out << "The database was set aside as " << aside.string() << " and the backup of " << day
-        << " put in its place.\n";
+    const std::optional<std::filesystem::path> aside =
+        restore_backup_copy(day, std::chrono::system_clock::now());
+    if (aside) {
+        out << "The database was set aside as " << aside->string() << " and the backup of " << day
+            << " put in its place.\n";
+    } else {
+        out << "There was no database to set aside; the backup of " << day << " was put in its place.\n";
+    }
 }
 
 }  // namespace
@@ -152,12 +172,13 @@ int run_books_option(std::string_view option, const std::string& value, std::ost
             export_journal(value, out);
         } else if (option == "--check") {
             sound = check(out, error);
-        } else if (option == "--backup") {
-            // Reading like the others, so a running program is no obstacle.
-            require_database();
-            out << backup_database_now(std::chrono::system_clock::now()).string() << '\n';
         } else {
-            if (option == "--list-backups") {
+            const AbsoluteDataRoot absolute;
+            if (option == "--backup") {
+                // Reading like the others, so a running program is no obstacle.
+                require_database();
+                out << backup_database_now(std::chrono::system_clock::now()).string() << '\n';
+            } else if (option == "--list-backups") {
                 list_backups(out);
             } else {
                 restore(value, out);

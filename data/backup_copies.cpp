@@ -5,8 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -23,21 +30,47 @@ namespace backup_copies {
 
 namespace {
 
-// A lock held by a writer is waited out for this long before the backup gives up.
+// A copy kept from going on by writers' locks for this long gives up.
 constexpr auto busy_wait_limit = std::chrono::seconds(5);
+
+// What one step of a copy reads while it holds the database's read lock. On a disk that reads 7 MB a
+// second that is about 5 ms, so a purchase that comes meanwhile waits well under a frame.
+constexpr int bytes_per_step = 32 * 1024;
 
 struct Closer {
     void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
 };
 using Handle = std::unique_ptr<sqlite3, Closer>;
 using StatementHandle = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+using BackupHandle = std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)>;
 
-[[noreturn]] void fail(const fs::path& path, const std::string& message) {
-    throw std::runtime_error("The backup " + path.string() + " could not be made: " + message);
+[[noreturn]] void fail(const fs::path& path, const std::string& message, BackupFault fault) {
+    throw BackupError("The backup " + path.string() + " could not be made: " + message, fault);
 }
 
 std::string error_text(int code) {
     return std::error_code(code, std::generic_category()).message();
+}
+
+BackupFault fault_of_sqlite_code(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return BackupFault::disk_full;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return BackupFault::database_damaged;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return BackupFault::folder_not_writable;
+        default:
+            return BackupFault::other;
+    }
+}
+
+std::function<void()>& step_hook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 std::tm local_time(std::chrono::system_clock::time_point now) {
@@ -105,38 +138,90 @@ std::optional<std::vector<std::string>> column_names(sqlite3* database, std::str
     return first_column(database, sql, fault);
 }
 
-// A page-by-page copy through SQLite's online backup, so a copy taken while another connection writes is
-// still one consistent state of the database.
-void copy_database(const fs::path& copy) {
+// How many pages a step copies: bytes_per_step of the database's own page size (SQLite's usual 4096 when it
+// cannot be read now).
+int pages_per_step(sqlite3* source) {
+    std::string ignored;
+    const auto size = first_column(source, "PRAGMA page_size", ignored);
+    const int page_size = size && !size->empty() ? std::atoi(size->front().c_str()) : 0;
+    return std::max(1, bytes_per_step / (page_size > 0 ? page_size : 4096));
+}
+
+// A copy through SQLite's online backup, so that it is one consistent state of the database, taken a few
+// pages at a time: the read lock is let go between the steps, and a write that comes in between makes the
+// next step start the copy again, so it holds that write too. The copy is written without a journal and
+// without waiting for the disk (it is worth nothing until renamed); the disk is waited for once, at the end,
+// when the database is no longer locked. False when a stop was asked for first.
+bool copy_database(const fs::path& copy, const std::stop_token& stop) {
     std::string fault;
     const Handle source = open_existing(database_path(), fault);
     if (!source) {
-        fail(copy, fault);
+        fail(copy, fault, BackupFault::other);
     }
     sqlite3* raw_target = nullptr;
     const int opened = sqlite3_open_v2(copy.c_str(), &raw_target, SQLITE_OPEN_READWRITE, nullptr);
-    const Handle target(raw_target);
+    Handle target(raw_target);
     if (opened != SQLITE_OK) {
-        fail(copy, raw_target != nullptr ? sqlite3_errmsg(raw_target) : sqlite3_errstr(opened));
+        fail(copy, raw_target != nullptr ? sqlite3_errmsg(raw_target) : sqlite3_errstr(opened),
+             BackupFault::folder_not_writable);
     }
-    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
-    if (backup == nullptr) {
-        fail(copy, sqlite3_errmsg(target.get()));
+    if (sqlite3_exec(target.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                     nullptr) != SQLITE_OK) {
+        fail(copy, sqlite3_errmsg(target.get()), BackupFault::other);
     }
-    const auto give_up_at = std::chrono::steady_clock::now() + busy_wait_limit;
+    BackupHandle backup(sqlite3_backup_init(target.get(), "main", source.get(), "main"),
+                        sqlite3_backup_finish);
+    if (!backup) {
+        fail(copy, sqlite3_errmsg(target.get()), BackupFault::other);
+    }
+    const int pages = pages_per_step(source.get());
+    auto give_up_at = std::chrono::steady_clock::now() + busy_wait_limit;
     int code = SQLITE_OK;
-    do {
-        code = sqlite3_backup_step(backup, -1);
-        if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && std::chrono::steady_clock::now() < give_up_at) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } else if (code != SQLITE_OK) {
+    for (;;) {
+        code = sqlite3_backup_step(backup.get(), pages);
+        if (code == SQLITE_DONE) {
             break;
         }
-    } while (code != SQLITE_DONE);
-    sqlite3_backup_finish(backup);
-    if (code != SQLITE_DONE) {
-        fail(copy, sqlite3_errstr(code));
+        if (code == SQLITE_OK) {
+            give_up_at = std::chrono::steady_clock::now() + busy_wait_limit;
+            if (step_hook()) {
+                step_hook()();
+            }
+            if (stop.stop_requested()) {
+                return false;
+            }
+            continue;
+        }
+        // A writer holds the database for its commit: it is let in, and the copy goes on after it.
+        if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && std::chrono::steady_clock::now() < give_up_at) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        break;
     }
+    backup.reset();
+    target.reset();
+    if (code != SQLITE_DONE) {
+        fail(copy, sqlite3_errstr(code), fault_of_sqlite_code(code));
+    }
+    const int descriptor = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 || ::fsync(descriptor) != 0) {
+        const int error = errno;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        fail(copy, error_text(error), fault_of_error_number(error));
+    }
+    ::close(descriptor);
+    return true;
+}
+
+std::uint32_t big_endian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int index = 0; index < count; ++index) {
+        value = (value << 8) | bytes[index];
+    }
+    return value;
 }
 
 // The rename is kept across a power cut only once the folder itself is on the disk.
@@ -171,8 +256,12 @@ std::string timed_copy_name(std::chrono::system_clock::time_point now) {
     return formatted(now, "Database %Y-%m-%d %H%M.db");
 }
 
+std::string timed_copy_name_with_seconds(std::chrono::system_clock::time_point now) {
+    return formatted(now, "Database %Y-%m-%d %H%M%S.db");
+}
+
 std::optional<CopyName> parse_copy_name(const std::string& file_name) {
-    static const std::regex pattern(R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2}))?\.db)");
+    static const std::regex pattern(R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.db)");
     std::smatch parts;
     if (!std::regex_match(file_name, parts, pattern)) {
         return std::nullopt;
@@ -185,12 +274,57 @@ std::optional<CopyName> parse_copy_name(const std::string& file_name) {
     if (parts[4].matched) {
         const int hour = std::stoi(parts[4]);
         const int minute = std::stoi(parts[5]);
-        if (hour > 23 || minute > 59) {
+        const int second = parts[6].matched ? std::stoi(parts[6]) : 0;
+        if (hour > 23 || minute > 59 || second > 59) {
             return std::nullopt;
         }
         name.minute = hour * 60 + minute;
+        name.second = second;
     }
     return name;
+}
+
+BackupFault fault_of_error_number(int error_number) {
+    switch (error_number) {
+        case ENOSPC:
+        case EDQUOT:
+            return BackupFault::disk_full;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOTDIR:
+        case EISDIR:
+        case ENOENT:
+        case EEXIST:
+            return BackupFault::folder_not_writable;
+        default:
+            return BackupFault::other;
+    }
+}
+
+bool looks_whole(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::array<unsigned char, 100> header{};
+    if (!stream.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        return false;
+    }
+    static constexpr char magic[] = "SQLite format 3";  // with its closing zero, as the file holds it
+    if (!std::equal(std::begin(magic), std::end(magic), header.begin())) {
+        return false;
+    }
+    const std::uint32_t stored_page_size = big_endian(&header[16], 2);
+    const std::uint64_t page_size = stored_page_size == 1 ? 65536 : stored_page_size;
+    if (page_size < 512 || (page_size & (page_size - 1)) != 0) {
+        return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size == 0 || size % page_size != 0) {
+        return false;
+    }
+    // The page count in the header holds when the file was last written by a version that keeps it.
+    const bool count_kept = big_endian(&header[24], 4) == big_endian(&header[92], 4);
+    return !count_kept || size == page_size * big_endian(&header[28], 4);
 }
 
 fs::path backups_folder() {
@@ -240,7 +374,7 @@ void move_aside(const fs::path& file) {
     fs::rename(file, target);
 }
 
-void make_copy(const fs::path& copy) {
+bool make_copy(const fs::path& copy, const std::stop_token& stop) {
     // Made under another name and renamed when verified, so a copy cut short leaves no half copy that
     // would pass for a whole one.
     const fs::path partial = copy.string() + ".partial";
@@ -253,13 +387,17 @@ void make_copy(const fs::path& copy) {
         // Created before SQLite opens it, which would make it readable by everyone.
         const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor < 0) {
-            fail(partial, error_text(errno));
+            const int error = errno;
+            fail(partial, error_text(error), fault_of_error_number(error));
         }
         ::close(descriptor);
-        copy_database(partial);
+        if (!copy_database(partial, stop)) {
+            fs::remove(partial);
+            return false;
+        }
         // A damaged database gives a damaged copy: it must never stand in for a good older one.
         if (const std::optional<std::string> fault = copy_fault(partial, "integrity_check")) {
-            fail(partial, *fault);
+            fail(partial, *fault, BackupFault::database_damaged);
         }
     } catch (...) {
         std::error_code ignored;
@@ -269,6 +407,7 @@ void make_copy(const fs::path& copy) {
     }
     fs::rename(partial, copy);
     sync_folder(copy.parent_path());
+    return true;
 }
 
 std::mutex& folder_mutex() {
@@ -277,3 +416,7 @@ std::mutex& folder_mutex() {
 }
 
 }  // namespace backup_copies
+
+void set_backup_step_hook(std::function<void()> hook) {
+    backup_copies::step_hook() = std::move(hook);
+}

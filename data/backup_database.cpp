@@ -16,6 +16,7 @@ void backup_database(std::chrono::system_clock::time_point now, const std::stop_
         }
         move_aside(copy);  // damaged since it was made: the day would have no usable copy
     }
-    make_copy(copy);
-    keep_retained_copies(now, stop);
+    if (make_copy(copy, stop)) {
+        keep_retained_copies(now, stop);
+    }
 }

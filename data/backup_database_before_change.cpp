@@ -11,7 +11,8 @@ namespace {
 
 constexpr int minutes_between_copies = 60;
 
-// A sound copy made before a change within the last hour, which this change may share.
+// A copy with a time made within the last hour, which this change may share. It was checked whole when it was
+// made; here it is only looked at (a full check of it would hold up the window that makes the change).
 bool recent_copy_made(const fs::path& folder, const LocalMinute& now) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         const std::optional<CopyName> name = parse_copy_name(entry.path().filename().string());
@@ -20,7 +21,7 @@ bool recent_copy_made(const fs::path& folder, const LocalMinute& now) {
         }
         const int age =
             now.total_minutes() - LocalMinute{.day = name->day, .minute = name->minute}.total_minutes();
-        if (age >= 0 && age < minutes_between_copies && !copy_fault(entry.path())) {
+        if (age >= 0 && age < minutes_between_copies && looks_whole(entry.path())) {
             return true;
         }
     }
@@ -37,8 +38,9 @@ void backup_database_before_change(std::chrono::system_clock::time_point now) {
     }
     const fs::path copy = folder / timed_copy_name(now);
     if (fs::exists(copy)) {
-        move_aside(copy);  // a copy of this minute that is not sound
+        move_aside(copy);  // a copy of this minute that is not whole
     }
     make_copy(copy);
-    keep_retained_copies(now, {});
+    // The older copies were checked when the day's backup last kept them, on its own thread.
+    keep_retained_copies(now, {}, CopyCheck::headers_only);
 }

@@ -1,5 +1,6 @@
 #include "data/data_root.h"
 
+#include "data/backup_state.h"
 #include "data/data.h"
 
 namespace {
@@ -43,4 +44,6 @@ void reset_data_state() {
     unlock_data_folder();
     root() = data_folder_name;
     set_attempt_clock({});
+    take_backup_failure();
+    set_backup_step_hook({});
 }

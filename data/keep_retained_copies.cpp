@@ -33,9 +33,10 @@ int month_of(int day) {
     return static_cast<int>(date.year()) * 12 + static_cast<int>(static_cast<unsigned>(date.month()));
 }
 
-// The copies of the folder that count: named as copies, dated today or before, and sound. The damaged ones
-// are moved aside on the way. False when a stop was asked for before every copy was checked.
-bool sound_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop,
+// The copies of the folder that count: named as copies, dated today or before, and sound (or, with
+// headers_only, whole by their header). The damaged ones are moved aside on the way. False when a stop was
+// asked for before every copy was checked.
+bool sound_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop, CopyCheck check,
                   std::vector<Copy>& copies) {
     const int today = local_minute(now).day;
     std::vector<Copy> named;
@@ -49,7 +50,7 @@ bool sound_copies(std::chrono::system_clock::time_point now, const std::stop_tok
         if (stop.stop_requested()) {
             return false;
         }
-        if (copy_fault(copy.path)) {
+        if (check == CopyCheck::every_copy ? copy_fault(copy.path).has_value() : !looks_whole(copy.path)) {
             move_aside(copy.path);
         } else {
             copies.push_back(std::move(copy));
@@ -89,14 +90,15 @@ void keep_oldest_of_each(std::vector<Copy*>& left, std::size_t count, PeriodOf p
 
 }  // namespace
 
-void keep_retained_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop) {
+void keep_retained_copies(std::chrono::system_clock::time_point now, const std::stop_token& stop,
+                          CopyCheck check) {
     std::vector<Copy> copies;
-    if (!sound_copies(now, stop, copies)) {
+    if (!sound_copies(now, stop, check, copies)) {
         return;
     }
     std::sort(copies.begin(), copies.end(), [](const Copy& first, const Copy& second) {
         return first.name.day != second.name.day ? first.name.day > second.name.day
-                                                 : first.name.minute > second.name.minute;
+                                                 : first.name.rank() > second.name.rank();
     });
     // Every copy of the newest days, those made before a change included.
     std::set<int> days;

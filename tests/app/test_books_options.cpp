@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "data/data.h"
 #include "data/data_root.h"
 #include "data/database.h"
+#include "data/journal.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
@@ -153,50 +155,74 @@ TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {
     EXPECT_NE(damaged.error.find("Items"), std::string::npos) << damaged.error;
 }
 
+// Every path printed is whole: the installed launcher runs these in the data folder, not where the user
+// stands.
 TEST(BooksOptions, BackupListAndRestore) {
     make_books();
     const Outcome backup = run({"--backup"});
     ASSERT_EQ(backup.status, 0) << backup.error;
     const fs::path copy = backup.out.substr(0, backup.out.size() - 1);
+    EXPECT_TRUE(copy.is_absolute()) << backup.out;
     EXPECT_TRUE(fs::is_regular_file(copy)) << backup.out;
     EXPECT_EQ(run({"--list-backups"}).out, copy.string() + "\n");
 
-    // A row written after the backup is gone once the backup is back, and kept in the file set aside.
+    // A row written after the backup is gone once the backup is back, and kept in the file set aside; the
+    // journal of the database put back says why.
     execute(R"sql(DELETE FROM History WHERE "ID" = 4)sql");
-    const std::string day = copy.filename().string().substr(9, 10);  // "Database YYYY-MM-DD.db"
+    const std::string day = copy.filename().string().substr(9, 10);  // "Database YYYY-MM-DD HHMM.db"
     const Outcome restored = run({"--restore", day});
     ASSERT_EQ(restored.status, 0) << restored.error;
     EXPECT_EQ(get_data_table("History").size(), 2U);
     std::vector<fs::path> aside;
     for (const fs::directory_entry& entry : fs::directory_iterator(backups_folder_path())) {
         if (entry.path().filename().string().starts_with("Database before restore " + day + " ")) {
-            aside.push_back(entry.path());
+            aside.push_back(fs::absolute(entry.path()));
         }
     }
     ASSERT_EQ(aside.size(), 1U) << restored.out;
-    EXPECT_NE(restored.out.find(aside.front().string()), std::string::npos) << restored.out;
+    EXPECT_EQ(restored.out, "The database was set aside as " + aside.front().string() +
+                                " and the backup of " + day + " put in its place.\n");
     EXPECT_EQ(run({"--list-backups"}).out, copy.string() + "\n" + aside.front().string() + "\n");
+    const Rows journal = get_data_journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front()[4], Value{std::string("Database Restored")});
+    EXPECT_EQ(journal.front()[6], Value{aside.front().filename().string()});
 
-    // Refused while the program holds the Data folder; reading goes on.
+    // Refused while the program holds the Data folder; reading goes on, and so does a backup, made anew.
     ASSERT_TRUE(lock_data_folder());
     const Outcome locked = run({"--restore", day});
     EXPECT_EQ(locked.status, 1);
     EXPECT_TRUE(one_error_line(locked)) << locked.error;
     EXPECT_EQ(run({"--check"}).status, 0);
-    EXPECT_EQ(run({"--backup"}).out, backup.out);
+    const Outcome again = run({"--backup"});
+    EXPECT_EQ(again.status, 0) << again.error;
+    EXPECT_NE(again.out, backup.out);
+    EXPECT_TRUE(fs::is_regular_file(again.out.substr(0, again.out.size() - 1))) << again.out;
     unlock_data_folder();
 
-    // A database lost altogether is put back too. The file set aside is named by the second, and one of
-    // that second already stands.
+    // A database lost altogether is put back too, with nothing to set aside; two restores within one second
+    // set their databases aside apart.
     fs::remove(database_path());
-    const Outcome same_second = run({"--restore", day});
-    if (same_second.status == 1) {
-        EXPECT_NE(same_second.error.find("already exists"), std::string::npos) << same_second.error;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
     const Outcome lost = run({"--restore", day});
     EXPECT_EQ(lost.status, 0) << lost.error;
+    EXPECT_EQ(lost.out,
+              "There was no database to set aside; the backup of " + day + " was put in its place.\n");
     EXPECT_EQ(get_data_table("History").size(), 2U);
+    EXPECT_EQ(run({"--restore", day}).status, 0);
+    EXPECT_EQ(run({"--restore", day}).status, 0);
+    std::size_t set_aside = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(backups_folder_path())) {
+        set_aside += entry.path().filename().string().starts_with("Database before restore ") ? 1 : 0;
+    }
+    EXPECT_EQ(set_aside, 3U);
+
+    // No path is given from the data folder, failures' included.
+    fs::remove_all(backups_folder_path());
+    EXPECT_EQ(run({"--list-backups"}).out,
+              "There are no backups in " + fs::absolute(backups_folder_path()).string() + ".\n");
+    const Outcome none = run({"--restore", day});
+    EXPECT_NE(none.error.find(" in " + fs::absolute(backups_folder_path()).string()), std::string::npos)
+        << none.error;
 }
 
 TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
@@ -237,6 +263,14 @@ TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
     }
     EXPECT_FALSE(fs::exists("Data/Backups/Damaged"));
     EXPECT_EQ(get_data_table("History").size(), 2U);
+
+    // A database that is garbage has no copy to give.
+    fs::remove_all(backups_folder_path());
+    std::ofstream(database_path()) << std::string(4096, 'x');
+    const Outcome garbage = run({"--backup"});
+    EXPECT_EQ(garbage.status, 1);
+    EXPECT_TRUE(one_error_line(garbage)) << garbage.error;
+    EXPECT_TRUE(!fs::exists(backups_folder_path()) || fs::is_empty(backups_folder_path()));
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QStyle>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -202,28 +204,6 @@ TEST(Program, WelcomeToInfoAndBackToWelcomeThenExit) {
                         }));
 }
 
-// The day's backup is made beside the first window, which shows whatever becomes of it; its failure still
-// ends the program the way a failure of the window loop does.
-TEST(Program, TheFirstWindowShowsBeforeTheBackupAndItsFailureEndsTheProgram) {
-    prepare_set_up_computer();
-    std::ofstream("Data/Backups") << "a file where the folder belongs";
-    try {
-        run_script(program, concatenated({
-                                {
-                                    expect_title(ui::main_title("Welcome")),
-                                    press(Qt::Key_End),
-                                    expect_title(ui::main_title("Info")),
-                                    press(Qt::Key_Escape),
-                                },
-                                exit_from_welcome,
-                            }));
-        FAIL() << "the backup's failure was lost";
-    } catch (const std::runtime_error& failure) {
-        // Reported at the first change of window after it, or at the end at the latest.
-        EXPECT_NE(std::string(failure.what()).find("Data/Backups"), std::string::npos) << failure.what();
-    }
-}
-
 // A start with a backup due makes the day's copy beside the Welcome window.
 TEST(Program, TheDaysCopyIsMadeByTheEndOfTheRun) {
     prepare_set_up_computer();
@@ -290,6 +270,44 @@ const Script panel_to_welcome = {
 };
 
 }  // namespace
+
+// A day's copy that cannot be made leaves the counter selling: the failure goes to the crash-log folder, and
+// the Admin Control Panel tells the administrator, once in this start.
+TEST(Program, ADaysCopyThatFailsLeavesTheProgramRunningAndIsToldOnceAtThePanel) {
+    prepare_set_up_computer();
+    std::ofstream("Data/Backups") << "a file where the folder belongs";
+    setenv(crash_logs_in_data_variable, "1", 1);
+    std::string crash_log;
+    const Step backup_failed = check("the backup's failure in the crash log", [&crash_log](ui::Window&) {
+        const auto give_up_at = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up_at) {
+            for (const auto& entry : std::filesystem::directory_iterator("Data")) {
+                if (entry.path().filename().string().starts_with("Crash Log ")) {
+                    crash_log = file_text(entry.path());
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        throw ScriptFailure("no crash log was written for the backup");
+    });
+    const Step back_at_panel = expect_title(ui::main_title("Admin Control Panel"));
+    run_script(
+        program,
+        concatenated({
+            {expect_title(ui::main_title("Welcome")), backup_failed, press(Qt::Key_End),
+             expect_title(ui::main_title("Info")), press(Qt::Key_End), press(Qt::Key_End), press(Qt::Key_End),
+             type(keys::admin_password::password, get_default_admin_password()), press(Qt::Key_Return),
+             expect_popup("Backup Failed", "Today's backup failed because its folder cannot be written."),
+             press(Qt::Key_Return), back_at_panel, press(Qt::Key_1), expect_title(ui::main_title("History")),
+             press(Qt::Key_Escape), back_at_panel},
+            panel_to_welcome,
+            exit_from_welcome,
+        }));
+    unsetenv(crash_logs_in_data_variable);
+    EXPECT_TRUE(crash_log.starts_with("The day's backup could not be made")) << crash_log;
+    EXPECT_NE(crash_log.find("Data/Backups"), std::string::npos) << crash_log;
+}
 
 // Every admin state runs its window, and each goes back to a fresh panel by Escape and by its close button.
 TEST(Program, ThePanelLeadsToTheTestWindowAndEachOfTheSixAdminWindowsAndBack) {

@@ -1,16 +1,26 @@
 // The daily backup of the database: one a day, each a database that opens and reads.
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "data/backup_state.h"
+#include "data/journal.h"
+#include "data/ledger.h"
+#include "data/schema.h"
 #include "data_fixture.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +62,20 @@ double balance_in(const fs::path& database, const std::string& username) {
     return balance;
 }
 
+// Scribbles over the middle of a database's pages, past the file's header and schema.
+void scribble_over_middle(const fs::path& file) {
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+    const std::string scribble(3000, '\x5a');
+    stream.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
+}
+
+void insert_users(int count) {
+    for (int row = 0; row < count; ++row) {
+        insert_user("user" + std::to_string(row), row);
+    }
+}
+
 using DatabaseBackup = DataStore;
 
 TEST_F(DatabaseBackup, OneCopyADayHoldingTheDataOfItsFirstStart) {
@@ -89,13 +113,7 @@ TEST_F(DatabaseBackup, ADamagedDatabaseDeletesNoOlderBackup) {
         backup_database(noon(2026, 6, day));
     }
     const std::vector<std::string> before = folder_names("Data/Backups");
-    {
-        // Scribbles over the middle of the Users table's pages, past the file's header and schema.
-        std::fstream file("Data/Database.db", std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(fs::file_size("Data/Database.db") / 2));
-        const std::string scribble(3000, '\x5a');
-        file.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
-    }
+    scribble_over_middle("Data/Database.db");
     EXPECT_THROW(backup_database(noon(2026, 6, 15)), std::runtime_error);
     EXPECT_EQ(folder_names("Data/Backups"), before);
 }
@@ -171,6 +189,202 @@ TEST_F(DatabaseBackup, AKillDuringTheCopyLeavesNoCopyAndTheNextStartMakesIt) {
     backup_database(noon(2026, 9, 1));
     EXPECT_EQ(folder_names("Data/Backups"), std::vector<std::string>{"Database 2026-09-01.db"});
     EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-09-01.db", "ada"), 4.0);
+}
+
+// A purchase made while the day's copy is half made goes through at once: it waits for no more than the
+// copy's step, and the copy, started again after it, holds it. The step hook keeps the copy half made until
+// the purchase is in; a copy that held the database for its whole run would make the purchase fail.
+TEST_F(DatabaseBackup, APurchaseDuringTheCopyNeitherFailsNorWaitsForIt) {
+    insert_user("ada", 10.0);
+    execute_sql(R"sql(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
+                      INSERT INTO Items ("ID", "Name", "Stock", "Image")
+                      SELECT i, 'item ' || i, 5, randomblob(100000) FROM n)sql");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool copying = false;
+    bool bought = false;
+    set_backup_step_hook([&] {
+        std::unique_lock lock(mutex);
+        if (!copying) {
+            copying = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(20), [&] { return bought; });
+        }
+    });
+    std::atomic<bool> copy_made = false;
+    std::jthread copier([&copy_made] {
+        backup_database(noon(2026, 10, 1));
+        copy_made = true;
+    });
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return copying; }));
+    }
+    EXPECT_NO_THROW(in_transaction([] {
+        set_value_table("Items", "ID", Value{std::int64_t{1}}, "Stock", Value{std::int64_t{4}});
+        set_value_table("Users", "Username", Value{std::string("ada")}, "Balance", Value{8.5});
+        append_history({.user = "First Last (ada)",
+                        .mode = "User",
+                        .action = "Purchase",
+                        .description = "1 x \"item 1\" for $1.50 each",
+                        .total = 1.5,
+                        .balance_old = 10.0,
+                        .balance_new = 8.5,
+                        .stock_old = 5,
+                        .stock_new = 4,
+                        .profit = 0.5});
+    }));
+    const bool made_before_the_purchase = copy_made;
+    {
+        const std::scoped_lock lock(mutex);
+        bought = true;
+    }
+    changed.notify_all();
+    copier.join();
+    EXPECT_FALSE(made_before_the_purchase);
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-10-01.db", "ada"), 8.5);
+}
+
+// The copy before a trim or a large deletion runs on the window's thread: it checks the new copy, and the
+// older copies only by their headers. The day's backup, on its own thread, still checks each one.
+TEST_F(DatabaseBackup, TheCopyBeforeAChangeChecksOnlyItself) {
+    insert_users(200);
+    backup_database(noon(2026, 11, 2));
+    backup_database(noon(2026, 11, 3));
+    scribble_over_middle("Data/Backups/Database 2026-11-02.db");  // its header still whole
+    write_text_file("Data/Backups/Database 2026-11-01.db", "cut short");
+
+    backup_database_before_change(noon(2026, 11, 4));
+    EXPECT_EQ(folder_names("Data/Backups"),
+              (std::vector<std::string>{"Damaged", "Database 2026-11-02.db", "Database 2026-11-03.db",
+                                        "Database 2026-11-04 1200.db"}));
+    EXPECT_EQ(folder_names("Data/Backups/Damaged"), std::vector<std::string>{"Database 2026-11-01.db"});
+
+    backup_database(noon(2026, 11, 4));
+    EXPECT_EQ(folder_names("Data/Backups/Damaged"),
+              (std::vector<std::string>{"Database 2026-11-01.db", "Database 2026-11-02.db"}));
+
+    // The new copy itself is checked whole: a damaged database gives none.
+    scribble_over_middle("Data/Database.db");
+    EXPECT_THROW(backup_database_before_change(noon(2026, 11, 5)), std::runtime_error);
+    EXPECT_FALSE(fs::exists("Data/Backups/Database 2026-11-05 1200.db"));
+}
+
+// What the administrator is told comes from why the copy failed.
+TEST_F(DatabaseBackup, AFailedCopySaysWhy) {
+    const auto fault_of = [](const std::function<void()>& backup) {
+        try {
+            backup();
+        } catch (...) {
+            return std::optional(get_backup_fault(std::current_exception()));
+        }
+        return std::optional<BackupFault>();
+    };
+    insert_users(200);
+    write_text_file("Data/Backups", "a file where the folder belongs");
+    EXPECT_EQ(fault_of([] { backup_database(noon(2026, 12, 1)); }), BackupFault::folder_not_writable);
+    fs::remove("Data/Backups");
+
+    scribble_over_middle("Data/Database.db");
+    EXPECT_EQ(fault_of([] { backup_database(noon(2026, 12, 1)); }), BackupFault::database_damaged);
+    write_text_file("Data/Database.db", "not a database at all, but long enough to be read as a header.");
+    EXPECT_EQ(fault_of([] { backup_database(noon(2026, 12, 1)); }), BackupFault::database_damaged);
+
+    // A full disk: a Backups folder on a tiny file system, which only root can mount.
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting the small tmpfs that is filled needs root";
+    }
+    fs::remove("Data/Database.db");
+    init_storage();
+    execute_sql(
+        R"sql(INSERT INTO Items ("ID", "Name", "Image") VALUES (1, 'large', randomblob(2000000)))sql");
+    fs::create_directories("Data/Backups");
+    const fs::path backups = fs::absolute("Data/Backups");
+    if (::mount("tmpfs", backups.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "a tmpfs could not be mounted: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } const unmount{backups};
+    EXPECT_EQ(fault_of([] { backup_database(noon(2026, 12, 1)); }), BackupFault::disk_full);
+    EXPECT_TRUE(folder_names("Data/Backups").empty());  // no half copy left on the full disk
+}
+
+// A copy by hand is made every time, named with its minute, or its second when that minute has one.
+TEST_F(DatabaseBackup, ACopyByHandIsNewEachTime) {
+    insert_user("ada", 1.0);
+    const auto at = noon(2026, 5, 4) + std::chrono::minutes(7) + std::chrono::seconds(9);  // 12:07:09
+    backup_database(at);  // the day's copy, made this morning
+    execute_sql("UPDATE Users SET Balance = 2.0");
+    EXPECT_EQ(backup_database_now(at), fs::path("Data/Backups/Database 2026-05-04 1207.db"));
+    execute_sql("UPDATE Users SET Balance = 3.0");
+    EXPECT_EQ(backup_database_now(at), fs::path("Data/Backups/Database 2026-05-04 120709.db"));
+    EXPECT_EQ(backup_database_now(at), fs::path("Data/Backups/Database 2026-05-04 120710.db"));
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-05-04.db", "ada"), 1.0);
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-05-04 1207.db", "ada"), 2.0);
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/Database 2026-05-04 120709.db", "ada"), 3.0);
+
+    // A database that is garbage gives no copy.
+    write_text_file("Data/Database.db",
+                    "garbage where the database was, long enough for a header to be read");
+    EXPECT_THROW(backup_database_now(at), std::runtime_error);
+    EXPECT_EQ(folder_names("Data/Backups").size(), 4U);
+
+    // Kept as copies of their day: once the day is past the newest 14, one copy of its week stays.
+    fs::remove("Data/Database.db");
+    init_storage();
+    for (int day = 5; day <= 19; ++day) {
+        backup_database(noon(2026, 5, day));
+    }
+    const std::vector<std::string> names = folder_names("Data/Backups");
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.starts_with("Database 2026-05-04"); }),
+              1);
+}
+
+// A restore puts the copy back with an entry in its journal that says so, refuses a damaged copy before it
+// touches anything, and never sets two databases aside under one name.
+TEST_F(DatabaseBackup, ARestoreIsJournaledAndSetsEachDatabaseAsideApart) {
+    insert_user("ada", 6.0);
+    backup_database(noon(2026, 2, 10));
+    // A copy from before the journal gains one with the restore's entry.
+    execute_sql("DROP TABLE Journal");
+    backup_database(noon(2026, 2, 11));
+    init_journal();
+    append_journal({.who = journal_admin, .action = "Balance Set", .subject = "ada"});
+    execute_sql("UPDATE Users SET Balance = 1.0");
+
+    const auto at = noon(2026, 2, 12);
+    const std::string before_name = "Database before restore 2026-02-12 120000.db";
+    struct Restore {
+        std::string day;
+        std::string aside;
+    };
+    for (const Restore& restore :
+         {Restore{"2026-02-10", before_name},
+          Restore{"2026-02-11", "Database before restore 2026-02-12 120000 (2).db"}}) {
+        SCOPED_TRACE(restore.day);
+        EXPECT_EQ(restore_backup_copy(restore.day, at), fs::path("Data/Backups") / restore.aside);
+        const Rows journal = get_data_journal();
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(Row(journal.front().begin() + 3, journal.front().end()),
+                  (Row{journal_admin, "Database Restored", "Database " + restore.day + ".db", restore.aside,
+                       Value{}}));
+        EXPECT_EQ(std::get<double>(query_value("SELECT Balance FROM Users")), 6.0);
+    }
+    EXPECT_DOUBLE_EQ(balance_in("Data/Backups/" + before_name, "ada"), 1.0);
+    EXPECT_EQ(get_data_journal().size(), 1U);  // the second copy had no journal before its restore
+    EXPECT_NO_THROW(check_database_schema(true));
+
+    // A damaged copy is refused with nothing set aside and the database as it was.
+    scribble_over_middle("Data/Backups/Database 2026-02-10.db");
+    const std::vector<std::string> before = folder_names("Data/Backups");
+    const std::string database = read_text_file("Data/Database.db");
+    EXPECT_THROW(restore_backup_copy("2026-02-10", at), std::runtime_error);
+    EXPECT_EQ(folder_names("Data/Backups"), before);
+    EXPECT_EQ(read_text_file("Data/Database.db"), database);
+    EXPECT_FALSE(fs::exists("Data/Database.db.restoring"));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ try_installed() {  # where, menu entry
   must tuckbook --check
   must tuckbook --backup
   must tuckbook --list-backups
-  grep -q "Database $(date +%F).db" "$work/out.txt" || fail "$where: --list-backups lists no copy of today"
+  grep -q "/Database $(date +%F)[ .]" "$work/out.txt" || fail "$where: --list-backups lists no copy of today"
   must tuckbook --export-history "$work/history.csv"
   must tuckbook --restore "$(date +%F)"
 }

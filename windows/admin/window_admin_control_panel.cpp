@@ -4,6 +4,7 @@
 #include <string>
 
 #include "admin/admin_control_panel_keys.h"
+#include "data/backup_state.h"
 #include "data/data.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -30,6 +31,21 @@ const Destination destinations[] = {
     {"Items [5]", key::items, Qt::Key_5, "items"},
     {"Settings [6]", key::settings, Qt::Key_6, "settings"},
 };
+
+// What the administrator is told when the day's copy of the database could not be made.
+const char* backup_failure_text(BackupFault fault) {
+    switch (fault) {
+        case BackupFault::disk_full:
+            return "Today's backup failed because the disk is full.";
+        case BackupFault::folder_not_writable:
+            return "Today's backup failed because its folder cannot be written.";
+        case BackupFault::database_damaged:
+            return "Today's backup failed because the database is damaged.";
+        case BackupFault::other:
+            break;
+    }
+    return "Today's backup failed; the crash log tells why.";
+}
 
 // Every panel button is 12 characters wide with 5 pixels of space on every side.
 ui::Element panel_button(const char* label, const char* key) {
@@ -88,8 +104,14 @@ std::string window_admin_control_panel() {
                      return "test";
                  })
         // Trimmed here, on every opening, so the History window stays fast; the rows it drops are kept in a
-        // copy of the database made right before.
+        // copy of the database made right before. A day's copy that failed is told first, once per start.
         .after_shown([] {
+            if (const std::optional<BackupFault> fault = take_backup_failure()) {
+                window_popup_general({.title = "Backup Failed",
+                                      .icon = "warning",
+                                      .text = backup_failure_text(*fault),
+                                      .button_true = "Okay"});
+            }
             if (clean_history([] { backup_database_before_change(); })) {
                 window_popup_general({.title = "History Cleaned",
                                       .icon = "success",

@@ -66,11 +66,13 @@ void unlock_data_folder();
 // months before those. Only files that open as SQLite, pass quick_check and hold the store's tables are
 // counted; a damaged one is moved to Backups/Damaged/, and a name dated after today is left alone. A copy
 // that cannot be made or fails the check throws, and no backup is deleted; a stop asked for while the older
-// copies are checked deletes none either. Runs on any thread, on connections of its own.
+// copies are checked deletes none either. Runs on any thread, on connections of its own. The copy lets
+// writers in between its steps, so a purchase made meanwhile never waits for it.
 void backup_database(std::chrono::system_clock::time_point now = std::chrono::system_clock::now(),
                      const std::stop_token& stop = {});
 // A copy "Database YYYY-MM-DD HHMM.db" taken right before a large change (a History trim, a deletion of
-// many rows), unless one was taken within the last hour; kept as a copy of that day.
+// many rows), unless one was taken within the last hour; kept as a copy of that day. Only the new copy is
+// checked: the older ones are counted by their headers alone, as this runs on the window's thread.
 void backup_database_before_change(
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 

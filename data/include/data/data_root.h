@@ -21,4 +21,5 @@ std::string backups_folder_path();  // Backups
 
 // Gives back the folder lock (if this process holds it) and returns the Data folder to its first choice:
 // a process that runs one start after another, as a test program does, begins each from nothing.
+// A backup's failure and step hook are forgotten too.
 void reset_data_state();

@@ -35,7 +35,9 @@ struct DatabaseCheck {
 // start adds it): such tables are listed apart. Writes nothing.
 DatabaseCheck check_database_file();
 
-// Makes the day's verified copy as the daily backup does (or keeps today's sound one) and returns its path.
+// Makes a new verified copy now, "Backups/Database YYYY-MM-DD HHMM.db" (or HHMMSS when a copy of that minute
+// stands already), kept as a copy of its day, and returns its path. A damaged database is refused with
+// std::runtime_error.
 std::filesystem::path backup_database_now(std::chrono::system_clock::time_point now);
 
 struct BackupListing {
@@ -45,8 +47,11 @@ struct BackupListing {
 // Every copy in Backups (not the damaged ones moved aside), by name.
 std::vector<BackupListing> list_backup_copies();
 
-// Puts back the copy of a day ("YYYY-MM-DD": its day's copy, else its latest copy before a change): sets
-// Database.db aside as "Backups/Database before restore YYYY-MM-DD HHMMSS.db", checks the copy with its
-// integrity check, then renames a copy of it over Database.db. Returns the path set aside. The caller holds
-// the Data folder's lock. Throws std::runtime_error with a one-line reason when it cannot.
-std::filesystem::path restore_backup_copy(const std::string& day, std::chrono::system_clock::time_point now);
+// Puts back the copy of a day ("YYYY-MM-DD": its day's copy, else its latest copy with a time): checks the
+// copy with its integrity check (a damaged one is refused before anything is touched), sets Database.db
+// aside as "Backups/Database before restore YYYY-MM-DD HHMMSS.db" (with " (2)" and so on when that name is
+// taken), then renames a copy of it over Database.db whose journal has the entry "Database Restored" naming
+// the copy and the file set aside. Returns the path set aside, or none when there was no database. The
+// caller holds the Data folder's lock. Throws std::runtime_error with a one-line reason when it cannot.
+std::optional<std::filesystem::path> restore_backup_copy(const std::string& day,
+                                                         std::chrono::system_clock::time_point now);
