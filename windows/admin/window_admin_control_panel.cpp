@@ -4,6 +4,7 @@
 #include <string>
 
 #include "admin/admin_control_panel_keys.h"
+#include "books/change_after_backup.h"
 #include "data/backup_state.h"
 #include "data/data.h"
 #include "ui/event_loop.h"
@@ -112,7 +113,9 @@ std::string window_admin_control_panel() {
                                       .text = backup_failure_text(*fault),
                                       .button_true = "Okay"});
             }
-            if (clean_history([] { backup_database_before_change(); })) {
+            bool trimmed = false;
+            change_after_backup([&trimmed](const auto& backup) { trimmed = clean_history(backup); });
+            if (trimmed) {
                 window_popup_general({.title = "History Cleaned",
                                       .icon = "success",
                                       .text = "History exceeded 500 rows and was trimmed to 120.",

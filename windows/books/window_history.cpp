@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "books/change_after_backup.h"
 #include "books/history.h"
 #include "data/data.h"
 #include "ui/event_keys.h"
@@ -185,12 +186,16 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     for (const int row : selection) {
         identifiers.push_back(history_identifier(table, row));
     }
-    // A large deletion can be undone from the copy of the database made right before it.
-    if (identifiers.size() > rows_deleted_without_backup) {
-        backup_database_before_change();
+    // A large deletion can be undone from the copy of the database made right before it. The rows move to
+    // the archive, all in one transaction: a crash leaves the whole selection or none of it.
+    if (!change_after_backup([&identifiers](const auto& backup) {
+            if (identifiers.size() > rows_deleted_without_backup) {
+                backup();
+            }
+            delete_history_rows(identifiers);
+        })) {
+        return;
     }
-    // The rows move to the archive, all in one transaction: a crash leaves the whole selection or none of it.
-    delete_history_rows(identifiers);
     show_history_afresh(window, table, selection, "Selection Deleted",
                         "The selected rows have been deleted.");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -128,6 +129,19 @@ TEST_F(WindowAdminControlPanel, ATrimIsPrecededByACopyOfTheWholeLog) {
     const std::filesystem::path live = "Data/Database.db";
     std::filesystem::rename(live, "trimmed.db");
     std::filesystem::copy_file(copies.front(), live);
+    EXPECT_EQ(get_data_table("History").size(), 500u);
+}
+
+// Without its copy the trim waits for the next opening: nothing is moved, and the panel stays usable.
+TEST_F(WindowAdminControlPanel, ATrimWhoseCopyFailsTrimsNothing) {
+    add_history_rows(500);
+    std::ofstream("Data/Backups") << "not a folder";
+    EXPECT_EQ(
+        run_script(window_admin_control_panel,
+                   {expect_popup("Backup Failed",
+                                 "The backup before this change could not be made, so nothing was changed."),
+                    press(Qt::Key_Return), expect_title(panel_title), press(Qt::Key_1)}),
+        "history");
     EXPECT_EQ(get_data_table("History").size(), 500u);
 }
 

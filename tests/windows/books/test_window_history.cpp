@@ -311,6 +311,27 @@ TEST_F(WindowHistory, DeletingMoreThanFiftyRowsIsPrecededByACopy) {
     }
 }
 
+// A copy that cannot be made (here its folder is a file) leaves every row where it was; the window goes on.
+TEST_F(WindowHistory, ADeletionWhoseCopyFailsDeletesNothing) {
+    add_numbered_entries(51);
+    std::filesystem::remove_all("Data/Backups");
+    std::ofstream("Data/Backups") << "not a folder";
+    run_script(window_history,
+               {click_row(table, 0, Qt::NoModifier), click_row(table, 50, Qt::ShiftModifier),
+                press(Qt::Key_Delete), confirm_delete_asked, press(Qt::Key_Return),
+                expect_popup("Backup Failed",
+                             "The backup before this change could not be made, so nothing was changed."),
+                press(Qt::Key_Return),
+                expect_selected_rows(table,
+                                     [] {
+                                         std::vector<int> all(51);
+                                         std::iota(all.begin(), all.end(), 0);
+                                         return all;
+                                     }()),
+                press(Qt::Key_Escape)});
+    EXPECT_EQ(get_data_table("History").size(), 51u);
+}
+
 TEST_F(WindowHistory, ThirtyRowsAndTheButtonsFitTheWindow) {
     add_numbered_entries(40);
     run_script(window_history, {check("the layout fits",
