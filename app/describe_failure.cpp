@@ -7,12 +7,18 @@
 #include <system_error>
 
 #include "app/crash_log.h"
+#include "data/data_root.h"
 #include "data/database.h"
+#include "data/lost_books.h"
 #include "data/schema.h"
 #include "data/settings_file.h"
 #include "ui/window.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* damaged_words = "The database file is damaged.";
 
 struct Kind {
     std::string words;
@@ -37,11 +43,74 @@ bool is_disk_full(const std::exception& error) {
            message.find(sqlite3_errstr(SQLITE_FULL)) != std::string_view::npos;
 }
 
+// Where the cashier finds the files, whatever folder the program was started from.
+std::string absolute_text(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return (error ? path : absolute.lexically_normal()).string();
+}
+
+// The copy to put back and the command that does it, or that there is none.
+std::string restore_advice(const std::optional<RestorableCopy>& copy) {
+    if (!copy) {
+        return "There is no sound copy of the database in " + absolute_text(backups_folder_path()) +
+               " to put back.";
+    }
+    return "The newest sound copy is \"" + copy->path.filename().string() + "\" in " +
+           absolute_text(copy->path.parent_path()) + ". To put it back, run this in " +
+           absolute_text(fs::absolute(data_root()).parent_path()) + ", then start the program again:\n" +
+           "tuckbook --restore " + copy->day;
+}
+
+std::optional<RestorableCopy> newest_copy() {
+    try {
+        return get_newest_restorable_copy();
+    } catch (...) {
+        return std::nullopt;  // the failure's own message still goes out
+    }
+}
+
+// SQLite's message with the database named by its whole path, then the copy to put back.
+std::string damaged_details(const std::string& message) {
+    std::string details = message;
+    const std::string relative = database_path() + ": ";
+    if (details.starts_with(relative)) {
+        details = absolute_text(database_path()) + ": " + details.substr(relative.size());
+    }
+    return details + "\n\n" + restore_advice(newest_copy());
+}
+
+Kind lost_books_kind(const LostBooksError& error) {
+    const std::string database = absolute_text(database_path());
+    std::string words;
+    std::string missing;
+    switch (error.lost()) {
+        case LostPart::database:
+            words = "The database is missing.";
+            missing = database + " does not exist";
+            break;
+        case LostPart::empty_database:
+            words = "The database is missing: its file is empty.";
+            missing = database + " is empty";
+            break;
+        case LostPart::tables: {
+            const std::string tables = join_table_names(error.tables());
+            const bool one = error.tables().size() == 1;
+            words = (one ? "The table " : "The tables ") + tables + (one ? " is" : " are") +
+                    " missing from the database.";
+            missing = database + " has no " + (one ? "table " : "tables ") + tables;
+            break;
+        }
+    }
+    return {words, missing + ", yet this Data folder kept books before: " + error.sign() +
+                       ". No empty books were made in their place.\n\n" + restore_advice(error.copy())};
+}
+
 std::string database_words(const DatabaseError& error) {
     switch (error.code() & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-            return "The database file is damaged.";
+            return damaged_words;
         case SQLITE_READONLY:
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
@@ -51,15 +120,34 @@ std::string database_words(const DatabaseError& error) {
     }
 }
 
+// A failure the program has no words for may still come from a damaged database (a check of its copy that
+// fails, a read deep in a window): the file itself is asked.
+Kind unknown_kind(const std::string& details) {
+    std::optional<std::string> damage;
+    try {
+        damage = get_database_damage();
+    } catch (...) {
+    }
+    if (damage) {
+        return {damaged_words,
+                damaged_details(details + "\n\n" + absolute_text(database_path()) + ": " + *damage)};
+    }
+    return {"The program met a failure it could not get past.", details};
+}
+
 Kind kind_of(const std::exception& error) {
     if (is_disk_full(error)) {
         return {"The disk is full.", "Free some space on the disk, then start the program again."};
+    }
+    if (const auto* lost = dynamic_cast<const LostBooksError*>(&error)) {
+        return lost_books_kind(*lost);
     }
     if (dynamic_cast<const SchemaError*>(&error) != nullptr) {
         return {"The database's tables are not the ones this program keeps.", error.what()};
     }
     if (const auto* database = dynamic_cast<const DatabaseError*>(&error)) {
-        return {database_words(*database), error.what()};
+        const std::string words = database_words(*database);
+        return {words, words == damaged_words ? damaged_details(error.what()) : error.what()};
     }
     if (dynamic_cast<const SettingsError*>(&error) != nullptr) {
         return {"The settings file is damaged or could not be read or written.", error.what()};
@@ -70,7 +158,7 @@ Kind kind_of(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
         return {"The computer ran out of memory.", error.what()};
     }
-    return {"The program met a failure it could not get past.", error.what()};
+    return unknown_kind(error.what());
 }
 
 Kind kind_of(const std::exception_ptr& failure) {
@@ -79,7 +167,7 @@ Kind kind_of(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return kind_of(error);
     } catch (...) {
-        return {"The program met a failure it could not get past.", "(no message)"};
+        return unknown_kind("(no message)");
     }
 }
 

@@ -211,8 +211,7 @@ void program() {
             {.title = "Already Running", .text = already_running_text, .button_true = "Okay"});
         return;
     }
-    init_storage();
-    check_storage();  // a damaged file ends the start here, naming what differs
+    start_storage();  // lost books or a damaged file end the start here, naming what is wrong
     BackupBesideFirstWindow backup;
 
     if (is_setup_wizard_due()) {

@@ -181,10 +181,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const BenchFolder folder;
     // A computer that has been set up: start-up goes straight to the Welcome window.
-    init_directory();
-    init_settings();
-    set_value_setting("Launch Program Setup Wizard", false);
     init_storage();
+    set_value_setting("Launch Program Setup Wizard", false);
     fill_database();
     append_users("Ann", "Lee", "ann", "plain");
 

@@ -18,10 +18,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "bench_folder.h"
@@ -78,6 +80,8 @@ void BM_StartupToWelcome(benchmark::State& state) {
         floor_seconds += label_dialog_seconds();
     }
     ui::set_wait_hook(nullptr);
+    // The started processes that follow must find the Data folder free, as a real start does.
+    unlock_data_folder();
     state.counters["floor_ms"] = floor_seconds / static_cast<double>(state.iterations()) * 1e3;
     state.counters["ratio"] = program_seconds / floor_seconds;
 }
@@ -139,9 +143,16 @@ BENCHMARK(BM_BannerDecodedFromPng)->Unit(benchmark::kMillisecond);
 
 extern "C" char** environ;
 
+struct ChildTimes {
+    double processor_seconds = 0;
+    double wall_seconds = 0;
+};
+
 // Starts one of the start-up programs built beside this benchmark, waits for it to end, and returns the
-// processor time it used: on a busy machine a steadier figure than the time it took.
-double run_child(const char* program) {
+// processor time it used (on a busy machine a steadier figure than the time it took) and the time it took
+// (which alone counts waiting on the disk).
+ChildTimes run_child(const char* program) {
+    const Clock::time_point started = Clock::now();
     char* arguments[] = {const_cast<char*>(program), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0) {
@@ -150,19 +161,26 @@ double run_child(const char* program) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    const double wall_seconds = std::chrono::duration<double>(Clock::now() - started).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(std::string("the start-up program failed: ") + program);
     }
     const auto seconds = [](const timeval& time) {
         return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), wall_seconds};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void time_child(benchmark::State& state, const char* program) {
     double processor_seconds = 0;
     for (auto _ : state) {
-        processor_seconds += run_child(program);
+        processor_seconds += run_child(program).processor_seconds;
     }
     state.counters["processor_ms"] =
         benchmark::Counter(processor_seconds * 1000, benchmark::Counter::kAvgIterations);
@@ -171,20 +189,29 @@ void time_child(benchmark::State& state, const char* program) {
 // Whole processes, from exec to the first window shown: the program against two floors that are separate
 // minimal programs, linking only Qt Widgets (and the font's bytes), so that the cost of the program's own
 // libraries is counted and not hidden in the floor. The program runs beside the label floor, each once per
-// iteration, and prints its ratio to it.
+// iteration, and prints its ratio to it: of the processor time, and of the medians of the time taken.
 void BM_ProcessStartupToWelcome(benchmark::State& state) {
     double program_seconds = 0;
     double floor_seconds = 0;
+    std::vector<double> program_walls;
+    std::vector<double> floor_walls;
     for (auto _ : state) {
-        program_seconds += run_child(TUCKBOOK_STARTUP_PROGRAM);
+        const ChildTimes program = run_child(TUCKBOOK_STARTUP_PROGRAM);
         state.PauseTiming();
-        floor_seconds += run_child(TUCKBOOK_STARTUP_FLOOR_LABEL);
+        const ChildTimes floor = run_child(TUCKBOOK_STARTUP_FLOOR_LABEL);
         state.ResumeTiming();
+        program_seconds += program.processor_seconds;
+        floor_seconds += floor.processor_seconds;
+        program_walls.push_back(program.wall_seconds);
+        floor_walls.push_back(floor.wall_seconds);
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["processor_ms"] = program_seconds / iterations * 1e3;
     state.counters["floor_processor_ms"] = floor_seconds / iterations * 1e3;
     state.counters["ratio"] = program_seconds / floor_seconds;
+    state.counters["median_ms"] = median(program_walls) * 1e3;
+    state.counters["floor_median_ms"] = median(floor_walls) * 1e3;
+    state.counters["median_ratio"] = median(program_walls) / median(floor_walls);
 }
 BENCHMARK(BM_ProcessStartupToWelcome)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -205,9 +232,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     QApplication application(argc, argv);
     const BenchFolder folder;
-    // A computer that has been set up: start-up goes straight to the Welcome window.
-    init_directory();
-    init_settings();
+    // A computer that has been set up, with its books: start-up goes straight to the Welcome window.
+    init_storage();
     set_value_setting("Launch Program Setup Wizard", false);
     // The Welcome window draws in the program's fonts, as it does after a real start-up.
     load_font(assets::roboto_regular);

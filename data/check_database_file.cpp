@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -17,9 +16,19 @@ DatabaseCheck check_database_file() {
             check.faults.push_back("integrity check: " + verdict);
         }
     }
+    // Each table that every copy holds and this one lacks is a fault of its own; a later one is made at the
+    // next start.
+    for (const TableSchema* table : get_missing_tables(connection)) {
+        if (table->in_every_copy) {
+            check.faults.push_back(database_path() + ": the table \"" + std::string(table->name) +
+                                   "\" is missing");
+        } else {
+            check.not_yet_made.emplace_back(table->name);
+        }
+    }
     try {
         check_settings_file();
-        check_database_schema(true);
+        check_database_schema(connection, true);
     } catch (const std::exception& failure) {
         check.faults.emplace_back(failure.what());
     }
@@ -39,13 +48,6 @@ DatabaseCheck check_database_file() {
         Statement count = connection.prepare("SELECT count(*) FROM " + quoted);
         count.step();
         check.row_counts.emplace_back(name, value_whole_number(count.column(0)));
-    }
-    for (const TableSchema& table : database_tables) {
-        const bool counted = std::any_of(check.row_counts.begin(), check.row_counts.end(),
-                                         [&](const auto& count) { return count.first == table.name; });
-        if (!counted && !table.in_every_copy) {
-            check.not_yet_made.emplace_back(table.name);
-        }
     }
     return check;
 }

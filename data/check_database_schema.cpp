@@ -1,6 +1,8 @@
 // A database whose tables differ from the program's would start and then refuse every log-in as bad
 // input; the difference is found at start instead and named.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,13 +142,47 @@ std::optional<std::string> first_difference(const TableFacts& expected, const Ta
     return std::nullopt;
 }
 
+// The statement as SQLite stores it for a table made from the definition.
+std::string stored_statement(const TableSchema& table) {
+    constexpr std::string_view made = "CREATE TABLE IF NOT EXISTS ";
+    std::string_view definition = table.definition;
+    if (definition.starts_with(made)) {
+        definition.remove_prefix(made.size());
+    }
+    return "CREATE TABLE " + std::string(definition);
+}
+
 struct Closer {
     void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
 };
 
 }  // namespace
 
-void check_database_schema(bool later_tables_may_be_missing) {
+void check_database_schema() {
+    Connection connection;
+    check_database_schema(connection);
+}
+
+void check_database_schema(Connection& connection, bool missing_tables_skipped) {
+    // A table this program made holds its statement word for word (SQLite keeps it without IF NOT EXISTS)
+    // and is the program's own; only the others are compared in full. A start on sound books pays one read.
+    std::map<std::string, std::string, std::less<>> stored;
+    Statement statements = connection.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+    while (statements.step()) {
+        const Value sql = statements.column(1);
+        stored.emplace(value_text(statements.column(0)),
+                       std::holds_alternative<std::string>(sql) ? std::get<std::string>(sql) : std::string());
+    }
+    std::vector<const TableSchema*> compared;
+    for (const TableSchema& table : database_tables) {
+        const auto found = stored.find(table.name);
+        if (found == stored.end() ? !missing_tables_skipped : found->second != stored_statement(table)) {
+            compared.push_back(&table);
+        }
+    }
+    if (compared.empty()) {
+        return;
+    }
     // The tables as this program makes them, in a database of its own in memory.
     sqlite3* opened = nullptr;
     const int code =
@@ -155,16 +191,12 @@ void check_database_schema(bool later_tables_may_be_missing) {
     if (code != SQLITE_OK) {
         throw_database_error(opened, code);
     }
-    Connection connection;
-    for (const TableSchema& table : database_tables) {
-        Statement(model.get(), table.definition).step();
-        const TableFacts expected = read_table_facts(model.get(), table.name);
-        const TableFacts found = read_table_facts(connection.handle(), table.name);
-        if (!found.definition && later_tables_may_be_missing && !table.in_every_copy) {
-            continue;
-        }
+    for (const TableSchema* table : compared) {
+        Statement(model.get(), table->definition).step();
+        const TableFacts expected = read_table_facts(model.get(), table->name);
+        const TableFacts found = read_table_facts(connection.handle(), table->name);
         if (const std::optional<std::string> difference = first_difference(expected, found)) {
-            throw SchemaError(database_path() + ": the table \"" + std::string(table.name) +
+            throw SchemaError(database_path() + ": the table \"" + std::string(table->name) +
                               "\" differs from the one the program keeps: " + *difference);
         }
     }

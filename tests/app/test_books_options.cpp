@@ -155,6 +155,42 @@ TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {
     EXPECT_NE(damaged.error.find("Items"), std::string::npos) << damaged.error;
 }
 
+// Each table that every copy holds and the database lacks is a fault of its own line, and so is a database
+// missing from its Data folder; --check makes nothing in their place.
+TEST(BooksOptions, CheckFaultsEveryMissingTableAndAMissingDatabase) {
+    const std::string missing = "tuckbook: Data/Database.db: the table ";
+    const struct {
+        const char* name;
+        const char* sql;  // or none: the file emptied
+        bool removed;
+        std::string errors;
+    } cases[] = {
+        {"two tables dropped", "DROP TABLE Users; DROP TABLE History", false,
+         missing + "\"Users\" is missing\n" + missing + "\"History\" is missing\n"},
+        {"0-byte file", nullptr, false,
+         missing + "\"Users\" is missing\n" + missing + "\"Items\" is missing\n" + missing +
+             "\"Notifications\" is missing\n" + missing + "\"History\" is missing\n"},
+        {"file removed", nullptr, true, "tuckbook: Data/Database.db does not exist\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all("Data");
+        make_books();
+        if (test.removed) {
+            fs::remove(database_path());
+        } else if (test.sql == nullptr) {
+            fs::resize_file(database_path(), 0);
+        } else {
+            execute(test.sql);
+        }
+        const Outcome result = run({"--check"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, test.errors);
+        EXPECT_EQ(result.out.find("The database is sound."), std::string::npos) << result.out;
+        EXPECT_EQ(fs::exists(database_path()), !test.removed);
+    }
+}
+
 // Every path printed is whole: the installed launcher runs these in the data folder, not where the user
 // stands.
 TEST(BooksOptions, BackupListAndRestore) {

@@ -1,6 +1,6 @@
 // Damage found at start and a failure shown: the real program started on broken files ends with status 1,
 // the crash log and standard error naming what is wrong, and the plain message window when a display is
-// there.
+// there. Books that were kept and are lost are not begun anew: the window names the copy to put back.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/crash_log.h"
 #include "data/data.h"
+#include "data/data_root.h"
 #include "data/database.h"
 #include "program_process.h"
 #include "ui/window.h"
@@ -182,10 +187,12 @@ TEST(FailureShown, AFullDiskSaysTheDiskIsFull) {
         fs::path path;
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } const unmount{disk};
+    // A first start (the wizard is still due), so without its database the start must write one, which the
+    // full disk refuses; the day's backup would fail too, but only beside the first window.
+    std::string first_start = healthy_settings;
+    first_start.replace(first_start.find("Wizard: false"), 13, "Wizard: true");
     prepare(disk / "working",
-            {.name = "full", .settings = healthy_settings, .sql = "", .first_line = "", .plain_words = ""});
-    // Without its database the start must write one, which the full disk refuses; the day's backup would
-    // fail too, but only beside the first window.
+            {.name = "full", .settings = first_start, .sql = "", .first_line = "", .plain_words = ""});
     fs::remove(disk / "working" / "Data" / "Database.db");
     const int filler = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(filler, 0);
@@ -205,4 +212,152 @@ TEST(FailureShown, AFullDiskSaysTheDiskIsFull) {
         program_process::file_text("full/message.txt"),
         HasSubstr("Tuckbook has stopped. The disk is full.\n\nFree some space on the disk, then start "
                   "the program again.\n\nThe crash log is "));
+}
+
+namespace {
+
+// Every file of the working folder's Data with its bytes, but the lock that every start takes.
+std::map<std::string, std::string> books_files(const fs::path& data) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        if (entry.path().filename() != "Tuckbook.lock") {
+            files[entry.path().string()] =
+                entry.is_regular_file() ? program_process::file_text(entry.path()) : "/";
+        }
+    }
+    return files;
+}
+
+void keep_copy(const std::string& day) {
+    fs::create_directories(backups_folder_path());
+    fs::copy_file(database_path(), backups_folder_path() + "/Database " + day + ".db");
+}
+
+std::string restore_text(const std::string& working, const std::string& day) {
+    return "The newest sound copy is \"Database " + day + ".db\" in " + working +
+           "/Data/Backups. To put it back, run this in " + working +
+           ", then start the program again:\ntuckbook --restore " + day;
+}
+
+}  // namespace
+
+// A database or a table that every copy holds, gone where the books were kept: the start is refused, makes
+// and writes nothing, and says what is missing, what shows the books existed and how to put them back.
+TEST(FailureShown, LostBooksEndTheStartNamingTheCopyToPutBack) {
+    struct Lost {
+        std::string name;
+        std::string settings;
+        std::function<void()> damage;  // run in the working folder
+        std::string words;
+        std::string missing;  // after the database's path
+        std::string advice;   // "copy": the copy kept; "none": there is none
+    };
+    std::string first_start = healthy_settings;
+    first_start.replace(first_start.find("Wizard: false"), 13, "Wizard: true");
+    const std::vector<Lost> cases{
+        {"missing database", healthy_settings,
+         [] {
+             keep_copy("2026-12-30");
+             fs::remove(database_path());
+         },
+         "The database is missing.",
+         " does not exist, yet this Data folder kept books before: the setup wizard "
+         "was completed.",
+         "copy"},
+        {"empty database", healthy_settings, [] { fs::resize_file(database_path(), 0); },
+         "The database is missing: its file is empty.",
+         " is empty, yet this Data folder kept books before: the setup wizard was completed.", "none"},
+        {"missing users", first_start,
+         [] {
+             Connection().execute(
+                 "INSERT INTO Journal (\"Date\", \"Time\", \"Who\", \"Action\", \"Subject\") VALUES "
+                 "('2026-12-30', '09:00:00', 'Admin', 'Item Created', 'New Item 1 (ID 1)'); DROP TABLE "
+                 "Users");
+         },
+         "The table \"Users\" is missing from the database.",
+         " has no table \"Users\", yet this Data folder kept books before: its journal holds entries.",
+         "none"},
+    };
+    for (const Lost& lost : cases) {
+        SCOPED_TRACE(lost.name);
+        const fs::path working = fs::path(lost.name) / "working";
+        prepare(
+            working,
+            {.name = lost.name, .settings = lost.settings, .sql = "", .first_line = "", .plain_words = ""});
+        const fs::path here = fs::current_path();
+        fs::current_path(working);
+        lost.damage();
+        fs::current_path(here);
+        const auto before = books_files(working / "Data");
+
+        const Ending ending = run(lost.name, true);
+        ASSERT_TRUE(ending.status) << "still running after 60 s";
+        EXPECT_TRUE(WIFEXITED(*ending.status) && WEXITSTATUS(*ending.status) == 1) << *ending.status;
+        EXPECT_EQ(books_files(working / "Data"), before) << "the refused start made or wrote something";
+        EXPECT_THAT(ending.errors, HasSubstr("LostBooksError: Data/Database.db"));
+        const std::string folder = fs::canonical(working).string();
+        const std::string advice = lost.advice == "copy" ? restore_text(folder, "2026-12-30")
+                                                         : "There is no sound copy of the database in " +
+                                                               folder + "/Data/Backups to put back.";
+        EXPECT_EQ(program_process::file_text(fs::path(lost.name) / "message.txt"),
+                  ui::main_title("Program Stopped") + "\nTuckbook has stopped. " + lost.words + "\n\n" +
+                      folder + "/Data/Database.db" + lost.missing +
+                      " No empty books were made in their place.\n\n" + advice + "\n\nThe crash log is " +
+                      ending.crash_log_path + ".\nClose\n");
+    }
+}
+
+// A damaged database, whether SQLite refuses the file or a failure the program has no words for leaves
+// behind a file whose integrity check fails, is named by its path with the copy that puts it back; a
+// failure beside sound books keeps its plain words.
+TEST(FailureShown, ADamagedDatabaseNamesItsFileAndTheCopyToPutBack) {
+    const std::string folder = fs::current_path().string();
+    const std::string database = folder + "/Data/Database.db";
+    const std::string log = "/crash/Crash Log 20261231 0900.txt";
+    const auto described = [&](const std::exception_ptr& failure) {
+        return describe_failure(failure, fs::path(log)).text;
+    };
+    const auto failure_of = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (...) {
+            return std::current_exception();
+        }
+        ADD_FAILURE() << "no failure";
+        return std::exception_ptr();
+    };
+    const std::exception_ptr unknown =
+        std::make_exception_ptr(std::runtime_error("The copy could not be made"));
+
+    init_storage();
+    Connection().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO Users "
+        "(\"First Name\", \"Last Name\", \"Username\", \"Password\") SELECT printf('%040d', i), "
+        "printf('%040d', i), 'user' || i, 'plain' FROM n");
+    keep_copy("2026-12-30");
+    EXPECT_EQ(described(unknown),
+              "Tuckbook has stopped. The program met a failure it could not get past.\n\n"
+              "The copy could not be made\n\nThe crash log is " +
+                  log + ".");
+
+    // The last page, one of the users', overwritten: the start itself still finds every table.
+    const std::uintmax_t size = fs::file_size(database_path());
+    {
+        std::fstream file(database_path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(size - 4096));
+        file << std::string(4096, '\xff');
+    }
+    const std::string damaged = described(unknown);
+    EXPECT_THAT(damaged,
+                testing::StartsWith("Tuckbook has stopped. The database file is damaged.\n\nThe copy "
+                                    "could not be made\n\n" +
+                                    database + ": "));
+    EXPECT_THAT(damaged, testing::EndsWith("\n\n" + restore_text(folder, "2026-12-30") +
+                                           "\n\nThe crash log is " + log + "."));
+
+    std::ofstream(database_path(), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+    EXPECT_EQ(described(failure_of([] { start_storage(); })),
+              "Tuckbook has stopped. The database file is damaged.\n\n" + database +
+                  ": file is not a database\n\n" + restore_text(folder, "2026-12-30") +
+                  "\n\nThe crash log is " + log + ".");
 }

@@ -27,12 +27,10 @@ const Script exit_from_welcome = {
 
 // A set-up computer with Ann, who is asked before logging out; 6 seconds for her, 12 for the admin.
 void prepare(double user_minutes = 0.1, double admin_minutes = 0.2) {
-    init_directory();
-    init_settings();
+    init_storage();
     set_value_setting("Launch Program Setup Wizard", false);
     set_value_setting("Idle Log Out Minutes", user_minutes);
     set_value_setting("Idle Admin Minutes", admin_minutes);
-    init_storage();
     append_users("Ann", "Lee", "ann", "secret");
 }
 

@@ -47,10 +47,9 @@ std::string admin_password_setting() {
     return std::get<std::string>(get_value_setting("Admin Password"));
 }
 
-// A computer that has been set up before: the wizard is done.
+// A computer that has been set up before: its books are there and the wizard is done.
 void prepare_set_up_computer() {
-    init_directory();
-    init_settings();
+    init_storage();
     set_value_setting("Launch Program Setup Wizard", false);
 }
 

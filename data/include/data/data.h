@@ -48,11 +48,18 @@ void init_history();
 void init_attempts();
 void init_refunds();
 void init_journal();
-void init_storage();  // all of the above, in that order: what a start creates when it is missing
+// What a start creates when it is missing: the folder, the tables (all in one transaction), the settings.
+// The database is made only on a true first start: where the file or a table every copy holds is missing
+// but anything shows the books were kept before, it throws LostBooksError (data/lost_books.h) having made
+// and written nothing.
+void init_storage();
 // Checks what init_storage found against what the program reads: every table of the schema and every
 // known setting, so that damage is reported at start and not at the first log-in. Throws naming the
 // table or the key and the first difference.
 void check_storage();
+// init_storage and then check_storage, as the program starts: the database is opened once for the tables'
+// checks and their creation, and books that are whole are only read, never written or synced.
+void start_storage();
 // Takes the Data folder for this process, for the rest of its life, so that two copies never write over
 // each other's changes; false when another process holds it. Needs the folder (init_directory).
 bool lock_data_folder();

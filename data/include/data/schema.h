@@ -6,6 +6,9 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
+
+#include "data/database.h"
 
 struct TableSchema {
     std::string_view name;
@@ -156,8 +159,17 @@ const TableSchema& find_table_schema(std::string_view table);
 // The column name itself once checked, or std::invalid_argument when the table has no such column.
 std::string_view check_column_name(const TableSchema& table, std::string_view column);
 
-// Runs the table's CREATE TABLE IF NOT EXISTS on its own connection (which creates the file).
+// Makes the table on its own connection (which creates the file) when the database lacks it; writes
+// nothing when it is there.
 void create_table(std::string_view table);
+
+// The tables of the list above that the database lacks, in the list's order, from one read of its schema.
+std::vector<const TableSchema*> get_missing_tables(Connection& connection);
+
+// Makes the tables in one transaction. A database that holds no table yet first gets auto_vacuum =
+// INCREMENTAL, which only a new database can take: it can then give the pages of trimmed rows back (PRAGMA
+// incremental_vacuum).
+void create_tables(Connection& connection, const std::vector<const TableSchema*>& tables);
 
 // A database whose tables are not the ones above; the message names the table and the first difference.
 class SchemaError : public std::runtime_error {
@@ -168,6 +180,6 @@ class SchemaError : public std::runtime_error {
 // Compares every table above with the one stored in Data/Database.db: its columns (names, order, types,
 // defaults, NOT NULL and key) and then each column's whole definition with its constraints, as written in
 // the stored CREATE statement. Throws SchemaError at the first difference; other tables are left alone.
-// With `later_tables_may_be_missing`, a missing table that older databases lack (in_every_copy false) is no
-// difference, since the next start makes it.
-void check_database_schema(bool later_tables_may_be_missing = false);
+// A missing table is a difference unless `missing_tables_skipped` (the caller reports those itself).
+void check_database_schema();
+void check_database_schema(Connection& connection, bool missing_tables_skipped = false);

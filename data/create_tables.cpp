@@ -1,0 +1,24 @@
+#include <string>
+
+#include "data/schema.h"
+
+void create_tables(Connection& connection, const std::vector<const TableSchema*>& tables) {
+    if (tables.empty()) {
+        return;
+    }
+    bool brand_new = false;
+    {
+        Statement any = connection.prepare("SELECT NOT EXISTS (SELECT 1 FROM sqlite_master)");
+        any.step();
+        brand_new = any.column(0) == Value{std::int64_t{1}};
+    }
+    if (brand_new) {
+        // Takes effect only before the first table; a database that holds tables keeps its mode.
+        connection.execute("PRAGMA auto_vacuum = INCREMENTAL");
+    }
+    Transaction transaction(connection);
+    for (const TableSchema* table : tables) {
+        connection.execute(std::string(table->definition).c_str());
+    }
+    transaction.commit();
+}
