@@ -333,7 +333,7 @@ TEST_F(DatabaseBackup, ACopyByHandIsNewEachTime) {
 
     // Kept as copies of their day: once the day is past the newest 14, one copy of its week stays.
     fs::remove("Data/Database.db");
-    init_storage();
+    fs::copy_file("Data/Backups/Database 2026-05-04.db", "Data/Database.db");
     for (int day = 5; day <= 19; ++day) {
         backup_database(noon(2026, 5, day));
     }
@@ -375,7 +375,8 @@ TEST_F(DatabaseBackup, ARestoreIsJournaledAndSetsEachDatabaseAsideApart) {
     }
     EXPECT_DOUBLE_EQ(balance_in("Data/Backups/" + before_name, "ada"), 1.0);
     EXPECT_EQ(get_data_journal().size(), 1U);  // the second copy had no journal before its restore
-    EXPECT_NO_THROW(check_database_schema(true));
+    Connection connection;
+    EXPECT_NO_THROW(check_database_schema(connection, true));
 
     // A damaged copy is refused with nothing set aside and the database as it was.
     scribble_over_middle("Data/Backups/Database 2026-02-10.db");
