@@ -40,6 +40,7 @@ QMargins frame_margins(const QWidget* shown) {
 
 // The window manager frames a new window before it shows it; until then the toolkit takes the place asked
 // for as the inner area's, so a window placed at once would sit a title bar lower or higher by chance.
+// Keys and clicks wait meanwhile: the window's keys are bound only in its first pass, which comes next.
 void wait_until_shown(QWidget* shown) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         return;
@@ -47,7 +48,8 @@ void wait_until_shown(QWidget* shown) {
     const QDeadlineTimer deadline(1000);
     while (shown->windowHandle() != nullptr && !shown->windowHandle()->isExposed() &&
            !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents,
+                                        20);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QToolTip>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ std::optional<std::string> tooltip_at(QWidget* widget, const QPoint& point) {
     QToolTip::hideText();
     // A tooltip fades out a little after it is hidden; the next one is judged on a clear display.
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QTest::mouseMove(widget, point);  // the pointer comes to rest there
     QHelpEvent rest(QEvent::ToolTip, point, widget->mapToGlobal(point));
     QApplication::sendEvent(widget, &rest);
     if (!QToolTip::isVisible()) {
@@ -53,25 +56,41 @@ TEST(CutTexts, ACellOrDisplayCutAtItsWidthShowsItsWholeTextInATooltip) {
         {"1234567890123456", 16, false},  // exactly as wide as the field
         {"12345678901234567", 16, true},
     };
-    for (const Case& item : cases) {
-        ui::Window window(
-            "Cut", std::nullopt,
-            {{ui::table({.key = key_table,
-                         .headings = {"Name"},
-                         .column_widths = {item.width},
-                         .visible_rows = 2,
-                         .font_points = 8})},
-             {ui::display({.key = key_display, .width_characters = item.width, .text = item.text})}});
-        window.set_table_rows(key_table, {{item.text}});
-        window.read();
-        auto* view = qobject_cast<QTableView*>(window.widget(key_table));
-        const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
-        const std::optional<std::string> expected =
-            item.cut ? std::optional<std::string>(item.text) : std::nullopt;
-        EXPECT_EQ(tooltip_at(view->viewport(), cell), expected) << "the cell of " << item.text;
-        QWidget* display = window.widget(key_display);
-        EXPECT_EQ(tooltip_at(display, display->rect().center()), expected) << "the display of " << item.text;
+    // Plain, and scaled down through a frame as on a small display, where the pointer rests on the frame.
+    for (const char* factor : {"1", "0.5"}) {
+        setenv("TUCKBOOK_WINDOW_SCALE", factor, 1);
+        for (const Case& item : cases) {
+            ui::Window window(
+                "Cut", std::nullopt,
+                {{ui::table({.key = key_table,
+                             .headings = {"Name"},
+                             .column_widths = {item.width},
+                             .visible_rows = 2,
+                             .font_points = 8})},
+                 {ui::display({.key = key_display, .width_characters = item.width, .text = item.text})}});
+            window.set_table_rows(key_table, {{item.text}});
+            window.read();
+            // Where the pointer rests: on the element, or on the frame where it shows the element.
+            const auto rest_on = [&window](QWidget* element, const QPoint& point) {
+                auto* frame = qobject_cast<QGraphicsView*>(window.top_level());
+                if (frame == nullptr) {
+                    return tooltip_at(element, point);
+                }
+                const QPoint design = element->mapTo(window.dialog(), point);
+                return tooltip_at(frame->viewport(), frame->mapFromScene(QPointF(design)));
+            };
+            auto* view = qobject_cast<QTableView*>(window.widget(key_table));
+            const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
+            const std::optional<std::string> expected =
+                item.cut ? std::optional<std::string>(item.text) : std::nullopt;
+            EXPECT_EQ(rest_on(view->viewport(), cell), expected)
+                << "the cell of " << item.text << " at " << factor;
+            QWidget* display = window.widget(key_display);
+            EXPECT_EQ(rest_on(display, display->rect().center()), expected)
+                << "the display of " << item.text << " at " << factor;
+        }
     }
+    unsetenv("TUCKBOOK_WINDOW_SCALE");
     QToolTip::hideText();
 }
 
