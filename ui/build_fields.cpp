@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
@@ -38,25 +40,14 @@ namespace {
 
 const QString masked_style = QStringLiteral("QLineEdit { lineedit-password-character: 9679; }");
 
-// Shows an info marker's tooltip the moment the pointer rests on it.
+// Shows an info marker's tooltip the moment the pointer rests on it, in the font of the label beside it.
 class InstantTooltip : public QObject {
   public:
     InstantTooltip(QObject* parent, const QFont& font) : QObject(parent), font_(font) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Enter || event->type() == QEvent::ToolTip) {
             auto* widget = static_cast<QWidget*>(watched);
-            // The toolkit shows every tooltip in one font of its own, small; this one is read beside a label,
-            // as large as that label is drawn (a tooltip is a window of its own, which no frame scales down).
-            QFont font = font_;
-            if (const double factor = window_shrink_factor(); factor < 1) {
-                if (font.pixelSize() > 0) {
-                    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
-                } else {
-                    font.setPointSizeF(font.pointSizeF() * factor);
-                }
-            }
-            QToolTip::setFont(font);
-            QToolTip::showText(QCursor::pos(), widget->toolTip(), widget);
+            show_tooltip(widget->toolTip(), font_, widget, QCursor::pos());
             return event->type() == QEvent::ToolTip;
         }
         return false;
@@ -65,6 +56,50 @@ class InstantTooltip : public QObject {
   private:
     QFont font_;
 };
+
+// A display too narrow for its text (a long item name, a refund's description) shows the whole text in a
+// tooltip; one whose text fits shows none. Whether it fits is judged when the pointer rests on it, so it
+// follows every change of the text.
+class CutTextTooltip : public QObject {
+  public:
+    explicit CutTextTooltip(QLineEdit* line) : QObject(line), line_(line) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) {
+            return false;
+        }
+        if (is_text_cut(*line_)) {
+            show_tooltip(line_->text(), line_->font(), line_, static_cast<QHelpEvent*>(event)->globalPos());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+
+  private:
+    QLineEdit* line_;
+};
+
+}  // namespace
+
+// What QLineEdit::paintEvent gives its text: the style's contents rectangle less the text margins and the
+// line edit's own 2 pixels on either side; a text wider than that is scrolled, so part of it is hidden.
+bool is_text_cut(const QLineEdit& line) {
+    QStyleOptionFrame panel;
+    panel.initFrom(&line);
+    panel.rect = line.rect();
+    panel.lineWidth =
+        line.hasFrame() ? line.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &line) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents = line.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, &line)
+                               .marginsRemoved(line.textMargins());
+    constexpr int line_edit_margin = 2;
+    const double room = contents.width() - 2 * line_edit_margin;
+    return std::ceil(QFontMetricsF(line.font()).horizontalAdvance(line.text())) + 1 > room;
+}
+
+namespace {
 
 // A read-only drop-down opens its list when its (centred, read-only) text is clicked. It opens when the
 // button comes up: a list opened on the press would take that release as a click outside it and close.
@@ -128,6 +163,7 @@ QWidget* WindowAccess::build_line(Window& window, Window::Impl& impl, const Elem
         // A click leaves the focus where it was (the window's main input), so the next keys a
         // scanner or a typist sends are not typed into the display, unless the display is to take them.
         line->setFocusPolicy(element.click_focus ? Qt::StrongFocus : Qt::TabFocus);
+        line->installEventFilter(new CutTextTooltip(line));
     }
     line->setStyleSheet(style);
     if (element.events && !element.key.empty()) {

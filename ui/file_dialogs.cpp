@@ -32,6 +32,12 @@ std::string answered_or_failed(const std::string& title, const std::string& star
     return path;
 }
 
+// A file dialog belongs to the window that opened it: shown transient for it, above it.
+QWidget* opening_window() {
+    const ui::Window* window = ui::top_window();
+    return window != nullptr ? window->top_level() : nullptr;
+}
+
 std::string run_dialog(QFileDialog& dialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
@@ -73,7 +79,7 @@ std::string ui::get_open_file_path(const std::string& title, const std::string& 
     if (ui::wait_hook() != nullptr) {
         return answered_or_failed(title, start_folder, file_types);
     }
-    QFileDialog dialog(nullptr, to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
+    QFileDialog dialog(opening_window(), to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     return run_dialog(dialog);
@@ -84,7 +90,7 @@ std::string ui::get_save_file_path(const std::string& title, const std::string& 
     if (ui::wait_hook() != nullptr) {
         return answered_or_failed(title, start_folder, file_types);
     }
-    QFileDialog dialog(nullptr, to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
+    QFileDialog dialog(opening_window(), to_qstring(title), to_qstring(start_folder), to_qstring(file_types));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(to_qstring(default_extension));

@@ -1,5 +1,6 @@
 // A window's life: built, shown by its first read, read in its two-phase loop, closed.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,34 @@ namespace ui {
 namespace {
 
 WaitHook current_wait_hook = nullptr;
+
+// The frame the window manager put around the last window it showed: a window's own frame is known only
+// once it is on the display, and the next window is framed alike, so it is placed by this one until then.
+QMargins last_frame_margins;
+
+QMargins frame_margins(const QWidget* shown) {
+    if (const QWindow* handle = shown->windowHandle(); handle != nullptr && handle->isExposed()) {
+        if (const QMargins margins = handle->frameMargins(); !margins.isNull()) {
+            last_frame_margins = margins;
+        }
+    }
+    return last_frame_margins;
+}
+
+// The window manager frames a new window before it shows it; until then the toolkit takes the place asked
+// for as the inner area's, so a window placed at once would sit a title bar lower or higher by chance.
+// Keys and clicks wait meanwhile: the window's keys are bound only in its first pass, which comes next.
+void wait_until_shown(QWidget* shown) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return;
+    }
+    const QDeadlineTimer deadline(1000);
+    while (shown->windowHandle() != nullptr && !shown->windowHandle()->isExposed() &&
+           !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents,
+                                        20);
+    }
+}
 
 }  // namespace
 
@@ -120,6 +150,7 @@ void WindowAccess::fit_display_width(Window& window) {
             continue;  // a short text is not squeezed into a column
         }
         text->setWordWrap(true);
+        text->setText(keep_money_whole(text->text()));
         text->setFixedWidth(width);
         text->setFixedHeight(text->heightForWidth(width));
         dialog->layout()->invalidate();
@@ -155,6 +186,10 @@ Window::Window(const std::string& title, std::optional<Size> size, const Layout&
         impl_->frame = new ScaledFrame(impl_->dialog, factor, *this);
         impl_->frame->setWindowTitle(dialog->windowTitle());
         impl_->frame->setWindowIcon(dialog->windowIcon());
+    }
+    keep_popups_in_front();
+    if (!open_windows().empty()) {
+        impl_->owner = open_windows().back()->top_level();
     }
     open_windows().push_back(this);
 }
@@ -195,12 +230,21 @@ Event Window::read_without_waiting() {
 Event Window::read() {
     if (!shown_) {
         shown_ = true;
-        impl_->dialog->show();
+        QWidget* shown = top_level();
         if (impl_->frame != nullptr) {
+            impl_->dialog->show();  // inside the frame's scene
             impl_->frame->fit(impl_->dialog->size());
-            impl_->frame->show();
         }
-        raise_and_activate(top_level());
+        // Placed and tied to the window it belongs to before it is mapped, so that it appears where the
+        // first pass centres it and the window manager keeps it with its owner from the start.
+        move_window_center(*this);
+        if (impl_->owner != nullptr && impl_->owner->windowHandle() != nullptr) {
+            shown->winId();
+            shown->windowHandle()->setTransientParent(impl_->owner->windowHandle());
+        }
+        shown->show();
+        raise_and_activate(shown);
+        wait_until_shown(shown);
         QCoreApplication::processEvents();
         return no_event;  // the first read never hands out an event: the first pass comes first
     }
@@ -268,14 +312,21 @@ Size Window::size() const {
     return {size.width(), size.height()};
 }
 
+// The frame's top-left corner goes there, as near as keeps the whole frame on the display: a frame larger
+// than the display keeps its title bar on it, from the top-left corner.
 void Window::move_to(int x, int y) {
-    if (impl_->frame != nullptr) {
-        const double factor = impl_->frame->factor();
-        impl_->frame->move(static_cast<int>(std::lround(x * factor)),
-                           static_cast<int>(std::lround(y * factor)));
-        return;
-    }
-    impl_->dialog->move(x, y);
+    QWidget* shown = top_level();
+    const double factor = impl_->frame != nullptr ? impl_->frame->factor() : 1;
+    const Size design = size();
+    const QMargins margins = frame_margins(shown);
+    const int width = static_cast<int>(std::ceil(design.width * factor)) + margins.left() + margins.right();
+    const int height = static_cast<int>(std::ceil(design.height * factor)) + margins.top() + margins.bottom();
+    const DisplayDimensions display = get_display_dimensions();
+    const int right = static_cast<int>(std::floor(display.width * factor)) - width;
+    const int bottom = static_cast<int>(std::floor(display.height * factor)) - height;
+    const int left = std::clamp(static_cast<int>(std::lround(x * factor)), 0, std::max(0, right));
+    const int top = std::clamp(static_cast<int>(std::lround(y * factor)), 0, std::max(0, bottom));
+    shown->move(left, top);  // a window's position is its frame's
 }
 
 QWidget* Window::top_level() const {

@@ -31,7 +31,7 @@ std::string Window::text_of(const std::string& key) const {
         return to_string(line->text());
     }
     if (auto* label = qobject_cast<QLabel*>(element)) {
-        return to_string(label->text());
+        return to_string(without_word_joiners(label->text()));
     }
     if (auto* choice = qobject_cast<QComboBox*>(element)) {
         return to_string(choice->currentText());
@@ -56,9 +56,11 @@ void Window::set_text(const std::string& key, const std::string& content) {
             }
         }
     } else if (auto* label = qobject_cast<QLabel*>(element)) {
-        label->setText(text);
         if (label->wordWrap()) {
+            label->setText(keep_money_whole(text));
             label->setFixedHeight(label->heightForWidth(label->width()));
+        } else {
+            label->setText(text);
         }
     } else if (auto* choice = qobject_cast<QComboBox*>(element)) {
         const int index = choice->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -185,7 +187,7 @@ void Window::clear_highlight(const std::string& key) {
 std::vector<std::string> Window::all_texts() const {
     std::vector<std::string> result;
     for (const QLabel* label : impl_->texts) {
-        result.push_back(to_string(label->text()));
+        result.push_back(to_string(without_word_joiners(label->text())));
     }
     return result;
 }

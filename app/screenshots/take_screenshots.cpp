@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFont>
@@ -168,6 +169,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // A text cursor that blinks would be in some pictures and not in others, by the time of the grab.
     QApplication::setCursorFlashTime(0);
+    // Nor may the pointer rest on a button where a window opens, which would draw it highlighted: it waits
+    // in the display's bottom-right corner, beside every window.
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        QCursor::setPos(screen, screen->geometry().bottomRight());
+    }
     try {
         load_font(assets::roboto_regular);
         load_font(assets::roboto_bold);

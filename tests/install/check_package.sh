@@ -29,6 +29,8 @@ depends=$(dpkg-deb -f "$package" Depends)
 for dependency in libqt6widgets6 libsqlite3-0 libyaml-cpp0.7 libsodium23 libsdl2-mixer-2.0-0 fonts-dejavu-core; do
   grep -q "\b$dependency\b" <<< "$depends" || fail "the package does not depend on $dependency: $depends"
 done
+recommends=$(dpkg-deb -f "$package" Recommends)
+grep -q "\bfonts-noto-cjk\b" <<< "$recommends" || fail "the package does not recommend a CJK font: $recommends"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -235,6 +235,7 @@ class Window {
 
     std::string title() const;
     Size size() const;
+    // The frame's top-left corner, in the window's own pixels; the whole frame stays on the display.
     void move_to(int x, int y);
 
     // Elements by key.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QVBoxLayout>
 #include <map>
@@ -19,6 +20,7 @@
 
 #include "ui/window.h"
 
+class QLineEdit;
 class QTableView;
 
 namespace ui {
@@ -71,6 +73,9 @@ class ScaledFrame;
 struct Window::Impl {
     WindowDialog* dialog = nullptr;
     ScaledFrame* frame = nullptr;  // none at a factor of 1 or more
+    // The window on the display beneath this one when it was built: this one belongs to it and is shown
+    // tied to it (transient for it), so the window manager keeps it above and minimises them together.
+    QPointer<QWidget> owner;
 
     std::map<std::string, QWidget*> widgets;
     std::map<std::string, std::string> backgrounds;
@@ -108,6 +113,15 @@ struct WindowAccess {
 std::vector<Window*>& open_windows();  // oldest first; the last takes input
 void install_key_filter();
 void raise_and_activate(QWidget* window);
+// Once per application: a window the window manager gives the focus to while a popup above it waits
+// (minimised, or lost behind it) brings that popup back in front.
+void keep_popups_in_front();
+// A tooltip in the font of the text it belongs to, scaled down with the windows on a small display.
+void show_tooltip(const QString& text, const QFont& font, QWidget* widget, const QPoint& at);
+bool is_text_cut(const QLineEdit& line);  // part of its text is out of sight
+// The text of a label that wraps, with its money values kept whole on one line; and the text as it reads.
+QString keep_money_whole(const QString& text);
+QString without_word_joiners(QString text);
 double window_shrink_factor();  // below 1 on a display smaller than the design, else 1
 void wait_for_input(bool until_idle_time_up);
 QColor qt_colour(const std::string& name);
