@@ -14,4 +14,5 @@ void init_storage() {
     init_attempts();
     init_refunds();
     init_journal();
+    init_purchases();
 }
