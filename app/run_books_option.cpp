@@ -50,11 +50,18 @@ const char* place_text(LedgerPlace place) {
     return "Current";
 }
 
-std::string rows_written(std::size_t count, const std::string& file) {
-    return std::to_string(count) + (count == 1 ? " row" : " rows") + " written to " + file + "\n";
+// The file, or standard output for "-": then the CSV is all that is written there.
+void write_export(const std::string& file, const std::string& contents, std::size_t rows, std::ostream& out) {
+    if (file == "-") {
+        out << contents;
+        return;
+    }
+    write_file_replacing(file, contents);
+    out << rows << (rows == 1 ? " row" : " rows") << " written to " << file << "\n";
 }
 
-// The History window's texts of each row, newest first, with where the row stands last.
+// The History window's texts of each row, newest first, with its ID first (the refunds and the journal
+// name rows by it) and where the row stands last.
 void export_history(const std::string& file, std::ostream& out) {
     require_database();
     LedgerRows ledger = get_history_ledger();
@@ -64,7 +71,6 @@ void export_history(const std::string& file, std::ostream& out) {
     for (std::size_t index = 0; index < shown.size(); ++index) {
         std::vector<std::string>& texts = rows.emplace_back();
         Row& row = shown[index];
-        row.pop_back();
         for (Value& value : row) {
             if (const auto* number = std::get_if<std::int64_t>(&value)) {
                 texts.push_back(std::to_string(*number));
@@ -74,13 +80,29 @@ void export_history(const std::string& file, std::ostream& out) {
                 texts.push_back(get_marker_empty());
             }
         }
+        std::rotate(texts.rbegin(), texts.rbegin() + 1, texts.rend());  // the ID to the front
         texts.emplace_back(place_text(ledger.places[ledger.places.size() - 1 - index]));
     }
-    write_file_replacing(file, format_history_csv(rows, "Status"));
-    out << rows_written(rows.size(), file);
+    write_export(file, format_history_csv(rows, "ID", "Status"), rows.size(), out);
 }
 
-// The journal, newest first, in the History export's form; what people typed is guarded the same way.
+// Money and whole numbers are the program's own text, however they begin ("-$28.25", "-3"): a
+// spreadsheet reads them as the numbers they are. Anything else in a value may have been typed.
+bool is_program_number(const std::string& text) {
+    const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos) {
+        return true;
+    }
+    try {
+        return convert_money(convert_money(text)) == text;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+// The journal, newest first, in the History export's form with its ID first. The names, subjects and the
+// values people typed are guarded as History's typed cells are; the date, time and action are the
+// program's own, and so are the money and numbers among the values.
 void export_journal(const std::string& file, std::ostream& out) {
     require_database();
     const Rows journal = get_data_journal();
@@ -88,15 +110,24 @@ void export_journal(const std::string& file, std::ostream& out) {
     rows.reserve(journal.size());
     for (const Row& entry : journal) {
         std::vector<std::string>& texts = rows.emplace_back();
-        for (std::size_t column = 1; column < entry.size(); ++column) {  // the ID only orders them
-            const auto* text = std::get_if<std::string>(&entry[column]);
-            texts.push_back(text != nullptr ? *text : get_marker_empty());
+        for (const Value& value : entry) {
+            if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                texts.push_back(std::to_string(*number));
+            } else {
+                const auto* text = std::get_if<std::string>(&value);
+                texts.push_back(text != nullptr ? *text : get_marker_empty());
+            }
         }
     }
-    const std::vector<std::string> headings{"Date",    "Time",      "Who",      "Action",
-                                            "Subject", "Old Value", "New Value"};
-    write_file_replacing(file, format_table_csv(headings, rows, {2, 4, 5, 6}));
-    out << rows_written(rows.size(), file);
+    const std::vector<std::string> headings{"ID",     "Date",    "Time",      "Who",
+                                            "Action", "Subject", "Old Value", "New Value"};
+    constexpr std::size_t who = 3;
+    constexpr std::size_t subject = 5;
+    const auto typed = [&](std::size_t row, std::size_t column) {
+        return column == who || column == subject ||
+               (column > subject && !is_program_number(rows[row][column]));
+    };
+    write_export(file, format_table_csv(headings, rows, typed), rows.size(), out);
 }
 
 bool check(std::ostream& out, std::ostream& error) {
@@ -191,5 +222,10 @@ int run_books_option(std::string_view option, const std::string& value, std::ost
         return 1;
     }
     out.flush();
-    return sound && out ? 0 : 1;
+    if (!out) {
+        // A full disk or a closed pipe behind standard output: the export or report is not whole.
+        error << "tuckbook: standard output could not be written\n";
+        return 1;
+    }
+    return sound ? 0 : 1;
 }

@@ -53,19 +53,21 @@ void fill_database() {
         });
 }
 
-// One purchase of the bought item by the buyer, as the Store writes its History row.
+// One purchase of the bought item by the buyer, as the Store writes its History row and its parties.
 void buy() {
     in_transaction([] {
-        append_history({.user = "First Last (" + buyer + ")",
-                        .mode = "User",
-                        .action = "Purchase",
-                        .description = "1 x \"Item " + std::to_string(bought_item) + "\" for $1.25 each",
-                        .total = 1.25,
-                        .balance_old = 0.0,
-                        .balance_new = -1.25,
-                        .stock_old = 1'000'000,
-                        .stock_new = 999'999,
-                        .profit = 0.25});
+        const std::int64_t purchase =
+            append_history({.user = "First Last (" + buyer + ")",
+                            .mode = "User",
+                            .action = "Purchase",
+                            .description = "1 x \"Item " + std::to_string(bought_item) + "\" for $1.25 each",
+                            .total = 1.25,
+                            .balance_old = 0.0,
+                            .balance_new = -1.25,
+                            .stock_old = 1'000'000,
+                            .stock_new = 999'999,
+                            .profit = 0.25});
+        append_purchases(purchase, {.username = buyer, .item_identifier = bought_item});
     });
 }
 

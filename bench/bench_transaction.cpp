@@ -1,7 +1,7 @@
-// A purchase's three writes (stock, balance, History row) as the Store makes them, in one transaction,
-// side by side with its floor: the same three as raw SQLite statements (an UPDATE, an UPDATE and an INSERT)
-// in one transaction on a bare connection, opened and closed as the program's own is, on the same database
-// of 10,000 items.
+// A purchase's four writes (stock, balance, History row, whose purchase of which item) as the Store makes
+// them, in one transaction, side by side with its floor: the same four as raw SQLite statements (an UPDATE,
+// an UPDATE and two INSERTs) in one transaction on a bare connection, opened and closed as the program's
+// own is, on the same database of 10,000 items.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,7 +37,8 @@ Row store_item(std::int64_t id, std::int64_t stock) {
     return {Value{id}, Value{std::string("Item")}, Value{1.25}, Value{stock}, Value{}, Value{0.1}};
 }
 
-// The floor: a bare connection, BEGIN, UPDATE the stock, UPDATE the balance, INSERT the History row, COMMIT.
+// The floor: a bare connection, BEGIN, UPDATE the stock, UPDATE the balance, INSERT the History row and
+// the purchase's parties, COMMIT.
 void raw_purchase(std::int64_t item, std::int64_t stock, double balance) {
     sqlite3* database = nullptr;
     sqlite3_open_v2("Data/Database.db", &database, SQLITE_OPEN_READWRITE, nullptr);
@@ -56,6 +57,10 @@ void raw_purchase(std::int64_t item, std::int64_t stock, double balance) {
                              CAST(?4 AS INTEGER), 0.1))sql",
         {balance, round_to_cents(balance - 1.25), static_cast<double>(stock),
          static_cast<double>(stock - 1)});
+    bench::step_bound(database,
+                      R"sql(INSERT INTO Purchases ("Purchase ID", "Username", "Item ID")
+                     VALUES (last_insert_rowid(), 'ann', CAST(?1 AS INTEGER)))sql",
+                      {static_cast<double>(item)});
     if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::abort();
     }

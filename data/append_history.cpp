@@ -22,7 +22,7 @@ std::string format_local_time(const std::tm& moment, const char* format) {
 
 }  // namespace
 
-void append_history(const HistoryEntry& entry) {
+std::int64_t append_history(const HistoryEntry& entry) {
     // Date and time come from one clock reading, so a row written at midnight cannot mix two days.
     const std::time_t now = std::time(nullptr);
     std::tm moment{};
@@ -46,4 +46,5 @@ void append_history(const HistoryEntry& entry) {
     statement.bind(11, optional_value(entry.stock_new));
     statement.bind(12, optional_value(entry.profit));
     statement.step();
+    return sqlite3_last_insert_rowid(connection.handle());
 }

@@ -42,18 +42,67 @@ std::optional<std::string> read_history_username(const std::string& user) {
 
 namespace {
 
+// The item's name in a journal subject, "Cola (ID 3)".
+std::string subject_item_name(const std::string& subject) {
+    const std::size_t open = subject.rfind(" (ID ");
+    return open == std::string::npos ? subject : subject.substr(0, open);
+}
+
+}  // namespace
+
+NameStanding judge_item_name(const std::string& name, bool named_now,
+                             const std::vector<JournalEntry>& since) {
+    bool touched = false;
+    bool only_deleted = true;
+    for (const JournalEntry& entry : since) {
+        const bool concerns = entry.action == "Name Set"
+                                  ? entry.value_old == name || entry.value_new == name
+                                  : (entry.action == "Item Created" || entry.action == "Item Deleted") &&
+                                        subject_item_name(entry.subject) == name;
+        if (concerns) {
+            touched = true;
+            only_deleted = only_deleted && entry.action == "Item Deleted";
+        }
+    }
+    if (named_now) {
+        return touched ? NameStanding::unclear : NameStanding::same;
+    }
+    // Renamed away, it still exists under another name, which the purchase does not tell.
+    return only_deleted ? NameStanding::gone : NameStanding::unclear;
+}
+
+NameStanding judge_username(const std::string& username, bool registered_now,
+                            const std::vector<JournalEntry>& since) {
+    if (!registered_now) {
+        return NameStanding::gone;
+    }
+    for (const JournalEntry& entry : since) {
+        if ((entry.action == "User Registered" || entry.action == "User Deleted") &&
+            read_history_username(entry.subject) == username) {
+            return NameStanding::unclear;
+        }
+    }
+    return NameStanding::same;
+}
+
+namespace {
+
 RefundRefusal refuse(const std::string& title, const std::string& text) {
     return {.title = title, .text = text};
 }
 
-std::string refund_question(const RefundPlan& plan, const PurchaseLine& line) {
+std::string refund_question(const RefundPlan& plan, const PurchaseLine& line,
+                            const std::optional<std::string>& item_name_now) {
     std::string text = "Refund " + std::to_string(line.quantity) + " x \"" + line.name + "\" for " +
                        line.each + " each to " + (plan.user ? *plan.user : std::string("the guest")) + "? ";
     text += plan.balance_old
                 ? "Balance " + convert_money(*plan.balance_old) + " → " + convert_money(*plan.balance_new)
                 : "The " + convert_money(plan.refunded) + " is handed back in cash";
     if (plan.stock_old) {
-        text += ", stock " + std::to_string(*plan.stock_old) + " → " + std::to_string(*plan.stock_new) + ".";
+        // An item renamed since the purchase is named as it is now, so that its stock can be found.
+        text += item_name_now && *item_name_now != line.name ? ", stock of \"" + *item_name_now + "\" "
+                                                             : std::string(", stock ");
+        text += std::to_string(*plan.stock_old) + " → " + std::to_string(*plan.stock_new) + ".";
     } else {
         text += ". The item no longer exists, so no stock is put back.";
     }
@@ -79,13 +128,17 @@ RefundDecision decide_refund(const RefundFacts& facts) {
     RefundPlan plan;
     plan.purchase_identifier = facts.purchase_identifier;
     plan.user = facts.user;
-    plan.item_name = line->name;
     if (facts.user) {
-        plan.username = read_history_username(*facts.user);
-        if (!plan.username || !facts.user_balance) {
+        if (facts.user_unclear) {
+            return refuse("User Unclear",
+                          "The user of this purchase can no longer be told apart, so the money cannot be "
+                          "refunded.");
+        }
+        if (!facts.username || !facts.user_balance) {
             return refuse("User Deleted",
                           "The user of this purchase no longer exists, so the money cannot be refunded.");
         }
+        plan.username = facts.username;
         plan.balance_old = *facts.user_balance;
         plan.balance_new = round_to_cents(*facts.user_balance + facts.total);
         // A balance written into the database by hand can be so large that the refund would take it past
@@ -94,7 +147,13 @@ RefundDecision decide_refund(const RefundFacts& facts) {
             return refuse("Refund Too Large", "The refund is too large to be added to the user's balance.");
         }
     }
-    if (facts.item_stock) {
+    if (facts.item_unclear) {
+        return refuse("Item Unclear",
+                      "The item of this purchase can no longer be told apart, so the purchase cannot be "
+                      "refunded.");
+    }
+    if (facts.item_identifier && facts.item_stock) {
+        plan.item_identifier = facts.item_identifier;
         plan.stock_old = *facts.item_stock;
         plan.stock_new = *facts.item_stock + line->quantity;
     }
@@ -103,7 +162,7 @@ RefundDecision decide_refund(const RefundFacts& facts) {
     plan.profit = round_to_cents(-facts.profit);
     plan.description =
         "Refund of purchase " + std::to_string(facts.purchase_identifier) + ": " + facts.description;
-    plan.question = refund_question(plan, *line);
+    plan.question = refund_question(plan, *line, facts.item_name);
     return plan;
 }
 

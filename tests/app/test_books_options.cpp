@@ -1,6 +1,7 @@
 // The books' options of the real executable, without a display: the whole History exported, the database
 // checked, backed up, listed and put back, each refusal one line on standard error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -75,34 +76,102 @@ void make_books() {
          1, '2026-01-05', '08:00:00'))sql");
 }
 
+// Each row's ID first, so that "Refund of purchase 3" or the journal's "rows 1, 3" find their rows.
 const std::string exported_books =
-    "Date,Time,User,Mode,Action,Description,Total,Old Balance,New Balance,Old Stock,New "
+    "ID,Date,Time,User,Mode,Action,Description,Total,Old Balance,New Balance,Old Stock,New "
     "Stock,Profit,Status\r\n"
-    "2026-01-04,12:00:00,-,Admin,Event,'=SUM(A1),-,-,-,-,-,-,Current\r\n"
-    "2026-01-03,11:00:00,'@bob,User,Payment,Cash,$5.00,-$1.00,$4.00,-,-,-,Deleted\r\n"
-    "2026-01-02,10:00:00,Alice Archer (alice),User,Purchase,\"1 x \"\"Cola\"\", "
+    "4,2026-01-04,12:00:00,-,Admin,Event,'=SUM(A1),-,-,-,-,-,-,Current\r\n"
+    "3,2026-01-03,11:00:00,'@bob,User,Payment,Cash,$5.00,-$1.00,$4.00,-,-,-,Deleted\r\n"
+    "2,2026-01-02,10:00:00,Alice Archer (alice),User,Purchase,\"1 x \"\"Cola\"\", "
     "cold\",$1.50,$0.00,-$1.50,20,19,"
     "$0.50,Current\r\n"
-    "2026-01-01,09:00:00,-,Guest,Purchase,\"1 x \"\"Gum\"\"\",$0.50,-,-,5,4,$0.10,Archived\r\n";
+    "1,2026-01-01,09:00:00,-,Guest,Purchase,\"1 x \"\"Gum\"\"\",$0.50,-,-,5,4,$0.10,Archived\r\n";
+
+mode_t file_mode(const char* path) {
+    struct stat status {};
+    return ::lstat(path, &status) == 0 ? status.st_mode & 07777 : 0;
+}
 
 TEST(BooksOptions, ExportTheWholeHistoryInTheWindowsFormat) {
     make_books();
+    const mode_t mask = ::umask(022);
     const Outcome result = run({"--export-history", "books.csv"});
+    ::umask(mask);
     EXPECT_EQ(result.status, 0) << result.error;
     EXPECT_EQ(result.out, "4 rows written to books.csv\n");
     EXPECT_EQ(program_process::file_text("books.csv"), exported_books);
+    EXPECT_EQ(file_mode("books.csv"), 0600u) << "the books are their owner's alone";
 
     // Without the archive, every row is current; a file that cannot be written is refused in one line.
     execute(R"sql(DROP TABLE "History Archive")sql");
+    ASSERT_EQ(::chmod("books.csv", 0644), 0);
     EXPECT_EQ(run({"--export-history", "books.csv"}).status, 0);
     EXPECT_EQ(program_process::file_text("books.csv").find("Archived"), std::string::npos);
+    EXPECT_EQ(file_mode("books.csv"), 0600u) << "a file replaced is made private too";
     const Outcome unwritable = run({"--export-history", "no folder/books.csv"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_TRUE(one_error_line(unwritable)) << unwritable.error;
 }
 
-// The journal in the same form: newest first, the ID left out, an absent value as the empty marker, what
-// people typed guarded and quoted as History's typed cells are. Reading goes on while the program runs.
+// "-" is standard output, where the CSV is then all that is written; "--" ends the options, "=" gives a
+// value.
+TEST(BooksOptions, ExportToStandardOutputAndTheUsualFormsOfTheLine) {
+    make_books();
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--export-history", "-"}, {"--export-history=-"}, {"--export-history", "-", "--"}}) {
+        SCOPED_TRACE(arguments.size());
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.error;
+        EXPECT_EQ(result.out, exported_books);
+        EXPECT_TRUE(result.error.empty()) << result.error;
+    }
+    EXPECT_FALSE(fs::exists("-"));
+
+    // A file named like an option, given after "=" or as the value itself.
+    EXPECT_EQ(run({"--export-history=--books.csv"}).status, 0);
+    EXPECT_EQ(run({"--export-history", "-books.csv"}).status, 0);
+    EXPECT_EQ(program_process::file_text("--books.csv"), exported_books);
+    EXPECT_EQ(program_process::file_text("-books.csv"), exported_books);
+    const Outcome operand = run({"--export-history", "a.csv", "--", "b.csv"});
+    EXPECT_EQ(operand.status, 2);
+    EXPECT_FALSE(fs::exists("a.csv"));
+}
+
+// An export never puts a new file in the place of a symbolic link or a read-only file, and an empty name
+// is no file at all: each refused in one line, with nothing written.
+TEST(BooksOptions, AnExportRefusesWhatItMustNotReplace) {
+    make_books();
+    std::ofstream("kept.csv") << "kept";
+    fs::create_symlink("kept.csv", "link.csv");
+    std::ofstream("locked.csv") << "locked";
+    fs::permissions("locked.csv", fs::perms::owner_read);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    for (const Case& test : std::vector<Case>{
+             {{"--export-history", "link.csv"}, 1},
+             {{"--export-journal", "link.csv"}, 1},
+             {{"--export-history", "locked.csv"}, 1},
+             {{"--export-journal", "locked.csv"}, 1},
+             {{"--export-history", ""}, 2},
+             {{"--export-journal="}, 2},
+         }) {
+        SCOPED_TRACE(test.arguments.back());
+        const Outcome result = run(test.arguments);
+        EXPECT_EQ(result.status, test.status);
+        EXPECT_TRUE(one_error_line(result)) << result.error;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    EXPECT_TRUE(fs::is_symlink("link.csv"));
+    EXPECT_EQ(program_process::file_text("kept.csv"), "kept");
+    EXPECT_EQ(program_process::file_text("locked.csv"), "locked");
+}
+
+// The journal in the same form: newest first, its ID first, an absent value as the empty marker. What
+// people typed (names, subjects, values typed) is guarded and quoted as History's typed cells are; the
+// money and numbers the program wrote are not, whatever sign they begin with. Reading goes on while the
+// program runs.
 TEST(BooksOptions, ExportTheJournalInTheSameForm) {
     make_books();
     execute(
@@ -110,24 +179,31 @@ TEST(BooksOptions, ExportTheJournalInTheSameForm) {
         VALUES (1, '2026-01-01', '09:00:00', 'Admin', 'Item Created', 'New Item 1 (ID 1)', NULL, NULL),
                (2, '2026-01-02', '10:00:00', 'Admin', 'Name Set', 'New Item 1 (ID 1)', 'New Item 1',
                 '=HYPERLINK("x")'),
-               (3, '2026-01-03', '11:00:00', '@ann', 'Balance Set', 'Ann, Lee (@ann)', '-$1.00', '$0.00'))sql");
+               (3, '2026-01-03', '11:00:00', '@ann', 'Balance Set', 'Ann, Lee (@ann)', '-$28.25', '$0.00'),
+               (4, '2026-01-04', '12:00:00', 'Admin', 'Stock Set', '-Gum (ID 2)', '-3', '+5'),
+               (5, '2026-01-05', '13:00:00', 'Admin', 'Barcode Set', '@Gum (ID 2)', '-$1.5', '-1+2'))sql");
     ASSERT_TRUE(lock_data_folder());
     const Outcome result = run({"--export-journal", "journal.csv"});
     unlock_data_folder();
     EXPECT_EQ(result.status, 0) << result.error;
-    EXPECT_EQ(result.out, "3 rows written to journal.csv\n");
-    EXPECT_EQ(program_process::file_text("journal.csv"),
-              "Date,Time,Who,Action,Subject,Old Value,New Value\r\n"
-              "2026-01-03,11:00:00,'@ann,Balance Set,\"Ann, Lee (@ann)\",'-$1.00,$0.00\r\n"
-              "2026-01-02,10:00:00,Admin,Name Set,New Item 1 (ID 1),New Item 1,\"'=HYPERLINK(\"\"x\"\")\"\r\n"
-              "2026-01-01,09:00:00,Admin,Item Created,New Item 1 (ID 1),-,-\r\n");
+    EXPECT_EQ(result.out, "5 rows written to journal.csv\n");
+    EXPECT_EQ(
+        program_process::file_text("journal.csv"),
+        "ID,Date,Time,Who,Action,Subject,Old Value,New Value\r\n"
+        "5,2026-01-05,13:00:00,Admin,Barcode Set,'@Gum (ID 2),'-$1.5,'-1+2\r\n"
+        "4,2026-01-04,12:00:00,Admin,Stock Set,'-Gum (ID 2),-3,'+5\r\n"
+        "3,2026-01-03,11:00:00,'@ann,Balance Set,\"Ann, Lee (@ann)\",-$28.25,$0.00\r\n"
+        "2,2026-01-02,10:00:00,Admin,Name Set,New Item 1 (ID 1),New Item 1,\"'=HYPERLINK(\"\"x\"\")\"\r\n"
+        "1,2026-01-01,09:00:00,Admin,Item Created,New Item 1 (ID 1),-,-\r\n");
+    EXPECT_EQ(file_mode("journal.csv"), 0600u);
+    EXPECT_EQ(run({"--export-journal", "-"}).out, program_process::file_text("journal.csv"));
 
     // A database from before the journal has none to give: the headings alone, and the database gains none.
     execute("DROP TABLE Journal");
     const Outcome older = run({"--export-journal", "journal.csv"});
     EXPECT_EQ(older.status, 0) << older.error;
     EXPECT_EQ(program_process::file_text("journal.csv"),
-              "Date,Time,Who,Action,Subject,Old Value,New Value\r\n");
+              "ID,Date,Time,Who,Action,Subject,Old Value,New Value\r\n");
     Connection connection;
     EXPECT_FALSE(connection.prepare("SELECT 1 FROM sqlite_master WHERE name = 'Journal'").step());
 }

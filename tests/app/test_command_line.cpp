@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "program_process.h"
 
 namespace {
 
@@ -52,11 +55,25 @@ TEST(CommandLine, AnswersAndEndsWithoutAWindowOrData) {
         {.arguments = {"Data"},
          .status = 2,
          .out_start = "",
-         .error_start = "tuckbook: unknown option \"Data\"\n" + usage},
+         .error_start = "tuckbook: unexpected argument \"Data\"\n" + usage},
         {.arguments = {"--help", ""},
          .status = 2,
          .out_start = "",
-         .error_start = "tuckbook: unknown option \"\"\n" + usage},
+         .error_start = "tuckbook: unexpected argument \"\"\n" + usage},
+        // "--" ends the options: what follows is no option, and the program takes no other argument.
+        {.arguments = {"--help", "--"}, .status = 0, .out_start = usage, .error_start = ""},
+        {.arguments = {"--", "--help"},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: unexpected argument \"--help\"\n" + usage},
+        {.arguments = {"--version=2"},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: \"--version\" takes no value\n" + usage},
+        {.arguments = {"-"},
+         .status = 2,
+         .out_start = "",
+         .error_start = "tuckbook: unexpected argument \"-\"\n" + usage},
     };
     // Without a display or a platform plugin, making a window would abort the process.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -85,3 +102,47 @@ TEST(CommandLine, AnswersAndEndsWithoutAWindowOrData) {
 }
 
 }  // namespace
+
+// Started without a display, the program says so in one line and ends: no abort, no crash log beside the
+// executable or in the working folder, no advice to reinstall. The same when the display named cannot be
+// reached.
+TEST(CommandLine, WithoutADisplayTheProgramSaysSoInOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> display;
+        std::string error;
+    };
+    const std::string advice = "start it in a desktop session, or set DISPLAY\n";
+    const std::filesystem::path program = program_process::install_copy("installed");
+    for (const Case& test : std::vector<Case>{
+             {{}, std::nullopt, "tuckbook: no display: " + advice},
+             {{"--"}, std::nullopt, "tuckbook: no display: " + advice},
+             {{}, "", "tuckbook: no display: " + advice},
+             // No X server listens on so high a display number.
+             {{}, ":4093", "tuckbook: no display could be opened (DISPLAY=:4093): " + advice},
+         }) {
+        SCOPED_TRACE(test.display.value_or("no DISPLAY") + " " + std::to_string(test.arguments.size()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "TUCKBOOK_CRASH_LOGS_IN_DATA"}) {
+            environment.remove(name);
+        }
+        if (test.display) {
+            environment.insert("DISPLAY", QString::fromStdString(*test.display));
+        }
+        QStringList arguments;
+        for (const std::string& argument : test.arguments) {
+            arguments << QString::fromStdString(argument);
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(program.string()), arguments);
+        ASSERT_TRUE(process.waitForFinished(30'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(process.readAllStandardError().toStdString(), test.error);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        EXPECT_FALSE(std::filesystem::exists("installed/Data"));
+        EXPECT_FALSE(std::filesystem::exists("Data"));
+    }
+}

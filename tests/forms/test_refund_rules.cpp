@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "forms/refund_rules.h"
 
@@ -18,7 +20,10 @@ forms::RefundFacts alice_bought_cola() {
             .user = "Alice Archer (alice)",
             .total = 3.0,
             .profit = 0.8,
+            .item_identifier = 7,
+            .item_name = "Cola",
             .item_stock = 18,
+            .username = "alice",
             .user_balance = -3.0};
 }
 
@@ -75,9 +80,21 @@ TEST(RefundRules, RefusesWhatCannotBeRefunded) {
     forms::RefundFacts twice = alice_bought_cola();
     twice.refunded = true;
     forms::RefundFacts user_gone = alice_bought_cola();
+    user_gone.username = std::nullopt;
     user_gone.user_balance = std::nullopt;
     forms::RefundFacts no_username = alice_bought_cola();
-    no_username.user = "Alice Archer";
+    no_username.username = std::nullopt;
+    forms::RefundFacts user_unclear = alice_bought_cola();
+    user_unclear.username = std::nullopt;
+    user_unclear.user_balance = std::nullopt;
+    user_unclear.user_unclear = true;
+    forms::RefundFacts item_unclear = alice_bought_cola();
+    item_unclear.item_identifier = std::nullopt;
+    item_unclear.item_stock = std::nullopt;
+    item_unclear.item_unclear = true;
+    forms::RefundFacts guest_item_unclear = item_unclear;
+    guest_item_unclear.user = std::nullopt;
+    guest_item_unclear.username = std::nullopt;
     // Both written into the database by hand: the balance the refund would make is past any amount.
     forms::RefundFacts too_large = alice_bought_cola();
     too_large.total = 1e308;
@@ -89,7 +106,10 @@ TEST(RefundRules, RefusesWhatCannotBeRefunded) {
              Case{"a purchase row whose description is not one", odd, "Not a Purchase"},
              Case{"refunded already", twice, "Already Refunded"},
              Case{"the user deleted", user_gone, "User Deleted"},
-             Case{"a user without a username", no_username, "User Deleted"},
+             Case{"a user the purchase no longer names", no_username, "User Deleted"},
+             Case{"a user from before that cannot be told apart", user_unclear, "User Unclear"},
+             Case{"an item from before that cannot be told apart", item_unclear, "Item Unclear"},
+             Case{"a guest's item that cannot be told apart", guest_item_unclear, "Item Unclear"},
              Case{"a balance that would pass what an amount holds", too_large, "Refund Too Large"},
          }) {
         SCOPED_TRACE(c.what);
@@ -111,9 +131,15 @@ TEST(RefundRules, APlanGivesTheMoneyAndStockBackAndNegatesTheTotalAndProfit) {
     };
     forms::RefundFacts guest = alice_bought_cola();
     guest.user = std::nullopt;
+    guest.username = std::nullopt;
     guest.user_balance = std::nullopt;
     forms::RefundFacts item_gone = alice_bought_cola();
+    item_gone.item_identifier = std::nullopt;
+    item_gone.item_name = std::nullopt;
     item_gone.item_stock = std::nullopt;
+    // Renamed since the purchase: the stock goes back to it, named as it is now.
+    forms::RefundFacts renamed = alice_bought_cola();
+    renamed.item_name = "Cola Classic";
     // Bought while far over the debt limit: refunded all the same.
     forms::RefundFacts deep_debt = alice_bought_cola();
     deep_debt.user_balance = -500.1;
@@ -129,6 +155,9 @@ TEST(RefundRules, APlanGivesTheMoneyAndStockBackAndNegatesTheTotalAndProfit) {
                   "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance -$3.00 → $0.00. The "
                   "item "
                   "no longer exists, so no stock is put back."},
+             Case{"the item renamed", renamed, "alice", 0.0, 20,
+                  "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance -$3.00 → $0.00, stock "
+                  "of \"Cola Classic\" 18 → 20."},
              Case{"deep in debt", deep_debt, "alice", -497.1, 20,
                   "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance -$500.10 → -$497.10, "
                   "stock 18 → 20."},
@@ -144,11 +173,89 @@ TEST(RefundRules, APlanGivesTheMoneyAndStockBackAndNegatesTheTotalAndProfit) {
         EXPECT_EQ(plan.balance_new, c.balance_new);
         EXPECT_EQ(plan.stock_old, c.facts.item_stock);
         EXPECT_EQ(plan.stock_new, c.stock_new);
-        EXPECT_EQ(plan.item_name, "Cola");
+        EXPECT_EQ(plan.item_identifier, c.facts.item_identifier);
         EXPECT_EQ(plan.refunded, 3.0);
         EXPECT_EQ(plan.total, -3.0);
         EXPECT_EQ(plan.profit, -0.8);
         EXPECT_EQ(plan.purchase_identifier, 42);
         EXPECT_EQ(plan.description, "Refund of purchase 42: " + cola);
+    }
+}
+
+// A purchase from before purchases were recorded: its names count only while the journal since shows
+// nothing that gave them to another or took them away.
+TEST(RefundRules, ANameFromBeforeStandsOnlyForWhatTheJournalLeftIt) {
+    using forms::NameStanding;
+    const auto entry = [](std::string action, std::string subject, std::optional<std::string> old_value = {},
+                          std::optional<std::string> new_value = {}) {
+        return JournalEntry{.who = "Admin",
+                            .action = std::move(action),
+                            .subject = std::move(subject),
+                            .value_old = std::move(old_value),
+                            .value_new = std::move(new_value)};
+    };
+    struct ItemCase {
+        std::string what;
+        bool named_now;
+        std::vector<JournalEntry> since;
+        NameStanding standing;
+        std::string name = "Candy";
+    };
+    for (const ItemCase& c : std::vector<ItemCase>{
+             {"untouched", true, {}, NameStanding::same},
+             {"other items changed, its price and ID too",
+              true,
+              {entry("Name Set", "Chips (ID 2)", "Chips", "Crisps"),
+               entry("Price Set", "Candy (ID 1)", "$1.00", "$2.00"),
+               entry("ID Set", "Candy (ID 1)", "1", "9"), entry("Item Deleted", "Candy Bar (ID 4)", "3")},
+              NameStanding::same},
+             {"renamed away",
+              false,
+              {entry("Name Set", "Candy (ID 1)", "Candy", "Candy Old")},
+              NameStanding::unclear},
+             {"renamed away and the name given to another",
+              true,
+              {entry("Name Set", "Candy (ID 1)", "Candy", "Candy Old"),
+               entry("Name Set", "Chips (ID 2)", "Chips", "Candy")},
+              NameStanding::unclear},
+             {"deleted", false, {entry("Item Deleted", "Candy (ID 1)", "5")}, NameStanding::gone},
+             {"deleted and its name given to a new item",
+              true,
+              {entry("Item Deleted", "Candy (ID 1)", "5"),
+               entry("Name Set", "New Item 1 (ID 1)", "New Item 1", "Candy")},
+              NameStanding::unclear},
+             {"a new item made under its default name",
+              true,
+              {entry("Item Deleted", "New Item 1 (ID 1)", "0"), entry("Item Created", "New Item 1 (ID 1)")},
+              NameStanding::unclear,
+              "New Item 1"},
+             {"gone without a word", false, {}, NameStanding::gone},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(forms::judge_item_name(c.name, c.named_now, c.since), c.standing);
+    }
+
+    struct UserCase {
+        std::string what;
+        bool registered_now;
+        std::vector<JournalEntry> since;
+        NameStanding standing;
+    };
+    for (const UserCase& c : std::vector<UserCase>{
+             {"untouched", true, {}, NameStanding::same},
+             {"renamed, and another user re-registered",
+              true,
+              {entry("First Name Set", "Carol King (carol)", "Carol", "Caroline"),
+               entry("User Deleted", "Dan Ek (dan)", "$0.00"), entry("User Registered", "Dan Ek (dan)")},
+              NameStanding::same},
+             {"deleted and registered again",
+              true,
+              {entry("User Deleted", "Carol King (carol)", "$1.50"),
+               entry("User Registered", "Carol Ng (carol)")},
+              NameStanding::unclear},
+             {"deleted", false, {entry("User Deleted", "Carol King (carol)", "$1.50")}, NameStanding::gone},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(forms::judge_username("carol", c.registered_now, c.since), c.standing);
     }
 }

@@ -27,8 +27,8 @@ void append_field(std::string& text, std::string_view field) {
     text += '"';
 }
 
-template <typename Fields>
-void append_line(std::string& text, const Fields& fields, const std::vector<std::size_t>& typed_columns) {
+template <typename Fields, typename Typed>
+void append_line(std::string& text, const Fields& fields, const Typed& typed) {
     const std::string marker_empty = get_marker_empty();
     std::string guarded;
     for (std::size_t column = 0; column < fields.size(); ++column) {
@@ -36,10 +36,8 @@ void append_line(std::string& text, const Fields& fields, const std::vector<std:
             text += ',';
         }
         std::string_view field = fields[column];
-        const bool typed =
-            std::find(typed_columns.begin(), typed_columns.end(), column) != typed_columns.end();
         // The empty marker of a row without a user is the program's own text, never a formula.
-        if (typed && field != marker_empty && could_run_as_formula(field)) {
+        if (field != marker_empty && could_run_as_formula(field) && typed(column)) {
             guarded = "'";
             guarded += field;
             field = guarded;
@@ -54,25 +52,35 @@ const std::vector<std::size_t> history_typed_columns{history_column_user, histor
 }  // namespace
 
 std::string format_table_csv(const std::vector<std::string>& headings, const HistoryTableRows& rows,
-                             const std::vector<std::size_t>& typed_columns) {
+                             const std::function<bool(std::size_t row, std::size_t column)>& typed) {
     std::string text;
-    append_line(text, headings, {});
-    for (const std::vector<std::string>& row : rows) {
+    append_line(text, headings, [](std::size_t) { return false; });
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const std::vector<std::string>& row = rows[index];
         if (row.size() != headings.size()) {
             throw std::invalid_argument("format_table_csv: a row of " + std::to_string(row.size()) +
                                         " values instead of " + std::to_string(headings.size()));
         }
-        append_line(text, row, typed_columns);
+        append_line(text, row, [&](std::size_t column) { return typed(index, column); });
     }
     return text;
+}
+
+std::string format_table_csv(const std::vector<std::string>& headings, const HistoryTableRows& rows,
+                             const std::vector<std::size_t>& typed_columns) {
+    return format_table_csv(headings, rows, [&](std::size_t, std::size_t column) {
+        return std::find(typed_columns.begin(), typed_columns.end(), column) != typed_columns.end();
+    });
 }
 
 std::string format_history_csv(const HistoryTableRows& rows) {
     return format_table_csv(history_headings, rows, history_typed_columns);
 }
 
-std::string format_history_csv(const HistoryTableRows& rows, const std::string& last_heading) {
-    std::vector<std::string> headings = history_headings;
+std::string format_history_csv(const HistoryTableRows& rows, const std::string& first_heading,
+                               const std::string& last_heading) {
+    std::vector<std::string> headings{first_heading};
+    headings.insert(headings.end(), history_headings.begin(), history_headings.end());
     headings.push_back(last_heading);
-    return format_table_csv(headings, rows, history_typed_columns);
+    return format_table_csv(headings, rows, {history_column_user + 1, history_column_description + 1});
 }

@@ -7,6 +7,7 @@
 #include "books/history.h"
 #include "data/data.h"
 #include "data/journal.h"
+#include "data/table_layouts.h"
 #include "forms/refund_rules.h"
 #include "ui/popups.h"
 
@@ -23,7 +24,70 @@ double amount_or_zero(const Value& value) {
     return std::holds_alternative<std::monostate>(value) ? 0.0 : value_amount(value);
 }
 
-// What the refund rule needs of the one highlighted row, the item of its name and its user.
+void read_item(forms::RefundFacts& facts, const Value& identifier) {
+    constexpr std::size_t name_column = schema_position("Items", "Name");
+    constexpr std::size_t stock_column = schema_position("Items", "Stock");
+    const std::optional<Row> item = get_data_item(value_whole_number(identifier));
+    if (!item) {
+        return;
+    }
+    facts.item_identifier = value_whole_number(identifier);
+    facts.item_name = value_text((*item)[name_column]);
+    facts.item_stock = value_whole_number((*item)[stock_column]);
+}
+
+void read_user(forms::RefundFacts& facts, const std::string& username) {
+    if (get_exists_table("Users", "Username", Value{username})) {
+        facts.username = username;
+        facts.user_balance = value_amount(get_value_table("Users", "Username", Value{username}, "Balance"));
+    }
+}
+
+// A purchase recorded with its parties: the buyer and the item themselves, as they are now.
+void read_recorded_parties(forms::RefundFacts& facts, const PurchaseParties& parties) {
+    if (parties.item_identifier) {
+        read_item(facts, Value{*parties.item_identifier});
+    }
+    if (facts.user && parties.username) {
+        read_user(facts, *parties.username);
+    }
+}
+
+// A purchase from before: the names it gives, as long as the journal since shows them standing for the same
+// user and item.
+void read_named_parties(forms::RefundFacts& facts, const forms::PurchaseLine& line, const Value& date,
+                        const Value& time) {
+    const std::vector<JournalEntry> since = get_journal_since(value_text(date), value_text(time));
+    const bool named = get_exists_table("Items", "Name", Value{line.name});
+    switch (forms::judge_item_name(line.name, named, since)) {
+        case forms::NameStanding::same:
+            read_item(facts, get_value_table("Items", "Name", Value{line.name}, "ID"));
+            break;
+        case forms::NameStanding::unclear:
+            facts.item_unclear = true;
+            break;
+        case forms::NameStanding::gone:
+            break;
+    }
+    const std::optional<std::string> username =
+        facts.user ? forms::read_history_username(*facts.user) : std::nullopt;
+    if (!username) {
+        return;
+    }
+    const bool registered = get_exists_table("Users", "Username", Value{*username});
+    switch (forms::judge_username(*username, registered, since)) {
+        case forms::NameStanding::same:
+            read_user(facts, *username);
+            break;
+        case forms::NameStanding::unclear:
+            facts.user_unclear = true;
+            break;
+        case forms::NameStanding::gone:
+            break;
+    }
+}
+
+// What the refund rule needs of the one highlighted row, its item and its user.
 forms::RefundFacts read_refund_facts(const std::vector<Value>& highlighted) {
     forms::RefundFacts facts{.highlighted = highlighted.size()};
     if (highlighted.size() != 1) {
@@ -36,20 +100,18 @@ forms::RefundFacts read_refund_facts(const std::vector<Value>& highlighted) {
     facts.purchase_identifier = value_whole_number(identifier);
     facts.action = optional_text(column("Action")).value_or("");
     facts.description = optional_text(column("Description")).value_or("");
-    if (facts.action != "Purchase") {
+    const std::optional<forms::PurchaseLine> line = forms::read_purchase_description(facts.description);
+    if (facts.action != "Purchase" || !line) {
         return facts;
     }
     facts.user = optional_text(column("User"));
     facts.total = amount_or_zero(column("Total"));
     facts.profit = amount_or_zero(column("Profit"));
     facts.refunded = get_exists_table("Refunds", "Purchase ID", identifier);
-    if (const auto line = forms::read_purchase_description(facts.description);
-        line && get_exists_table("Items", "Name", Value{line->name})) {
-        facts.item_stock = value_whole_number(get_value_table("Items", "Name", Value{line->name}, "Stock"));
-    }
-    if (const auto username = facts.user ? forms::read_history_username(*facts.user) : std::nullopt;
-        username && get_exists_table("Users", "Username", Value{*username})) {
-        facts.user_balance = value_amount(get_value_table("Users", "Username", Value{*username}, "Balance"));
+    if (const std::optional<PurchaseParties> parties = get_purchase_parties(facts.purchase_identifier)) {
+        read_recorded_parties(facts, *parties);
+    } else {
+        read_named_parties(facts, *line, column("Date"), column("Time"));
     }
     return facts;
 }
@@ -64,8 +126,8 @@ forms::RefundDecision decide_history_refund(const std::vector<Value>& highlighte
 void write_history_refund(const forms::RefundPlan& plan) {
     in_transaction([&] {
         append_refunds(plan.purchase_identifier);
-        if (plan.stock_new) {
-            set_value_table("Items", "Name", Value{plan.item_name}, "Stock", Value{*plan.stock_new});
+        if (plan.item_identifier) {
+            set_value_table("Items", "ID", Value{*plan.item_identifier}, "Stock", Value{*plan.stock_new});
         }
         if (plan.username) {
             set_value_table("Users", "Username", Value{*plan.username}, "Balance", Value{*plan.balance_new});

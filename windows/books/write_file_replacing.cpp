@@ -24,8 +24,7 @@ class PartFile {
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".part");
-            // 0666 less the umask, as any new file gets; an existing target's own mode is set below.
-            descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (descriptor_ >= 0 || errno != EEXIST) {
                 break;
             }
@@ -58,12 +57,11 @@ class PartFile {
         }
     }
 
-    void keep_mode_of(const std::filesystem::path& target) {
-        struct stat existing {};
-        if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-            if (fchmod(descriptor_, existing.st_mode & 07777) != 0) {
-                throw_errno("cannot set the mode of " + path_.string());
-            }
+    // The books hold everyone's names and balances: readable by their owner only, like the Data folder's
+    // files, whatever the umask or the mode of a file replaced.
+    void keep_private() {
+        if (fchmod(descriptor_, S_IRUSR | S_IWUSR) != 0) {
+            throw_errno("cannot set the mode of " + path_.string());
         }
     }
 
@@ -92,13 +90,47 @@ class PartFile {
     bool renamed_ = false;
 };
 
+[[noreturn]] void refuse(std::errc reason, const std::string& what) {
+    throw std::system_error(std::make_error_code(reason), what);
+}
+
+// Only a regular file that may be written is replaced: the rename would put a new file in the place of a
+// symbolic link (leaving what it points to as it was) or of a file made read-only to keep it, and of a
+// device or a folder the program has no business replacing.
+void refuse_unreplaceable(const std::filesystem::path& target) {
+    struct stat existing {};
+    if (lstat(target.c_str(), &existing) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        throw_errno("cannot look at " + target.string());
+    }
+    if (S_ISLNK(existing.st_mode)) {
+        refuse(std::errc::operation_not_permitted, target.string() + " is a symbolic link, not replaced");
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        refuse(std::errc::is_a_directory, target.string() + " is a folder");
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        refuse(std::errc::operation_not_permitted, target.string() + " is not a regular file, not replaced");
+    }
+    // Checked by the mode too: root passes the access check even for a file that no one may write.
+    if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target.c_str(), W_OK) != 0) {
+        refuse(std::errc::permission_denied, target.string() + " is read-only, not replaced");
+    }
+}
+
 }  // namespace
 
 void write_file_replacing(const std::string& path, std::string_view contents) {
+    if (path.empty()) {
+        refuse(std::errc::invalid_argument, "no file name was given");
+    }
     const std::filesystem::path target(path);
+    refuse_unreplaceable(target);
     PartFile part(target);
     part.write_all(contents);
-    part.keep_mode_of(target);
+    part.keep_private();
     part.finish();
     part.rename_over(target);
     // The rename itself reaches the disk with the folder; a folder that cannot be synced (some file

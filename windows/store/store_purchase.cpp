@@ -86,36 +86,40 @@ double write_store_purchase(StoreState& state, const Row& item, std::int64_t qua
     const std::string description =
         std::to_string(quantity) + " x \"" + name + "\" for " + convert_money(price) + " each";
 
-    // Stock, balance and History row are one transaction, written in this order: a purchase is stored
-    // whole or not at all, whenever the program is stopped.
+    // Stock, balance, History row and whose purchase of which item it was are one transaction, written in
+    // this order: a purchase is stored whole or not at all, whenever the program is stopped.
     const double money_old = state.money;
     const double money_new = round_to_cents(state.mode == "guest" ? money_old + total : money_old - total);
     in_transaction([&] {
         set_value_table("Items", "ID", item[item_id], "Stock", Value{stock - quantity});
+        std::int64_t purchase = 0;
         if (state.mode == "guest") {
-            append_history({.user = std::nullopt,
-                            .mode = "Guest",
-                            .action = "Purchase",
-                            .description = description,
-                            .total = total,
-                            .balance_old = std::nullopt,
-                            .balance_new = std::nullopt,
-                            .stock_old = stock,
-                            .stock_new = stock - quantity,
-                            .profit = profit});
+            purchase = append_history({.user = std::nullopt,
+                                       .mode = "Guest",
+                                       .action = "Purchase",
+                                       .description = description,
+                                       .total = total,
+                                       .balance_old = std::nullopt,
+                                       .balance_new = std::nullopt,
+                                       .stock_old = stock,
+                                       .stock_new = stock - quantity,
+                                       .profit = profit});
         } else {
             set_value_table("Users", "Username", Value{*state.username}, "Balance", Value{money_new});
-            append_history({.user = state.name_first + " " + state.name_last + " (" + *state.username + ")",
-                            .mode = state.mode == "admin" ? "Admin" : "User",
-                            .action = "Purchase",
-                            .description = description,
-                            .total = total,
-                            .balance_old = money_old,
-                            .balance_new = money_new,
-                            .stock_old = stock,
-                            .stock_new = stock - quantity,
-                            .profit = profit});
+            purchase = append_history(
+                {.user = state.name_first + " " + state.name_last + " (" + *state.username + ")",
+                 .mode = state.mode == "admin" ? "Admin" : "User",
+                 .action = "Purchase",
+                 .description = description,
+                 .total = total,
+                 .balance_old = money_old,
+                 .balance_new = money_new,
+                 .stock_old = stock,
+                 .stock_new = stock - quantity,
+                 .profit = profit});
         }
+        append_purchases(purchase, {.username = state.mode == "guest" ? std::nullopt : state.username,
+                                    .item_identifier = item_integer(item, item_id)});
     });
     state.money = money_new;
     return total;

@@ -48,6 +48,7 @@ void init_history();
 void init_attempts();
 void init_refunds();
 void init_journal();
+void init_purchases();
 // What a start creates when it is missing: the folder, the tables (all in one transaction), the settings.
 // The database is made only on a true first start: where the file or a table every copy holds is missing
 // but anything shows the books were kept before, it throws LostBooksError (data/lost_books.h) having made
@@ -178,7 +179,8 @@ struct HistoryEntry {
     std::optional<std::int64_t> stock_old{}, stock_new{};
     std::optional<double> profit{};
 };
-void append_history(const HistoryEntry& entry);  // append_history({.mode = "Admin", ...})
+// append_history({.mode = "Admin", ...}); returns the new row's ID.
+std::int64_t append_history(const HistoryEntry& entry);
 // Trims the log when it is due; before_trimming runs first, inside the trim's transaction. The trimmed rows
 // move to History Archive in that transaction, and the file then gives their space back.
 bool clean_history(const std::function<void()>& before_trimming = {});
@@ -198,6 +200,17 @@ void append_refund_notification(const std::string& username, double amount);
 
 // Refunds: marks a purchase (its History ID) as refunded; throws when it already is.
 void append_refunds(std::int64_t purchase_identifier);
+// Whose purchase a History purchase row was and of which item, as Purchases keeps them current: the
+// username (none for a guest, or once the user is deleted) and the item's ID (none once it is deleted).
+struct PurchaseParties {
+    std::optional<std::string> username;
+    std::optional<std::int64_t> item_identifier;
+    bool operator==(const PurchaseParties&) const = default;
+};
+// Written in the purchase's own transaction, beside its History row.
+void append_purchases(std::int64_t purchase_identifier, const PurchaseParties& parties);
+// None for a purchase written before purchases were recorded (or not by the Store).
+std::optional<PurchaseParties> get_purchase_parties(std::int64_t purchase_identifier);
 Rows get_notifications(const std::string& username);
 
 // Money and table rows.

@@ -28,6 +28,10 @@ std::int64_t append_journal(const JournalEntry& entry);
 // Every entry, newest first: ID, Date, Time, Who, Action, Subject, Old Value, New Value (none when absent).
 // None at all in a database that has no journal yet.
 Rows get_data_journal();
+// The entries written since a moment given as History writes it ("%Y-%m-%d", "%H:%M:%S"), oldest first.
+// Those of the hour before it come too, since a clock set back in autumn writes an hour's times twice;
+// a moment that is no date and time gives every entry.
+std::vector<JournalEntry> get_journal_since(const std::string& date, const std::string& time);
 
 // How a journal entry names a user and an item: "First Last (username)" as History names a user, and
 // "Name (ID n)".

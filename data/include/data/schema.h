@@ -40,6 +40,7 @@ inline constexpr std::array<std::string_view, 2> attempt_secret_columns{"ID", "S
 inline constexpr std::array<std::string_view, 1> refunds_columns{"Purchase ID"};
 inline constexpr std::array<std::string_view, 8> journal_columns{
     "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"};
+inline constexpr std::array<std::string_view, 3> purchases_columns{"Purchase ID", "Username", "Item ID"};
 
 }  // namespace schema_detail
 
@@ -149,6 +150,17 @@ inline constexpr std::array<TableSchema, 9> database_tables{{
     "Subject" TEXT NOT NULL CHECK (typeof("Subject") = 'text'),
     "Old Value" TEXT DEFAULT NULL CHECK (typeof("Old Value") = 'text' OR "Old Value" IS NULL),
     "New Value" TEXT DEFAULT NULL CHECK (typeof("New Value") = 'text' OR "New Value" IS NULL)
+))sql",
+     false},
+    // Whose purchase each one was (its History ID) and of which item, written in the purchase's own
+    // transaction and kept current: the username until the user is deleted, the item's ID through every
+    // change of it until the item is deleted, NULL after that (and for a guest). A refund thus reaches the
+    // buyer and the item themselves, whatever was renamed, renumbered or registered again since.
+    {"Purchases", schema_detail::purchases_columns,
+     R"sql(CREATE TABLE IF NOT EXISTS Purchases (
+    "Purchase ID" INTEGER NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Purchase ID") = 'integer'),
+    "Username" TEXT DEFAULT NULL CHECK (typeof("Username") = 'text' OR "Username" IS NULL),
+    "Item ID" INTEGER DEFAULT NULL CHECK (typeof("Item ID") = 'integer' OR "Item ID" IS NULL)
 ))sql",
      false},
 }};

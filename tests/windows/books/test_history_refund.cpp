@@ -5,10 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "books/history.h"
 #include "data/data.h"
+#include "data/database.h"
 #include "data/journal.h"
 #include "store/store.h"
 #include "testing/test_driver.h"
@@ -228,5 +230,181 @@ TEST(HistoryRefund, EachCaseEndsWithTheRightBalanceStockAndProfit) {
         EXPECT_EQ(get_stat_profit(), c.profit);
         EXPECT_EQ(messages(), c.told);
         EXPECT_EQ(get_data_table("History").size(), c.history_rows);
+    }
+}
+
+namespace {
+
+std::int64_t stock_of(std::int64_t identifier) {
+    return value_whole_number(get_value_table("Items", "ID", identifier, "Stock"));
+}
+
+void rename_item(std::int64_t identifier, const std::string& name) {
+    set_value_journaled(journal_admin, "Items", identifier, "Name", name);
+}
+
+// Cola becomes "Cola Old" and Chips takes the name "Cola", as the Items window saves names.
+void swap_names() {
+    rename_item(1, "Cola Old");
+    rename_item(2, "Cola");
+}
+
+// As the Users window deletes and the Register window registers: journaled in the same transaction.
+void register_alice_again() {
+    delete_entry_journaled(journal_admin, "Users", std::string("alice"));
+    in_transaction([] {
+        append_users("Alice", "Abbot", "alice", "other");
+        append_journal(
+            {.who = journal_admin, .action = "User Registered", .subject = journal_user_subject("alice")});
+    });
+}
+
+// The purchase as a program from before wrote it: no record of its parties, written a while ago.
+void forget_parties_of_purchase() {
+    Connection connection;
+    connection.execute(R"sql(DELETE FROM Purchases)sql");
+    connection.execute(R"sql(UPDATE History SET "Date" = '2020-01-02', "Time" = '10:00:00')sql");
+}
+
+}  // namespace
+
+// Alice bought two Cola (ID 1) with Chips (ID 2) beside them; what was renamed, renumbered, deleted or
+// registered again since must not send the money or the stock anywhere else.
+TEST(HistoryRefund, GoesToThePurchasesOwnUserAndItem) {
+    struct Case {
+        std::string what;
+        std::function<void()> since;
+        std::string popup_title;
+        std::string popup_text;
+        std::optional<double> balance;                              // alice's after it, whoever she is now
+        std::vector<std::pair<std::int64_t, std::int64_t>> stocks;  // item ID and its stock after it
+        bool guest = false;
+    };
+    const std::string asked =
+        "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance $7.00 → $10.00";
+    const std::string cannot_tell_user =
+        "The user of this purchase can no longer be told apart, so the money cannot be refunded.";
+    const std::string cannot_tell_item =
+        "The item of this purchase can no longer be told apart, so the purchase cannot be refunded.";
+    for (const Case& c : std::vector<Case>{
+             {.what = "the two items' names swapped",
+              .since = swap_names,
+              .popup_title = "Confirm Refund",
+              .popup_text = asked + ", stock of \"Cola Old\" 18 → 20.",
+              .balance = 10.0,
+              .stocks = {{1, 20}, {2, 30}}},
+             {.what = "a guest's, the names swapped",
+             .since = swap_names,
+             .popup_title = "Confirm Refund",
+             .popup_text =
+                  "Refund 2 x \"Cola\" for $1.50 each to the guest? The $3.00 is handed back in cash, "
+                  "stock of \"Cola Old\" 18 → 20.",
+             .balance = 10.0,
+             .stocks = {{1, 20}, {2, 30}},
+             .guest = true},
+             {.what = "the item's ID changed, its old ID given to the other",
+             .since =
+                  [] {
+                      set_value_journaled(journal_admin, "Items", std::int64_t{1}, "ID", std::int64_t{5});
+                      set_value_journaled(journal_admin, "Items", std::int64_t{2}, "ID", std::int64_t{1});
+                  },
+             .popup_title = "Confirm Refund",
+             .popup_text = asked + ", stock 18 → 20.",
+             .balance = 10.0,
+             .stocks = {{5, 20}, {1, 30}}},
+             {.what = "the item deleted, its ID and name given to a new one",
+             .since =
+                  [] {
+                      delete_entry_journaled(journal_admin, "Items", std::int64_t{1});
+                      ASSERT_EQ(append_items(), 1);
+                      rename_item(1, "Cola");
+                  },
+             .popup_title = "Confirm Refund",
+             .popup_text = asked + ". The item no longer exists, so no stock is put back.",
+             .balance = 10.0,
+             .stocks = {{1, 0}, {2, 30}}},
+             {.what = "the user deleted and the username registered again",
+             .since = register_alice_again,
+             .popup_title = "User Deleted",
+             .popup_text = "The user of this purchase no longer exists, so the money cannot be refunded.",
+             .balance = 0.0,
+             .stocks = {{1, 18}, {2, 30}}},
+             {.what = "from before, nothing changed since but a rename before it",
+             .since =
+                  [] {
+                      forget_parties_of_purchase();
+                      Connection connection;
+                      connection.execute(
+                          R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject",
+                          "Old Value", "New Value") VALUES ('2020-01-01', '09:00:00', 'Admin', 'Name Set',
+                          'New Item 1 (ID 1)', 'New Item 1', 'Cola'))sql");
+                      set_value_journaled(journal_admin, "Items", std::int64_t{2}, "Price", 2.0);
+                  },
+             .popup_title = "Confirm Refund",
+             .popup_text = asked + ", stock 18 → 20.",
+             .balance = 10.0,
+             .stocks = {{1, 20}, {2, 30}}},
+             {.what = "from before, the names swapped since",
+             .since =
+                  [] {
+                      forget_parties_of_purchase();
+                      swap_names();
+                  },
+             .popup_title = "Item Unclear",
+             .popup_text = cannot_tell_item,
+             .balance = 7.0,
+             .stocks = {{1, 18}, {2, 30}}},
+             {.what = "from before, the item renamed away since",
+             .since =
+                  [] {
+                      forget_parties_of_purchase();
+                      rename_item(1, "Cola Old");
+                  },
+             .popup_title = "Item Unclear",
+             .popup_text = cannot_tell_item,
+             .balance = 7.0,
+             .stocks = {{1, 18}, {2, 30}}},
+             {.what = "from before, the user registered again since",
+             .since =
+                  [] {
+                      forget_parties_of_purchase();
+                      register_alice_again();
+                  },
+             .popup_title = "User Unclear",
+             .popup_text = cannot_tell_user,
+             .balance = 0.0,
+             .stocks = {{1, 18}, {2, 30}}},
+             {.what = "from before, the item deleted since",
+             .since =
+                  [] {
+                      forget_parties_of_purchase();
+                      delete_entry_journaled(journal_admin, "Items", std::int64_t{1});
+                  },
+             .popup_title = "Confirm Refund",
+             .popup_text = asked + ". The item no longer exists, so no stock is put back.",
+             .balance = 10.0,
+             .stocks = {{2, 30}}},
+         }) {
+        SCOPED_TRACE(c.what);
+        prepare_shop(c.guest);
+        append_items();
+        set_value_table("Items", "ID", std::int64_t{2}, "Name", std::string("Chips"));
+        set_value_table("Items", "ID", std::int64_t{2}, "Stock", std::int64_t{30});
+        c.since();
+        const bool asks = c.popup_title == "Confirm Refund";
+        std::vector<Step> script{click_row(table, 0, Qt::NoModifier), press(Qt::Key_R),
+                                 expect_popup(c.popup_title, c.popup_text), press(Qt::Key_Return)};
+        if (asks) {
+            script.push_back(expect_popup("Purchase Refunded", "The purchase has been refunded."));
+            script.push_back(press(Qt::Key_Return));
+        }
+        script.push_back(expect_title(ui::main_title("History")));
+        script.push_back(press(Qt::Key_Escape));
+        EXPECT_EQ(run_script(window_history, script), "admin");
+        EXPECT_EQ(balance(), c.balance);
+        for (const auto& [identifier, expected] : c.stocks) {
+            EXPECT_EQ(stock_of(identifier), expected) << "item " << identifier;
+        }
+        EXPECT_EQ(get_exists_table("Refunds", "Purchase ID", std::int64_t{1}), asks);
     }
 }

@@ -191,7 +191,12 @@ TEST_F(WindowHistory, APathThatCannotBeSavedIsReportedAndTheWindowGoesOn) {
     add_two_entries();
     std::filesystem::create_directory("folder");
     std::ofstream("folder/kept.csv") << "old";
-    for (const std::string path : {"vanished/history.csv", "folder"}) {
+    // Neither a symbolic link nor a read-only file is replaced.
+    std::filesystem::create_symlink("kept.csv", "folder/link.csv");
+    std::ofstream("folder/locked.csv") << "locked";
+    std::filesystem::permissions("folder/locked.csv", std::filesystem::perms::owner_read);
+    for (const std::string path :
+         {"vanished/history.csv", "folder", "folder/link.csv", "folder/locked.csv"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(run_script(window_history,
                              {press(Qt::Key_End), confirm_export_asked, answer_file_dialog(path),
@@ -200,9 +205,11 @@ TEST_F(WindowHistory, APathThatCannotBeSavedIsReportedAndTheWindowGoesOn) {
                               press(Qt::Key_Return), expect_title(history_title), press(Qt::Key_Escape)}),
                   "admin");
         EXPECT_EQ(read_file("folder/kept.csv"), "old");
+        EXPECT_EQ(read_file("folder/locked.csv"), "locked");
+        EXPECT_TRUE(std::filesystem::is_symlink("folder/link.csv"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("folder"),
                                 std::filesystem::directory_iterator()),
-                  1);
+                  3);
     }
 }
 

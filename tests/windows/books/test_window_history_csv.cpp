@@ -104,22 +104,43 @@ TEST(FormatHistoryCsv, RefusesARowOfAnotherWidth) {
     EXPECT_THROW(format_history_csv({with_identifier}), std::invalid_argument);
 }
 
-TEST(WriteFileReplacing, WritesANewFileOrReplacesAnOldOneWholeKeepingItsMode) {
+// The books hold everyone's names and balances: an export is its owner's alone, whatever the umask and
+// whatever the mode of the file it replaces.
+TEST(WriteFileReplacing, WritesANewFileOrReplacesAnOldOneWholeReadableByItsOwnerOnly) {
+    const mode_t mask = umask(022);
     write_file_replacing("export", "first\r\n");
     EXPECT_EQ(read_file("export"), "first\r\n");
     struct stat created {};
     ASSERT_EQ(stat("export", &created), 0);
-    const mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(created.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(created.st_mode & 0777, 0600u);
 
-    ASSERT_EQ(chmod("export", 0640), 0);
+    ASSERT_EQ(chmod("export", 0644), 0);
     write_file_replacing("./export", "second, longer\r\n");
+    umask(mask);
     EXPECT_EQ(read_file("export"), "second, longer\r\n");
     struct stat replaced {};
     ASSERT_EQ(stat("export", &replaced), 0);
-    EXPECT_EQ(replaced.st_mode & 0777, 0640u);
+    EXPECT_EQ(replaced.st_mode & 0777, 0600u);
     EXPECT_EQ(files_in("."), std::vector<std::string>{"export"}) << "no part file is left beside it";
+}
+
+// A symbolic link, a file made read-only and anything but a regular file are left as they are: the rename
+// would otherwise put a new file in their place. Root may write a read-only file, and is refused too.
+TEST(WriteFileReplacing, RefusesALinkAReadOnlyFileAndWhatIsNoFile) {
+    std::filesystem::create_directory("folder");
+    std::ofstream("folder/kept.csv") << "old";
+    std::filesystem::create_symlink("kept.csv", "folder/link.csv");
+    std::ofstream("folder/locked.csv") << "locked";
+    ASSERT_EQ(chmod("folder/locked.csv", 0444), 0);
+    ASSERT_EQ(mkfifo("folder/pipe", 0600), 0);
+    for (const std::string path : {"folder/link.csv", "folder/locked.csv", "folder/pipe", ""}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(write_file_replacing(path, "new"), std::system_error);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("folder/link.csv"));
+    EXPECT_EQ(read_file("folder/kept.csv"), "old");
+    EXPECT_EQ(read_file("folder/locked.csv"), "locked");
+    EXPECT_EQ(files_in("folder"), (std::vector<std::string>{"kept.csv", "link.csv", "locked.csv", "pipe"}));
 }
 
 TEST(WriteFileReplacing, APathThatCannotBeWrittenThrowsAndLeavesWhatWasThere) {

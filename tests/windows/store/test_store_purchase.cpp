@@ -243,6 +243,46 @@ TEST(StorePurchase, AFailedWriteLeavesThePurchaseAbsentAsAWhole) {
     EXPECT_TRUE(history().empty());
 }
 
+// Whose purchase it was and of which item goes with each purchase, by username and item ID, so that a
+// refund finds them whatever is renamed later; it is written in the purchase's transaction.
+TEST(StorePurchase, RecordsTheBuyerAndTheItemOfEachPurchaseWithIt) {
+    init_shop(5.0);
+    const auto cola = [] {
+        const Rows items = get_data_items_store();
+        return *std::find_if(items.begin(), items.end(),
+                             [](const Row& item) { return item[item_id] == Value{std::int64_t{1}}; });
+    };
+    for (const std::string mode : {"user", "admin", "guest"}) {
+        SCOPED_TRACE(mode);
+        StoreState state;
+        state.mode = mode;
+        if (mode != "guest") {
+            state.username = "ann";
+            state.name_first = "Ann";
+            state.name_last = "Lee";
+            state.money = value_amount(user_value("Balance"));
+        }
+        write_store_purchase(state, cola(), 1);
+        const std::int64_t purchase = value_whole_number(history().back()[0]);
+        EXPECT_EQ(get_purchase_parties(purchase),
+                  (PurchaseParties{.username = state.username, .item_identifier = 1}));
+    }
+
+    {
+        Connection connection;
+        connection.execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON Purchases BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    StoreState state;
+    state.username = "ann";
+    state.mode = "user";
+    state.money = 2.0;
+    EXPECT_THROW(write_store_purchase(state, cola(), 1), DatabaseError);
+    EXPECT_EQ(history().size(), 3U);
+    EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{7}});
+    EXPECT_EQ(user_value("Balance"), Value{2.0}) << "$5.00 less two purchases";
+}
+
 TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {
     init_shop(0.0);
     set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{1.25});

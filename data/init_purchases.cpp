@@ -1,0 +1,6 @@
+#include "data/data.h"
+#include "data/schema.h"
+
+void init_purchases() {
+    create_table("Purchases");
+}
