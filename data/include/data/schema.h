@@ -44,7 +44,7 @@ inline constexpr std::array<std::string_view, 3> purchases_columns{"Purchase ID"
 
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 9> database_tables{{
+inline constexpr std::array<TableSchema, 10> database_tables{{
     {"Users", schema_detail::users_columns,
      R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
