@@ -56,7 +56,10 @@ void hold_message(QtMsgType type, const QMessageLogContext& context, const QStri
             (display != nullptr && *display != '\0' ? " (DISPLAY=" + std::string(display) + ")"
                                                     : std::string()) +
             ": " + advice + "\n";
-        static_cast<void>(::write(STDERR_FILENO, line.data(), line.size()));
+        // Nothing more can be done when even this fails: the status says it.
+        if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+            ::_exit(1);
+        }
         ::_exit(1);
     }
     const std::lock_guard lock(held_lock);
