@@ -34,4 +34,8 @@ void delete_entry_table(std::string_view table, std::string_view column, const V
     if (transaction) {
         transaction->commit();
     }
+    if (!connection.joined()) {
+        // The connection is kept for the next calls, which write without the foreign keys.
+        connection.execute("PRAGMA foreign_keys = OFF");
+    }
 }
