@@ -102,7 +102,9 @@ sqlite3* kept_database(Connection::Open open) {
         kept.close();
         throw_missing_database(path);
     }
-    if (kept.database && kept.path == path && kept.device == file.st_dev && kept.inode == file.st_ino) {
+    // An empty file is a database begun anew: it is opened afresh too, with nothing of the one it was.
+    if (kept.database && kept.path == path && kept.device == file.st_dev && kept.inode == file.st_ino &&
+        file.st_size != 0) {
         return kept.database.get();
     }
     kept.close();
