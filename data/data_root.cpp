@@ -2,6 +2,7 @@
 
 #include "data/backup_state.h"
 #include "data/data.h"
+#include "data/database.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::string backups_folder_path() {
 }
 
 void reset_data_state() {
+    close_database();
     unlock_data_folder();
     root() = data_folder_name;
     set_attempt_clock({});

@@ -1,12 +1,15 @@
 #include "data/database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 namespace {
@@ -14,6 +17,44 @@ namespace {
 // Long enough that a short lock held by another connection is waited out, short enough that a stuck
 // lock surfaces as an error instead of a hang.
 constexpr int busy_timeout_milliseconds = 5000;
+// Statements are kept by their text; texts made for a number of rows (a deletion of many) would grow the
+// cache without end, so past this many the rest are finalized after use.
+constexpr std::size_t kept_statements_limit = 256;
+
+struct Closer {
+    void operator()(sqlite3* database) const noexcept { sqlite3_close_v2(database); }
+};
+
+// The thread's one connection, the file it was opened on and its prepared statements.
+struct KeptConnection {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::unique_ptr<sqlite3, Closer> database;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> statements;
+    std::size_t statement_count = 0;
+    std::uint64_t generation = 0;  // which opening the statements belong to
+    std::uint64_t openings = 0;
+
+    void close() noexcept {
+        for (auto& [sql, idle] : statements) {
+            for (sqlite3_stmt* statement : idle) {
+                sqlite3_finalize(statement);
+            }
+        }
+        statements.clear();
+        statement_count = 0;
+        database.reset();  // close_v2: a statement still in use keeps it until it is finalized
+        path.clear();
+        ++generation;
+    }
+    KeptConnection() = default;
+    KeptConnection(const KeptConnection&) = delete;
+    KeptConnection& operator=(const KeptConnection&) = delete;
+    ~KeptConnection() { close(); }
+};
+
+thread_local KeptConnection kept;
 
 // The connection of the in_transaction in progress on this thread, which every Connection then shares.
 thread_local sqlite3* transaction_database = nullptr;
@@ -38,11 +79,66 @@ class SharedConnection {
     bool shares_;
 };
 
+[[noreturn]] void throw_missing_database(const std::string& path) {
+    throw DatabaseError(path + ": unable to open database file", SQLITE_CANTOPEN);
+}
+
+// The kept connection, opened (or opened again) so that it is one of the file now at the path: a file
+// deleted or replaced since is never written through the connection to the old one.
+sqlite3* kept_database(Connection::Open open) {
+    const std::string path = database_path();
+    struct stat file {};
+    bool exists = ::stat(path.c_str(), &file) == 0;
+    if (!exists && open == Connection::Open::create) {
+        // A new database is readable by its owner only (SQLite would make it 0644); its journal takes the
+        // same permissions. An empty file is an empty database.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        exists = ::stat(path.c_str(), &file) == 0;
+    }
+    if (!exists) {
+        kept.close();
+        throw_missing_database(path);
+    }
+    // An empty file is a database begun anew: it is opened afresh too, with nothing of the one it was.
+    if (kept.database && kept.path == path && kept.device == file.st_dev && kept.inode == file.st_ino &&
+        file.st_size != 0) {
+        return kept.database.get();
+    }
+    kept.close();
+    sqlite3* database = nullptr;
+    const int code =
+        sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, Closer> owned(database);  // SQLite hands out a handle even on failure
+    if (code != SQLITE_OK) {
+        const std::string message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
+        throw DatabaseError(path + ": " + message, code);
+    }
+    sqlite3_extended_result_codes(database, 1);
+    sqlite3_busy_timeout(database, busy_timeout_milliseconds);
+    kept.database = std::move(owned);
+    kept.path = path;
+    kept.device = file.st_dev;
+    kept.inode = file.st_ino;
+    ++kept.openings;
+    return database;
+}
+
 }  // namespace
 
 void throw_database_error(sqlite3* database, int code) {
     const char* message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
     throw DatabaseError(database_path() + ": " + message, code);
+}
+
+void close_database() {
+    kept.close();
+}
+
+std::uint64_t database_openings() {
+    return kept.openings;
 }
 
 Connection::Connection(Open open) {
@@ -54,27 +150,33 @@ Connection::Connection(Open open) {
                                 SQLITE_ABORT);
         }
         database_ = transaction_database;
+        joined_ = true;
         return;
     }
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (open == Open::create) {
-        flags |= SQLITE_OPEN_CREATE;
-        // A new database is readable by its owner only (SQLite would make it 0644); its journal takes the
-        // same permissions. An empty file is an empty database.
-        const int descriptor = ::open(database_path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+    database_ = kept_database(open);
+}
+
+Statement Connection::prepare(std::string_view sql) {
+    std::string text(sql);
+    if (database_ == kept.database.get()) {
+        if (auto found = kept.statements.find(text);
+            found != kept.statements.end() && !found->second.empty()) {
+            sqlite3_stmt* statement = found->second.back();
+            found->second.pop_back();
+            --kept.statement_count;
+            return Statement(database_, std::unique_ptr<sqlite3_stmt, Statement::Finalizer>(statement),
+                             std::move(text), kept.generation);
         }
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v3(database_, text.data(), static_cast<int>(text.size()),
+                                            SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        std::unique_ptr<sqlite3_stmt, Statement::Finalizer> owned(statement);
+        if (code != SQLITE_OK) {
+            throw_database_error(database_, code);
+        }
+        return Statement(database_, std::move(owned), std::move(text), kept.generation);
     }
-    sqlite3* database = nullptr;
-    const int code = sqlite3_open_v2(database_path().c_str(), &database, flags, nullptr);
-    owned_.reset(database);  // SQLite hands out a handle even on failure; it must be closed too
-    database_ = database;
-    if (code != SQLITE_OK) {
-        throw_database_error(database, code);
-    }
-    sqlite3_extended_result_codes(database, 1);
-    sqlite3_busy_timeout(database, busy_timeout_milliseconds);
+    return Statement(database_, sql);
 }
 
 void Connection::execute(const char* sql) {
@@ -82,6 +184,25 @@ void Connection::execute(const char* sql) {
     if (code != SQLITE_OK) {
         throw_database_error(database_, code);
     }
+}
+
+Statement::Statement(sqlite3* database, std::unique_ptr<sqlite3_stmt, Finalizer> statement, std::string sql,
+                     std::uint64_t generation)
+    : database_(database),
+      statement_(std::move(statement)),
+      cached_sql_(std::move(sql)),
+      generation_(generation) {}
+
+Statement::~Statement() {
+    if (!statement_ || cached_sql_.empty() || generation_ != kept.generation ||
+        kept.statement_count >= kept_statements_limit) {
+        return;  // finalized by its owner
+    }
+    // Back to the cache, ready for the next call: no read left open, no value of this call kept.
+    sqlite3_reset(statement_.get());
+    sqlite3_clear_bindings(statement_.get());
+    kept.statements[cached_sql_].push_back(statement_.release());
+    ++kept.statement_count;
 }
 
 Statement::Statement(sqlite3* database, std::string_view sql) : database_(database) {
@@ -185,7 +306,11 @@ Rows Statement::rows() {
     return all;
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection), nested_(connection.joined()) {
+// A transaction begun while another is open on the same connection (a call inside one that began its own)
+// is a savepoint of it.
+Transaction::Transaction(Connection& connection)
+    : connection_(connection),
+      nested_(connection.joined() || sqlite3_get_autocommit(connection.handle()) == 0) {
     connection_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
 }
 
