@@ -63,7 +63,7 @@ fs::path copy_of_day(const std::string& day) {
 // The file under "<target>.restoring", readable by its owner only: renamed over the target once it is on the
 // disk, so that the target is the old file or the whole new one.
 fs::path copy_beside(const fs::path& source, const fs::path& target) {
-    const fs::path partial = target.string() + ".restoring";
+    fs::path partial = target.string() + ".restoring";
     fs::remove(partial);
     // A journal left beside it by a restore cut short would be played back into the new file.
     fs::remove(partial.string() + "-journal");
@@ -168,7 +168,7 @@ fs::path backup_database_now(std::chrono::system_clock::time_point now) {
     const fs::path folder = backups_folder();
     for (auto moment = now;; moment += std::chrono::seconds(1)) {
         for (const std::string& name : {timed_copy_name(moment), timed_copy_name_with_seconds(moment)}) {
-            const fs::path copy = folder / name;
+            fs::path copy = folder / name;
             if (!fs::exists(fs::symlink_status(copy))) {
                 make_copy(copy);
                 keep_retained_copies(now, {});

@@ -13,6 +13,7 @@ namespace {
 
 std::vector<const TableSchema*> every_table() {
     std::vector<const TableSchema*> tables;
+    tables.reserve(database_tables.size());
     for (const TableSchema& table : database_tables) {
         tables.push_back(&table);
     }
