@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/operations.h"
 #include "data/table_layouts.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
@@ -96,8 +97,8 @@ std::optional<std::size_t> search_items_barcode(const Rows& data_items, const st
 
 // Part of the purchase flow (store_purchase.cpp).
 void purchase_store_item(ui::Window& window, StoreState& state);
-// The purchase's writes, in one transaction: the item's stock, the buyer's balance (not a guest's) and the
-// History row. Updates state.money and returns the purchase's total, rounded to cents.
-double write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity);
+// Asks the books for the purchase of the item (by its ID) and, when it is done, updates state.money: the
+// balance now stored, or a guest's amount due grown by the total.
+Outcome<PurchaseDone> write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity);
 // true when the guest confirmed the deposit and the window is to close.
 bool confirm_store_deposit(ui::Window& window, StoreState& state);

@@ -77,53 +77,49 @@ std::int64_t largest_finite_quantity(const StoreState& state, const Row& item, s
 
 }  // namespace
 
-double write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity) {
-    const std::string& name = item_text(item, item_name);
-    const std::int64_t stock = item_integer(item, item_stock);
-    const double price = item_amount(item, item_price);
-    const double total = round_to_cents(price * static_cast<double>(quantity));
-    const double profit = round_to_cents(item_amount(item, item_profit) * static_cast<double>(quantity));
-    const std::string description =
-        std::to_string(quantity) + " x \"" + name + "\" for " + convert_money(price) + " each";
-
-    // Stock, balance, History row and whose purchase of which item it was are one transaction, written in
-    // this order: a purchase is stored whole or not at all, whenever the program is stopped.
-    const double money_old = state.money;
-    const double money_new = round_to_cents(state.mode == "guest" ? money_old + total : money_old - total);
-    in_transaction([&] {
-        set_value_table("Items", "ID", item[item_id], "Stock", Value{stock - quantity});
-        std::int64_t purchase = 0;
-        if (state.mode == "guest") {
-            purchase = append_history({.user = std::nullopt,
-                                       .mode = "Guest",
-                                       .action = "Purchase",
-                                       .description = description,
-                                       .total = total,
-                                       .balance_old = std::nullopt,
-                                       .balance_new = std::nullopt,
-                                       .stock_old = stock,
-                                       .stock_new = stock - quantity,
-                                       .profit = profit});
-        } else {
-            set_value_table("Users", "Username", Value{*state.username}, "Balance", Value{money_new});
-            purchase = append_history(
-                {.user = state.name_first + " " + state.name_last + " (" + *state.username + ")",
-                 .mode = state.mode == "admin" ? "Admin" : "User",
-                 .action = "Purchase",
-                 .description = description,
-                 .total = total,
-                 .balance_old = money_old,
-                 .balance_new = money_new,
-                 .stock_old = stock,
-                 .stock_new = stock - quantity,
-                 .profit = profit});
-        }
-        append_purchases(purchase, {.username = state.mode == "guest" ? std::nullopt : state.username,
-                                    .item_identifier = item_integer(item, item_id)});
-    });
-    state.money = money_new;
-    return total;
+Outcome<PurchaseDone> write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity) {
+    const Buyer buyer = state.mode == "guest"   ? Buyer::guest
+                        : state.mode == "admin" ? Buyer::admin
+                                                : Buyer::user;
+    Outcome<PurchaseDone> outcome =
+        purchase_item({.buyer = buyer,
+                       .username = buyer == Buyer::guest ? std::nullopt : state.username,
+                       .item_identifier = item_integer(item, item_id),
+                       .quantity = quantity});
+    if (const auto* done = std::get_if<PurchaseDone>(&outcome)) {
+        // A guest's amount due grows; a user's balance is the one the books now hold.
+        state.money = done->balance_new ? *done->balance_new : round_to_cents(state.money + done->total);
+    }
+    return outcome;
 }
+
+namespace {
+
+// A purchase the stored books refused: nothing was written.
+void report_refused_purchase(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::out_of_stock:
+            window_popup_general({.title = "Insufficient Stock",
+                                  .text = "This item is currently out of stock.",
+                                  .button_true = "Okay"});
+            return;
+        case Refusal::not_finite:
+            window_popup_general({.title = "Price Too Large",
+                                  .text = "The price of this item is too large to be charged.",
+                                  .button_true = "Okay"});
+            return;
+        case Refusal::item_missing:
+            window_popup_general(
+                {.title = "Item Unavailable", .text = "This item is no longer sold.", .button_true = "Okay"});
+            return;
+        case Refusal::user_missing:
+            break;
+    }
+    window_popup_general(
+        {.title = "Account Unavailable", .text = "This account no longer exists.", .button_true = "Okay"});
+}
+
+}  // namespace
 
 void purchase_store_item(ui::Window& window, StoreState& state) {
     if (!state.selection) {
@@ -158,13 +154,22 @@ void purchase_store_item(ui::Window& window, StoreState& state) {
         return;
     }
     const std::int64_t quantity = *chosen;
-    const double total = write_store_purchase(state, item, quantity);
+    const Outcome<PurchaseDone> outcome = write_store_purchase(state, item, quantity);
+    const auto* done = std::get_if<PurchaseDone>(&outcome);
+    if (done == nullptr) {
+        // The list shows what the books hold now, so that the next try starts from it.
+        reset_store(window, state);
+        report_refused_purchase(std::get<Refusal>(outcome));
+        state.selection.reset();
+        clear_events(window);
+        return;
+    }
 
     reset_store(window, state);
     window_popup_general({.title = "Purchase Complete",
                           .icon = "success",
-                          .text = "You purchased " + std::to_string(quantity) + " x \"" + name + "\" for " +
-                                  convert_money(total) + ".",
+                          .text = "You purchased " + std::to_string(quantity) + " x \"" + done->item_name +
+                                  "\" for " + convert_money(done->total) + ".",
                           .button_true = "Okay",
                           .sound = "chaching"});
     state.selection.reset();  // dropped quietly: the reset already showed that nothing is selected

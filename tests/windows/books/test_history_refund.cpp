@@ -50,6 +50,8 @@ void prepare_shop(bool guest) {
     append_items();
     set_value_table("Items", "ID", std::int64_t{1}, "Name", std::string("Cola"));
     set_value_table("Items", "ID", std::int64_t{1}, "Stock", std::int64_t{20});
+    set_value_table("Items", "ID", std::int64_t{1}, "Price", 1.5);
+    set_value_table("Items", "ID", std::int64_t{1}, "Profit", 0.4);
     buy_two_cola(guest);
 }
 

@@ -368,3 +368,41 @@ TEST(StorePurchase, CancellingWritesNothingAndKeepsTheSelection) {
     EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{10}});
     EXPECT_EQ(user_value("Balance"), Value{2.0});
 }
+
+// What the Store listed may be stale when the books changed meanwhile (another writer): the purchase takes
+// the stock only where the stored stock still holds it, and charges the stored balance, never the one the
+// window read.
+TEST(StorePurchase, WritesRelativeToWhatIsStoredNotWhatWasListed) {
+    init_shop(5.0);
+    run_script(
+        [] { return window_store("ann", "user"); },
+        {
+            type(search, "last"),
+            expect_text(selection, " Last One "),
+            act("another counter sells the last one and pays in $3.00",
+                [](ui::Window&) {
+                    set_value_table("Items", "ID", Value{std::int64_t{2}}, "Stock", Value{std::int64_t{0}});
+                    set_value_table("Users", "Username", Value{std::string("ann")}, "Balance", Value{8.0});
+                }),
+            press(Qt::Key_Return),
+            expect_popup("Confirm Purchase", "Purchase x 1 \"Last One\" for $2.00?"),
+            press(Qt::Key_Return),
+            expect_popup("Insufficient Stock", "This item is currently out of stock."),
+            press(Qt::Key_Return),
+            expect_reset(),
+            type(search, "cola"),
+            expect_text(selection, " Cola "),
+            press(Qt::Key_Return),
+            press(Qt::Key_Return),
+            expect_popup("Purchase Complete", "You purchased 1 x \"Cola\" for $1.50."),
+            press(Qt::Key_Return),
+            expect_text(money, "$6.50"),
+            press(Qt::Key_Escape),
+        });
+    EXPECT_EQ(item_value(2, "Stock"), Value{std::int64_t{0}});
+    EXPECT_EQ(user_value("Balance"), Value{6.5}) << "$8.00 stored, less $1.50";
+    const Rows rows = history();
+    ASSERT_EQ(rows.size(), 1U) << "the refused purchase wrote nothing";
+    EXPECT_EQ(rows.back()[balance_old], Value{8.0});
+    EXPECT_EQ(rows.back()[balance_new], Value{6.5});
+}
