@@ -142,6 +142,11 @@ Kind kind_of(const std::exception& error) {
     if (const auto* lost = dynamic_cast<const LostBooksError*>(&error)) {
         return lost_books_kind(*lost);
     }
+    if (const auto* version = dynamic_cast<const SchemaVersionError*>(&error)) {
+        return {version->found() < 0 ? "The database is of a version no program writes."
+                                     : "The database is of a newer version than this program.",
+                error.what()};
+    }
     if (dynamic_cast<const SchemaError*>(&error) != nullptr) {
         return {"The database's tables are not the ones this program keeps.", error.what()};
     }

@@ -133,6 +133,12 @@ void export_journal(const std::string& file, std::ostream& out) {
 bool check(std::ostream& out, std::ostream& error) {
     require_database();
     const DatabaseCheck result = check_database_file();
+    out << "Database version: " << result.version;
+    if (result.version >= 0 && result.version < result.program_version) {
+        out << ", older than this program's " << result.program_version
+            << ": the next start upgrades it, after a copy into " << backups_folder_path();
+    }
+    out << '\n';
     for (const auto& [table, count] : result.row_counts) {
         out << table << ": " << count << (count == 1 ? " row" : " rows") << '\n';
     }

@@ -348,6 +348,14 @@ std::optional<std::string> copy_fault(const fs::path& file, const char* check) {
     if (verdict->empty() || verdict->front() != "ok") {
         return "its " + std::string(check) + " found: " + (verdict->empty() ? "no answer" : verdict->front());
     }
+    // A newer program's copy is sound for that program; which columns its tables hold is its own.
+    const auto version = first_column(database.get(), "PRAGMA user_version", fault);
+    if (!version) {
+        return fault;
+    }
+    if (!version->empty() && std::stoll(version->front()) > schema_version) {
+        return std::nullopt;
+    }
     for (const TableSchema& table : database_tables) {
         const auto columns = column_names(database.get(), table.name, fault);
         if (!columns) {
@@ -356,7 +364,14 @@ std::optional<std::string> copy_fault(const fs::path& file, const char* check) {
         if (columns->empty() && !table.in_every_copy) {
             continue;
         }
-        if (!std::equal(columns->begin(), columns->end(), table.columns.begin(), table.columns.end())) {
+        // A copy of an earlier version holds the table as that version lays it out.
+        const auto laid_out = [&](const SchemaVersion& earlier) {
+            return std::any_of(earlier.tables.begin(), earlier.tables.end(), [&](const TableSchema& layout) {
+                return layout.name == table.name && std::equal(columns->begin(), columns->end(),
+                                                               layout.columns.begin(), layout.columns.end());
+            });
+        };
+        if (std::none_of(schema_versions.begin(), schema_versions.end(), laid_out)) {
             return "its table " + std::string(table.name) + " is missing or has other columns";
         }
     }
@@ -408,6 +423,20 @@ bool make_copy(const fs::path& copy, const std::stop_token& stop) {
     fs::rename(partial, copy);
     sync_folder(copy.parent_path());
     return true;
+}
+
+fs::path make_timed_copy(const fs::path& folder, std::chrono::system_clock::time_point now) {
+    for (auto moment = now;; moment += std::chrono::seconds(1)) {
+        for (const std::string& name : {timed_copy_name(moment), timed_copy_name_with_seconds(moment)}) {
+            fs::path copy = folder / name;
+            if (!fs::exists(fs::symlink_status(copy))) {
+                make_copy(copy);
+                return copy;
+            }
+        }
+        // Copies of this minute and of this very second stand already: the next second names this one.
+        std::this_thread::sleep_until(moment + std::chrono::seconds(1));
+    }
 }
 
 std::mutex& folder_mutex() {

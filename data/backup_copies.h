@@ -1,5 +1,6 @@
 // What the backups share: the names of the copies, the check that tells a copy from a damaged or foreign
-// file, the making of one copy, and which copies are kept. Only the backup functions of the store use it.
+// file, the making of one copy, and which copies are kept. Only the backup functions of the store and the
+// upgrade of the database's layout use it.
 #pragma once
 
 #include <chrono>
@@ -73,6 +74,12 @@ void move_aside(const std::filesystem::path& file);
 // most, and the copy starts again after it. Throws BackupError when it cannot; returns false, with nothing
 // left behind, when a stop was asked for before it was done.
 bool make_copy(const std::filesystem::path& copy, const std::stop_token& stop = {});
+
+// Makes a new verified copy "Database YYYY-MM-DD HHMM.db" in `folder` now, or "... HHMMSS.db" when a copy
+// of that minute stands already (waiting for the next second when one of this second does too), and
+// returns its path. The caller holds folder_mutex.
+std::filesystem::path make_timed_copy(const std::filesystem::path& folder,
+                                      std::chrono::system_clock::time_point now);
 
 // How retention tells the copies that count: by each one's quick_check, or only by whether each looks whole
 // (before a change, on the window's thread, where checking every copy would freeze the window for seconds).

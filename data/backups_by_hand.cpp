@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "backup_copies.h"
 #include "data/data_root.h"
@@ -165,19 +164,9 @@ void journal_restore(const fs::path& file, const JournalEntry& entry,
 
 fs::path backup_database_now(std::chrono::system_clock::time_point now) {
     const std::scoped_lock folder_held(folder_mutex());
-    const fs::path folder = backups_folder();
-    for (auto moment = now;; moment += std::chrono::seconds(1)) {
-        for (const std::string& name : {timed_copy_name(moment), timed_copy_name_with_seconds(moment)}) {
-            fs::path copy = folder / name;
-            if (!fs::exists(fs::symlink_status(copy))) {
-                make_copy(copy);
-                keep_retained_copies(now, {});
-                return copy;
-            }
-        }
-        // Copies of this minute and of this very second stand already: the next second names this one.
-        std::this_thread::sleep_until(moment + std::chrono::seconds(1));
-    }
+    fs::path copy = make_timed_copy(backups_folder(), now);
+    keep_retained_copies(now, {});
+    return copy;
 }
 
 std::vector<BackupListing> list_backup_copies() {

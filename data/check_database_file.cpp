@@ -1,5 +1,6 @@
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "data/database.h"
 #include "data/ledger.h"
@@ -16,9 +17,19 @@ DatabaseCheck check_database_file() {
             check.faults.push_back("integrity check: " + verdict);
         }
     }
+    check.version = get_schema_version(connection);
+    check.program_version = schema_version;
+    const bool known = check.version >= 0 && check.version <= schema_version;
+    if (!known) {
+        check.faults.emplace_back(SchemaVersionError(check.version, schema_version).what());
+    }
+    // The tables as the database's own version lays them out, and those of later versions that it holds
+    // already as their versions do: what the next start checks before it upgrades.
+    const std::vector<TableSchema> layouts =
+        known ? get_version_tables(check.version) : std::vector<TableSchema>{};
     // Each table that every copy holds and this one lacks is a fault of its own; a later one is made at the
     // next start.
-    for (const TableSchema* table : get_missing_tables(connection)) {
+    for (const TableSchema* table : get_missing_tables(connection, layouts)) {
         if (table->in_every_copy) {
             check.faults.push_back(database_path() + ": the table \"" + std::string(table->name) +
                                    "\" is missing");
@@ -28,7 +39,7 @@ DatabaseCheck check_database_file() {
     }
     try {
         check_settings_file();
-        check_database_schema(connection, true);
+        check_database_schema(connection, layouts, true);
     } catch (const std::exception& failure) {
         check.faults.emplace_back(failure.what());
     }

@@ -164,6 +164,11 @@ void check_database_schema() {
 }
 
 void check_database_schema(Connection& connection, bool missing_tables_skipped) {
+    check_database_schema(connection, database_tables, missing_tables_skipped);
+}
+
+void check_database_schema(Connection& connection, std::span<const TableSchema> tables,
+                           bool missing_tables_skipped) {
     // A table this program made holds its statement word for word (SQLite keeps it without IF NOT EXISTS)
     // and is the program's own; only the others are compared in full. A start on sound books pays one read.
     std::map<std::string, std::string, std::less<>> stored;
@@ -174,7 +179,7 @@ void check_database_schema(Connection& connection, bool missing_tables_skipped) 
                        std::holds_alternative<std::string>(sql) ? std::get<std::string>(sql) : std::string());
     }
     std::vector<const TableSchema*> compared;
-    for (const TableSchema& table : database_tables) {
+    for (const TableSchema& table : tables) {
         const auto found = stored.find(table.name);
         if (found == stored.end() ? !missing_tables_skipped : found->second != stored_statement(table)) {
             compared.push_back(&table);

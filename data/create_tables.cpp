@@ -20,5 +20,9 @@ void create_tables(Connection& connection, const std::vector<const TableSchema*>
     for (const TableSchema* table : tables) {
         connection.execute(std::string(table->definition).c_str());
     }
+    if (brand_new) {
+        // Made at the newest version at once: a new database never goes through the upgrade steps.
+        connection.execute(("PRAGMA user_version = " + std::to_string(schema_version)).c_str());
+    }
     transaction.commit();
 }

@@ -20,6 +20,12 @@ std::vector<const TableSchema*> every_table() {
     return tables;
 }
 
+bool holds_nothing(Connection& connection) {
+    Statement any = connection.prepare("SELECT NOT EXISTS (SELECT 1 FROM sqlite_master)");
+    any.step();
+    return any.column(0) == Value{std::int64_t{1}};
+}
+
 }  // namespace
 
 Connection open_books() {
@@ -41,7 +47,14 @@ Connection open_books() {
         return connection;
     }
     Connection connection;
-    const std::vector<const TableSchema*> missing = get_missing_tables(connection);
+    const std::int64_t version = get_schema_version(connection);
+    if (version < 0 || version > schema_version) {
+        throw SchemaVersionError(version, schema_version);
+    }
+    // The tables of its own version that a database lacks: those every copy holds are lost books where
+    // anything shows they were kept; the others are made, by the upgrade for an older database.
+    const std::vector<const TableSchema*> missing =
+        get_missing_tables(connection, schema_versions[static_cast<std::size_t>(version)].tables);
     std::vector<std::string> lost_tables;
     for (const TableSchema* table : missing) {
         if (table->in_every_copy) {
@@ -54,6 +67,14 @@ Connection open_books() {
                                  std::move(earlier->copy));
         }
     }
-    create_tables(connection, missing);
+    if (version == schema_version) {
+        create_tables(connection, missing);
+        return connection;
+    }
+    if (holds_nothing(connection)) {
+        create_tables(connection, every_table());  // new after all: made at the newest version at once
+        return connection;
+    }
+    upgrade_database(connection, version);
     return connection;
 }

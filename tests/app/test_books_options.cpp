@@ -231,6 +231,43 @@ TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {
     EXPECT_NE(damaged.error.find("Items"), std::string::npos) << damaged.error;
 }
 
+// The version is said first; an older one is sound and left as it is for the next start to upgrade, a newer
+// one is a fault.
+TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
+    const struct {
+        std::int64_t version;
+        int status;
+        std::string first_line;
+        std::string errors;
+    } cases[] = {
+        {2, 0, "Database version: 2", ""},
+        {0, 0,
+         "Database version: 0, older than this program's 2: the next start upgrades it, after a copy into "
+         "Data/Backups",
+         ""},
+        {999, 1, "Database version: 999",
+         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 2, the newest "
+         "this "
+         "program keeps: a newer version of the program wrote it, and only such a one can open it\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.version);
+        fs::remove_all("Data");
+        make_books();
+        execute(("PRAGMA user_version = " + std::to_string(test.version)).c_str());
+        close_database();
+        const std::string before = program_process::file_text(database_path());
+        const Outcome result = run({"--check"});
+        EXPECT_EQ(result.status, test.status);
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n')), test.first_line) << result.out;
+        EXPECT_EQ(result.error, test.errors);
+        EXPECT_EQ(result.out.find("The database is sound.") != std::string::npos, test.status == 0)
+            << result.out;
+        EXPECT_EQ(program_process::file_text(database_path()), before);
+        EXPECT_FALSE(fs::exists(backups_folder_path()));
+    }
+}
+
 // Each table that every copy holds and the database lacks is a fault of its own line, and so is a database
 // missing from its Data folder; --check makes nothing in their place.
 TEST(BooksOptions, CheckFaultsEveryMissingTableAndAMissingDatabase) {

@@ -120,6 +120,11 @@ TEST(FailureShown, DamagedTablesAndSettingsEndTheStartNamingTheFirstDifference) 
          prefix + "\"History\" differs from the one the program keeps: it has the definition \"Date\" TEXT "
                   "NOT NULL where \"Date\" TEXT NOT NULL CHECK (typeof(\"Date\") = 'text') belongs",
          tables},
+        {"newer version", healthy_settings, "PRAGMA user_version = 999",
+         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 2, the "
+         "newest this program keeps: a newer version of the program wrote it, and only such a one can open "
+         "it",
+         "The database is of a newer version than this program."},
         {"list as password",
          "Admin Password: [1, 2]\nGuest Mode Enabled: false\nLaunch Program Setup Wizard: false\n"
          "Max User Debt: 30.0\n",

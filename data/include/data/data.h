@@ -52,7 +52,7 @@ void init_purchases();
 // What a start creates when it is missing: the folder, the tables (all in one transaction), the settings.
 // The database is made only on a true first start: where the file or a table every copy holds is missing
 // but anything shows the books were kept before, it throws LostBooksError (data/lost_books.h) having made
-// and written nothing.
+// and written nothing. A database of an earlier version is upgraded, after a copy (upgrade_database).
 void init_storage();
 // Checks what init_storage found against what the program reads: every table of the schema and every
 // known setting, so that damage is reported at start and not at the first log-in. Throws naming the

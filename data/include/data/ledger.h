@@ -29,10 +29,14 @@ struct DatabaseCheck {
     std::vector<std::string> faults;                               // one line each; none when sound
     std::vector<std::pair<std::string, std::int64_t>> row_counts;  // every table, by name
     std::vector<std::string> not_yet_made;  // tables of a later version that the next start adds
+    std::int64_t version = 0;               // the database's version of the layout
+    std::int64_t program_version = 0;       // the one this program keeps
 };
-// SQLite's integrity check of Database.db, the start-up check of its tables and the settings, and the
-// number of rows of each table. A database from before a table was added is sound without it (the next
-// start adds it): such tables are listed apart. Writes nothing.
+// SQLite's integrity check of Database.db, its version, the start-up check of its tables (as its version
+// lays them out) and the settings, and the number of rows of each table. A database of an earlier version
+// is sound when its tables are that version's: the next start upgrades it. One from before a table was
+// added is sound without it (the next start adds it): such tables are listed apart. A version newer than
+// the program's is a fault. Writes nothing.
 DatabaseCheck check_database_file();
 
 // Makes a new verified copy now, "Backups/Database YYYY-MM-DD HHMM.db" (or HHMMSS when a copy of that minute

@@ -61,10 +61,12 @@ struct EarlierBooks {
 std::optional<EarlierBooks> find_earlier_books(Connection* database);
 
 // The database as a start uses it: opened once, for the table checks and their creation. The file is made
-// only on a true first start; the tables it lacks are made in one transaction (a brand-new database first
-// gets auto_vacuum = INCREMENTAL). Where a table every copy holds, or the file itself, is missing although
-// find_earlier_books finds signs of earlier books, throws LostBooksError and has made and written nothing.
-// A database with every table is only read.
+// only on a true first start, at the newest version; the tables it lacks are made in one transaction (a
+// brand-new database first gets auto_vacuum = INCREMENTAL). Where a table every copy holds, or the file
+// itself, is missing although find_earlier_books finds signs of earlier books, throws LostBooksError and
+// has made and written nothing. A database of a version newer than the program's throws
+// SchemaVersionError (data/schema.h) having written nothing; one of an earlier version is upgraded
+// (upgrade_database). A database of the newest version with every table is only read.
 Connection open_books();
 
 // SQLite's verdict on Database.db when its integrity check fails (its first line) or it is not a database;

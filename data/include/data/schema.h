@@ -1,8 +1,10 @@
-// The tables of Data/Database.db: their column names, in column order, and their definitions.
-// Every table or column name that reaches SQL text is checked against these lists first.
+// The tables of Data/Database.db: their column names, in column order, and their definitions, in the
+// version of the layout this program keeps and in every earlier one. Every table or column name that
+// reaches SQL text is checked against these lists first.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -42,11 +44,10 @@ inline constexpr std::array<std::string_view, 8> journal_columns{
     "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"};
 inline constexpr std::array<std::string_view, 3> purchases_columns{"Purchase ID", "Username", "Item ID"};
 
-}  // namespace schema_detail
-
-inline constexpr std::array<TableSchema, 10> database_tables{{
-    {"Users", schema_detail::users_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Users (
+inline constexpr TableSchema users_table{
+    .name = "Users",
+    .columns = users_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Users (
     "First Name" TEXT NOT NULL CHECK (typeof("First Name") = 'text'),
     "Last Name" TEXT NOT NULL CHECK (typeof("Last Name") = 'text'),
     "Username" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Username") = 'text'),
@@ -55,9 +56,13 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
     "Ask Log Out" INTEGER NOT NULL DEFAULT 1 CHECK (typeof("Ask Log Out") = 'integer'),
     "Search Mode" TEXT NOT NULL DEFAULT 'Name' CHECK (typeof("Search Mode") = 'text'),
     "Balance" REAL NOT NULL DEFAULT 0 CHECK (typeof("Balance") = 'real')
-))sql"},
-    {"Items", schema_detail::items_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Items (
+))sql",
+};
+
+inline constexpr TableSchema items_table{
+    .name = "Items",
+    .columns = items_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Items (
     "ID" INTEGER NOT NULL DEFAULT 0 UNIQUE CHECK (typeof("ID") = 'integer'),
     "Name" TEXT NOT NULL UNIQUE CHECK (typeof("Name") = 'text'),
     "Price" REAL NOT NULL DEFAULT 0 CHECK (typeof("Price") = 'real'),
@@ -65,17 +70,25 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
     "Stock" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Stock") = 'integer'),
     "Barcode" TEXT UNIQUE CHECK (typeof("Barcode") = 'text' OR "Barcode" IS NULL),
     "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
-))sql"},
-    {"Notifications", schema_detail::notifications_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Notifications (
+))sql",
+};
+
+inline constexpr TableSchema notifications_table{
+    .name = "Notifications",
+    .columns = notifications_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Notifications (
     "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
     "Username" TEXT NOT NULL REFERENCES Users ("Username") ON DELETE CASCADE
         CHECK (typeof("Username") = 'text'),
     "Priority" INTEGER NOT NULL CHECK (typeof("Priority") = 'integer'),
     "Message" TEXT NOT NULL CHECK (typeof("Message") = 'text')
-))sql"},
-    {"History", schema_detail::history_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS History (
+))sql",
+};
+
+inline constexpr TableSchema history_table{
+    .name = "History",
+    .columns = history_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS History (
     "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
     "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
     "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
@@ -89,29 +102,41 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
     "Old Stock" INTEGER DEFAULT NULL CHECK (typeof("Old Stock") = 'integer' OR "Old Stock" IS NULL),
     "New Stock" INTEGER DEFAULT NULL CHECK (typeof("New Stock") = 'integer' OR "New Stock" IS NULL),
     "Profit" REAL DEFAULT NULL CHECK (typeof("Profit") = 'real' OR "Profit" IS NULL)
-))sql"},
-    // Wrong password tries in a row: "Key" is a hash of whose password it was, keyed with this database's
-    // Attempt Secret, never the name itself; "Last Failure" is in milliseconds of the wall clock, so a wait
-    // goes on across a restart.
-    {"Attempts", schema_detail::attempts_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Attempts (
+))sql",
+};
+
+// Wrong password tries in a row: "Key" is a hash of whose password it was, keyed with this database's
+// Attempt Secret, never the name itself; "Last Failure" is in milliseconds of the wall clock, so a wait
+// goes on across a restart.
+inline constexpr TableSchema attempts_table{
+    .name = "Attempts",
+    .columns = attempts_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Attempts (
     "Key" TEXT NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Key") = 'text'),
     "Failures" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Failures") = 'integer'),
     "Last Failure" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Last Failure") = 'integer')
 ))sql",
-     false},
-    // The key of the hashes in Attempts: 32 random bytes in the one row there is, made with the first wrong
-    // try. Without it a key could be tried against every guess of what was typed as a username, a password
-    // typed there by mistake included.
-    {"Attempt Secret", schema_detail::attempt_secret_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS "Attempt Secret" (
+    .in_every_copy = false,
+};
+
+// The key of the hashes in Attempts: 32 random bytes in the one row there is, made with the first wrong
+// try. Without it a key could be tried against every guess of what was typed as a username, a password
+// typed there by mistake included.
+inline constexpr TableSchema attempt_secret_table{
+    .name = "Attempt Secret",
+    .columns = attempt_secret_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS "Attempt Secret" (
     "ID" INTEGER NOT NULL PRIMARY KEY CHECK ("ID" = 1),
     "Secret" BLOB NOT NULL CHECK (typeof("Secret") = 'blob' AND length("Secret") = 32)
 ))sql",
-     false},
-    // Every row that left History, with its ID and values, so that nothing the books held is lost.
-    {"History Archive", schema_detail::archive_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS "History Archive" (
+    .in_every_copy = false,
+};
+
+// Every row that left History, with its ID and values, so that nothing the books held is lost.
+inline constexpr TableSchema archive_table{
+    .name = "History Archive",
+    .columns = archive_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS "History Archive" (
     "ID" INTEGER NOT NULL PRIMARY KEY CHECK (typeof("ID") = 'integer'),
     "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
     "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
@@ -129,19 +154,27 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
     "Deleted Date" TEXT NOT NULL CHECK (typeof("Deleted Date") = 'text'),
     "Deleted Time" TEXT NOT NULL CHECK (typeof("Deleted Time") = 'text')
 ))sql",
-     false},
-    // The History IDs of the purchases already refunded: a purchase is refunded at most once, even when its
-    // History rows have been deleted or trimmed since.
-    {"Refunds", schema_detail::refunds_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Refunds (
+    .in_every_copy = false,
+};
+
+// The History IDs of the purchases already refunded: a purchase is refunded at most once, even when its
+// History rows have been deleted or trimmed since.
+inline constexpr TableSchema refunds_table{
+    .name = "Refunds",
+    .columns = refunds_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Refunds (
     "Purchase ID" INTEGER NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Purchase ID") = 'integer')
 ))sql",
-     false},
-    // Every change that History does not record, appended in the change's own transaction and never trimmed:
-    // who made it ("Admin" or the username), what it was, what it was made to, and the values before and
-    // after where it has them. No password or its hash is ever written here.
-    {"Journal", schema_detail::journal_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Journal (
+    .in_every_copy = false,
+};
+
+// Every change that History does not record, appended in the change's own transaction and never trimmed:
+// who made it ("Admin" or the username), what it was, what it was made to, and the values before and
+// after where it has them. No password or its hash is ever written here.
+inline constexpr TableSchema journal_table{
+    .name = "Journal",
+    .columns = journal_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Journal (
     "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
     "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
     "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
@@ -151,19 +184,87 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
     "Old Value" TEXT DEFAULT NULL CHECK (typeof("Old Value") = 'text' OR "Old Value" IS NULL),
     "New Value" TEXT DEFAULT NULL CHECK (typeof("New Value") = 'text' OR "New Value" IS NULL)
 ))sql",
-     false},
-    // Whose purchase each one was (its History ID) and of which item, written in the purchase's own
-    // transaction and kept current: the username until the user is deleted, the item's ID through every
-    // change of it until the item is deleted, NULL after that (and for a guest). A refund thus reaches the
-    // buyer and the item themselves, whatever was renamed, renumbered or registered again since.
-    {"Purchases", schema_detail::purchases_columns,
-     R"sql(CREATE TABLE IF NOT EXISTS Purchases (
+    .in_every_copy = false,
+};
+
+// Whose purchase each one was (its History ID) and of which item, written in the purchase's own
+// transaction and kept current: the username until the user is deleted, the item's ID through every
+// change of it until the item is deleted, NULL after that (and for a guest). A refund thus reaches the
+// buyer and the item themselves, whatever was renamed, renumbered or registered again since.
+inline constexpr TableSchema purchases_table{
+    .name = "Purchases",
+    .columns = purchases_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Purchases (
     "Purchase ID" INTEGER NOT NULL PRIMARY KEY UNIQUE CHECK (typeof("Purchase ID") = 'integer'),
     "Username" TEXT DEFAULT NULL CHECK (typeof("Username") = 'text' OR "Username" IS NULL),
     "Item ID" INTEGER DEFAULT NULL CHECK (typeof("Item ID") = 'integer' OR "Item ID" IS NULL)
 ))sql",
-     false},
+    .in_every_copy = false,
+};
+}  // namespace schema_detail
+
+inline constexpr std::array<TableSchema, 10> database_tables{{
+    schema_detail::users_table,
+    schema_detail::items_table,
+    schema_detail::notifications_table,
+    schema_detail::history_table,
+    schema_detail::attempts_table,
+    schema_detail::attempt_secret_table,
+    schema_detail::archive_table,
+    schema_detail::refunds_table,
+    schema_detail::journal_table,
+    schema_detail::purchases_table,
 }};
+
+// One version of the database's layout, which the database carries as its user_version: every table of
+// the version, laid out as it lays it out, and what its upgrade step does besides making the tables that
+// the version before lacked (CREATE TABLE IF NOT EXISTS, in the list's order).
+//
+// A change of the layout is a new version at the end of schema_versions, never an edit of an earlier one:
+// databases of every earlier version are out there, and each is brought up one step at a time. A new
+// table is listed in the new version's tables. A new column is one ALTER TABLE ... ADD COLUMN in
+// `columns_added` (SQLite adds no UNIQUE or key column, and a NOT NULL one needs a default), and the
+// table's new layout is its layout before with ", " and the column's definition put right before the
+// statement's closing parenthesis, as SQLite writes the statement of a table it altered: the stored
+// statements of an upgraded database and of a new one are then the same text, which the start check takes
+// at once.
+struct SchemaVersion {
+    std::span<const TableSchema> tables;
+    std::span<const std::string_view> columns_added;  // run after the new tables are made
+};
+
+namespace schema_detail {
+
+// The first releases' four tables.
+inline constexpr std::array<TableSchema, 4> version_0_tables{{
+    users_table,
+    items_table,
+    notifications_table,
+    history_table,
+}};
+// Then the password tries, the History archive, the refunds and the journal.
+inline constexpr std::array<TableSchema, 8> version_1_tables{{
+    users_table,
+    items_table,
+    notifications_table,
+    history_table,
+    attempts_table,
+    archive_table,
+    refunds_table,
+    journal_table,
+}};
+
+}  // namespace schema_detail
+
+// Version 2, database_tables, adds the Attempt Secret and Purchases.
+inline constexpr std::array<SchemaVersion, 3> schema_versions{{
+    {schema_detail::version_0_tables, {}},
+    {schema_detail::version_1_tables, {}},
+    {database_tables, {}},
+}};
+
+// The version this program makes and keeps: the last one.
+inline constexpr std::int64_t schema_version = static_cast<std::int64_t>(schema_versions.size()) - 1;
 
 // The schema entry of a table, or std::invalid_argument for a name outside the schema.
 const TableSchema& find_table_schema(std::string_view table);
@@ -175,12 +276,16 @@ std::string_view check_column_name(const TableSchema& table, std::string_view co
 // nothing when it is there.
 void create_table(std::string_view table);
 
-// The tables of the list above that the database lacks, in the list's order, from one read of its schema.
+// The tables of the list (database_tables unless another is given) that the database lacks, in the
+// list's order, from one read of its schema.
 std::vector<const TableSchema*> get_missing_tables(Connection& connection);
+std::vector<const TableSchema*> get_missing_tables(Connection& connection,
+                                                   std::span<const TableSchema> tables);
 
 // Makes the tables in one transaction. A database that holds no table yet first gets auto_vacuum =
 // INCREMENTAL, which only a new database can take: it can then give the pages of trimmed rows back (PRAGMA
-// incremental_vacuum).
+// incremental_vacuum); and since every table made is laid out as the newest version lays it out, the
+// transaction writes that version.
 void create_tables(Connection& connection, const std::vector<const TableSchema*>& tables);
 
 // A database whose tables are not the ones above; the message names the table and the first difference.
@@ -192,6 +297,40 @@ class SchemaError : public std::runtime_error {
 // Compares every table above with the one stored in Data/Database.db: its columns (names, order, types,
 // defaults, NOT NULL and key) and then each column's whole definition with its constraints, as written in
 // the stored CREATE statement. Throws SchemaError at the first difference; other tables are left alone.
-// A missing table is a difference unless `missing_tables_skipped` (the caller reports those itself).
+// A missing table is a difference unless `missing_tables_skipped` (the caller reports those itself). The
+// tables compared are database_tables unless another list is given.
 void check_database_schema();
 void check_database_schema(Connection& connection, bool missing_tables_skipped = false);
+void check_database_schema(Connection& connection, std::span<const TableSchema> tables,
+                           bool missing_tables_skipped);
+
+// The version the database says it is of (PRAGMA user_version): 0 for every database made before the
+// versions were written, whatever tables it holds.
+std::int64_t get_schema_version(Connection& connection);
+
+// A database of a version this program does not know, a newer program's: its books are never opened.
+class SchemaVersionError : public std::runtime_error {
+  public:
+    SchemaVersionError(std::int64_t found, std::int64_t known);
+    std::int64_t found() const noexcept { return found_; }
+    std::int64_t known() const noexcept { return known_; }
+
+  private:
+    std::int64_t found_;
+    std::int64_t known_;
+};
+
+// The tables a database of `version` is checked against before it is upgraded: the version's own, then
+// each table of a later version that it may hold already (every database from before the versions says 0
+// whatever tables it holds), as the version that adds the table lays it out, since that version's step
+// leaves such a table as it is and the later steps change it as they change their own.
+std::vector<TableSchema> get_version_tables(std::int64_t version,
+                                            std::span<const SchemaVersion> versions = schema_versions);
+
+// Brings a database of `version` to the last of `versions`. Its tables are checked against
+// get_version_tables first, so that nothing is written to one the start would refuse; then the tables of
+// `version` that it lacks are made, a copy "Backups/Database YYYY-MM-DD HHMM.db" is made (whatever copies
+// this hour has already), and each step runs in a transaction of its own that writes the step's version: a
+// step cut short leaves the one before it whole.
+void upgrade_database(Connection& connection, std::int64_t version,
+                      std::span<const SchemaVersion> versions = schema_versions);
