@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "books/history.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "data/journal.h"
+#include "data/operations_entry.h"
 #include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/event_keys.h"
@@ -174,8 +176,8 @@ TEST(HistoryRefund, EachCaseEndsWithTheRightBalanceStockAndProfit) {
              {.what = "twice",
              .before =
                   [] {
-                      write_history_refund(std::get<forms::RefundPlan>(
-                          decide_history_refund({get_data_table("History").front()[0]})));
+                      refund_purchase(
+                          std::get<RefundPlan>(plan_refund({get_data_table("History").front()[0]})));
                       delete_entry_table("History", "ID", get_data_table("History").back()[0]);
                   },
              .script = with({first_row}, refusal("Already Refunded", once)),
@@ -254,11 +256,8 @@ void swap_names() {
 // As the Users window deletes and the Register window registers: journaled in the same transaction.
 void register_alice_again() {
     delete_entry_journaled(journal_admin, "Users", std::string("alice"));
-    in_transaction([] {
-        append_users("Alice", "Abbot", "alice", "other");
-        append_journal(
-            {.who = journal_admin, .action = "User Registered", .subject = journal_user_subject("alice")});
-    });
+    ASSERT_TRUE(std::holds_alternative<UserRegistered>(register_user(
+        {.name_first = "Alice", .name_last = "Abbot", .username = "alice", .password = "other"})));
 }
 
 // The purchase as a program from before wrote it: no record of its parties, written a while ago.
