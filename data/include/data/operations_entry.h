@@ -22,7 +22,9 @@ struct NewUser {
     std::string username;
     std::string password;  // as typed; stored hashed
 };
-struct UserRegistered {};
+struct UserRegistered {
+    bool operator==(const UserRegistered&) const = default;
+};
 enum class RegistrationRefusal {
     username_taken,  // another account holds the username already
 };
@@ -39,6 +41,7 @@ struct ProfileChange {
 struct ProfileUpdated {
     bool password_set = false;
     bool ask_log_out_set = false;
+    bool operator==(const ProfileUpdated&) const = default;
 };
 Outcome<ProfileUpdated> update_profile(const ProfileChange& change);
 
@@ -61,6 +64,7 @@ void complete_setup_wizard();
 // and the amount as its profit). An amount that is not finite is refused with Refusal::not_finite.
 struct EventRecorded {
     std::int64_t history_identifier = 0;
+    bool operator==(const EventRecorded&) const = default;
 };
 Outcome<EventRecorded> record_event(const std::string& title, double amount);
 
@@ -96,6 +100,7 @@ struct PurchaseRefunded {
     std::int64_t history_identifier = 0;  // the refund's own row
     std::optional<double> balance_old{}, balance_new{};
     std::optional<std::int64_t> stock_old{}, stock_new{};
+    bool operator==(const PurchaseRefunded&) const = default;
 };
 std::variant<PurchaseRefunded, RefundRefusal> refund_purchase(const RefundPlan& confirmed);
 
@@ -104,5 +109,7 @@ bool dismiss_notification(std::int64_t identifier);
 
 // The Store's search mode, kept for the user's next visit. Refused with Refusal::user_missing when no user
 // has the username (any more).
-struct SearchModeStored {};
+struct SearchModeStored {
+    bool operator==(const SearchModeStored&) const = default;
+};
 Outcome<SearchModeStored> store_search_mode(const std::string& username, const std::string& search_mode);
