@@ -409,3 +409,43 @@ TEST(HistoryRefund, GoesToThePurchasesOwnUserAndItem) {
         EXPECT_EQ(get_exists_table("Refunds", "Purchase ID", std::int64_t{1}), asks);
     }
 }
+
+// The books change between the question and its Confirm (another counter): the refund decides again as it
+// writes, and what no longer matches the question is refused with nothing written.
+TEST(HistoryRefund, WhatChangedSinceTheQuestionIsRefusedWhenConfirmed) {
+    struct Case {
+        std::string what;
+        std::function<void()> meanwhile;
+        std::string title;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"refunded at another counter",
+              [] {
+                  refund_purchase(std::get<RefundPlan>(plan_refund({get_data_table("History").front()[0]})));
+              },
+              "Already Refunded", "This purchase has already been refunded."},
+             {"the item deleted", [] { delete_entry_journaled(journal_admin, "Items", std::int64_t{1}); },
+              "Refund Changed",
+              "The user or item of this purchase changed meanwhile, so nothing was refunded."},
+         }) {
+        SCOPED_TRACE(c.what);
+        prepare_shop(false);
+        std::optional<double> balance_before;
+        std::size_t rows_before = 0;
+        EXPECT_EQ(run_script(window_history,
+                             {click_row(table, 0, Qt::NoModifier), press(Qt::Key_R),
+                              expect_popup("Confirm Refund", alice_refund_asked),
+                              act(c.what,
+                                  [&](ui::Window&) {
+                                      c.meanwhile();
+                                      balance_before = balance();
+                                      rows_before = get_data_table("History").size();
+                                  }),
+                              press(Qt::Key_Return), expect_popup(c.title, c.text), press(Qt::Key_Return),
+                              expect_title(ui::main_title("History")), press(Qt::Key_Escape)}),
+                  "admin");
+        EXPECT_EQ(balance(), balance_before);
+        EXPECT_EQ(get_data_table("History").size(), rows_before);
+    }
+}
