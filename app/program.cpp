@@ -16,7 +16,7 @@
 #include "data/backup_state.h"
 #include "data/data.h"
 #include "data/data_root.h"
-#include "data/journal.h"
+#include "data/operations_entry.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
 #include "ui/window.h"
@@ -216,14 +216,7 @@ void program() {
 
     if (is_setup_wizard_due()) {
         if (window_program_setup_wizard()) {
-            // One replacement of the file: the wizard is done with the password set, or still due, and
-            // journaled with it.
-            set_value_settings_journaled({{"Admin Password", hash_password(get_default_admin_password())},
-                                          {"Launch Program Setup Wizard", false}},
-                                         journal_admin,
-                                         {{.who = journal_admin,
-                                           .action = "Setup Wizard Completed",
-                                           .subject = "Program Setup Wizard"}});
+            complete_setup_wizard();
         } else {
             window_state = "exit";
         }

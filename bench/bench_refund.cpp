@@ -1,6 +1,6 @@
-// A refund at 10,000 items and 10,000 users, as the History window's Confirm writes it: the purchase's
-// row read back, its refund decided, and stock, balance, mark, History row and notification written in one
-// transaction. The goal is well inside one frame (16 ms).
+// A refund at 10,000 items and 10,000 users, as the History window asks and confirms it: the purchase's
+// row read back and its refund planned, then decided again and stock, balance, mark, History row and
+// notification written in one transaction. The goal is well inside one frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -8,9 +8,9 @@
 #include <variant>
 
 #include "bench_folder.h"
-#include "books/history.h"
 #include "data/data.h"
 #include "data/database.h"
+#include "data/operations_entry.h"
 
 namespace {
 
@@ -86,8 +86,10 @@ void refund_one_purchase(benchmark::State& state) {
         buy();
         const Value purchase = newest_history_identifier();
         state.ResumeTiming();
-        const forms::RefundDecision decision = decide_history_refund({purchase});
-        write_history_refund(std::get<forms::RefundPlan>(decision));
+        const RefundDecision decision = plan_refund({purchase});
+        if (!std::holds_alternative<PurchaseRefunded>(refund_purchase(std::get<RefundPlan>(decision)))) {
+            state.SkipWithError("the refund was refused");
+        }
     }
 }
 BENCHMARK(refund_one_purchase)->Unit(benchmark::kMillisecond);

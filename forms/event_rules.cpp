@@ -38,8 +38,4 @@ EventFormCheck check_event_form(const std::string& typed_title, const std::strin
     return check;
 }
 
-HistoryEntry event_entry(const std::string& title, double amount) {
-    return {.mode = "Admin", .action = "Event", .description = title, .profit = amount};
-}
-
 }  // namespace forms

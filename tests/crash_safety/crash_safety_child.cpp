@@ -9,10 +9,9 @@
 #include <string_view>
 #include <variant>
 
-#include "admin/settings_save.h"
-#include "books/history.h"
 #include "data/data.h"
 #include "data/database.h"
+#include "data/operations_entry.h"
 #include "store/store.h"
 
 namespace {
@@ -55,29 +54,28 @@ void pay(const std::string& username, double amount) {
     });
 }
 
-// Buys one, then refunds that purchase as the History window does.
+// Buys one, then refunds that purchase as the History window does: planned, then refunded.
 void buy_and_refund(const std::string& username) {
     buy_one(username);
     const Value purchase = get_data_table("History").back()[0];
-    write_history_refund(std::get<forms::RefundPlan>(decide_history_refund({purchase})));
+    refund_purchase(std::get<RefundPlan>(plan_refund({purchase})));
 }
 
 // A Settings Save that changes all four settings, to one of two sets and back: "b" on standard output
 // as it begins and "e" once it has returned, so the parent knows whether a kill fell inside it.
 void save_settings(bool first_set) {
-    forms::SettingsSavePlan plan;
-    plan.launch_configuration = first_set;
-    plan.guest_mode_enabled = first_set;
-    plan.max_user_debt = first_set ? 12.5 : 30.0;
-    plan.admin_password = first_set ? "4321" : "7061";
-    forms::SettingsKept kept;
+    const SettingsChange change{.launch_configuration = first_set,
+                                .guest_mode_enabled = first_set,
+                                .max_user_debt = first_set ? 12.5 : 30.0,
+                                .admin_password = first_set ? "4321" : "7061"};
     static_cast<void>(::write(STDOUT_FILENO, "b", 1));
-    write_settings_save(plan, kept);
+    update_settings(change);
     static_cast<void>(::write(STDOUT_FILENO, "e", 1));
 }
 
 // History filled up to the trimming point in one statement, so that most of the time goes to the trim,
-// then trimmed: "t" on standard output as the trim begins and "d" once it has returned.
+// then trimmed as the Admin Control Panel trims it: "t" on standard output as the trim begins and "d" once
+// it has returned.
 void fill_and_trim() {
     {
         Connection connection;
@@ -88,7 +86,7 @@ void fill_and_trim() {
             WHERE row < 500)sql");
     }
     static_cast<void>(::write(STDOUT_FILENO, "t", 1));
-    clean_history();
+    trim_history();
     static_cast<void>(::write(STDOUT_FILENO, "d", 1));
 }
 

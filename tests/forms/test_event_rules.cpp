@@ -106,13 +106,3 @@ TEST(EventRules, TitlesRefuseEachRefusedCharacter) {
         EXPECT_EQ(check.title_text, std::nullopt) << word;
     }
 }
-
-TEST(EventRules, TheEntryIsAnAdminEventWithTitleAndProfitOnly) {
-    const HistoryEntry entry = forms::event_entry("Spoiled milk", -12.5);
-    EXPECT_EQ(entry.mode, "Admin");
-    EXPECT_EQ(entry.action, "Event");
-    EXPECT_EQ(entry.description, "Spoiled milk");
-    EXPECT_EQ(entry.profit, -12.5);
-    EXPECT_FALSE(entry.user || entry.total || entry.balance_old || entry.balance_new || entry.stock_old ||
-                 entry.stock_new);
-}

@@ -12,7 +12,7 @@ namespace {
 
 const std::string cola = "2 x \"Cola\" for $1.50 each";
 
-forms::RefundFacts alice_bought_cola() {
+RefundFacts alice_bought_cola() {
     return {.highlighted = 1,
             .purchase_identifier = 42,
             .action = "Purchase",
@@ -32,13 +32,13 @@ forms::RefundFacts alice_bought_cola() {
 TEST(RefundRules, ReadsTheQuantityNameAndPriceOfAPurchaseAndTheUsername) {
     struct Case {
         std::string description;
-        std::optional<forms::PurchaseLine> line;
+        std::optional<PurchaseLine> line;
     };
     for (const Case& c : {
-             Case{cola, forms::PurchaseLine{2, "Cola", "$1.50"}},
+             Case{cola, PurchaseLine{2, "Cola", "$1.50"}},
              // A name may hold quotes and " for " itself: it ends at the last quote before the price.
              Case{"10 x \"Say \"hi\" for me\" for $1,000.00 each",
-                  forms::PurchaseLine{10, "Say \"hi\" for me", "$1,000.00"}},
+                  PurchaseLine{10, "Say \"hi\" for me", "$1,000.00"}},
              Case{"x \"Cola\" for $1.50 each", std::nullopt},
              Case{"0 x \"Cola\" for $1.50 each", std::nullopt},
              Case{"two x \"Cola\" for $1.50 each", std::nullopt},
@@ -47,7 +47,7 @@ TEST(RefundRules, ReadsTheQuantityNameAndPriceOfAPurchaseAndTheUsername) {
              Case{"", std::nullopt},
          }) {
         SCOPED_TRACE(c.description);
-        const auto line = forms::read_purchase_description(c.description);
+        const auto line = read_purchase_description(c.description);
         ASSERT_EQ(line.has_value(), c.line.has_value());
         if (line) {
             EXPECT_EQ(line->quantity, c.line->quantity);
@@ -55,93 +55,102 @@ TEST(RefundRules, ReadsTheQuantityNameAndPriceOfAPurchaseAndTheUsername) {
             EXPECT_EQ(line->each, c.line->each);
         }
     }
-    EXPECT_EQ(forms::read_history_username("Alice Archer (alice)"), "alice");
+    EXPECT_EQ(read_history_username("Alice Archer (alice)"), "alice");
     // A username holds no space, so it starts after the last " (", whatever brackets the names hold.
-    EXPECT_EQ(forms::read_history_username("Bo (Bob) Ng (b(o)"), "b(o");
-    EXPECT_EQ(forms::read_history_username("Alice Archer"), std::nullopt);
-    EXPECT_EQ(forms::read_history_username("Alice Archer ()"), std::nullopt);
+    EXPECT_EQ(read_history_username("Bo (Bob) Ng (b(o)"), "b(o");
+    EXPECT_EQ(read_history_username("Alice Archer"), std::nullopt);
+    EXPECT_EQ(read_history_username("Alice Archer ()"), std::nullopt);
 }
 
 TEST(RefundRules, RefusesWhatCannotBeRefunded) {
     struct Case {
         std::string what;
-        forms::RefundFacts facts;
+        RefundFacts facts;
+        RefundRefusal refusal;
         std::string title;
     };
-    forms::RefundFacts none = alice_bought_cola();
+    RefundFacts none = alice_bought_cola();
     none.highlighted = 0;
-    forms::RefundFacts two = alice_bought_cola();
+    RefundFacts two = alice_bought_cola();
     two.highlighted = 2;
-    forms::RefundFacts payment = alice_bought_cola();
+    RefundFacts payment = alice_bought_cola();
     payment.action = "Payment";
     payment.description = "Paid $5.00";
-    forms::RefundFacts odd = alice_bought_cola();
+    RefundFacts odd = alice_bought_cola();
     odd.description = "Spoiled milk";
-    forms::RefundFacts twice = alice_bought_cola();
+    RefundFacts twice = alice_bought_cola();
     twice.refunded = true;
-    forms::RefundFacts user_gone = alice_bought_cola();
+    RefundFacts user_gone = alice_bought_cola();
     user_gone.username = std::nullopt;
     user_gone.user_balance = std::nullopt;
-    forms::RefundFacts no_username = alice_bought_cola();
+    RefundFacts no_username = alice_bought_cola();
     no_username.username = std::nullopt;
-    forms::RefundFacts user_unclear = alice_bought_cola();
+    RefundFacts user_unclear = alice_bought_cola();
     user_unclear.username = std::nullopt;
     user_unclear.user_balance = std::nullopt;
     user_unclear.user_unclear = true;
-    forms::RefundFacts item_unclear = alice_bought_cola();
+    RefundFacts item_unclear = alice_bought_cola();
     item_unclear.item_identifier = std::nullopt;
     item_unclear.item_stock = std::nullopt;
     item_unclear.item_unclear = true;
-    forms::RefundFacts guest_item_unclear = item_unclear;
+    RefundFacts guest_item_unclear = item_unclear;
     guest_item_unclear.user = std::nullopt;
     guest_item_unclear.username = std::nullopt;
     // Both written into the database by hand: the balance the refund would make is past any amount.
-    forms::RefundFacts too_large = alice_bought_cola();
+    RefundFacts too_large = alice_bought_cola();
     too_large.total = 1e308;
     too_large.user_balance = 1e308;
     for (const Case& c : {
-             Case{"nothing highlighted", none, "Missing Selection"},
-             Case{"two rows", two, "Too Many Rows"},
-             Case{"a payment", payment, "Not a Purchase"},
-             Case{"a purchase row whose description is not one", odd, "Not a Purchase"},
-             Case{"refunded already", twice, "Already Refunded"},
-             Case{"the user deleted", user_gone, "User Deleted"},
-             Case{"a user the purchase no longer names", no_username, "User Deleted"},
-             Case{"a user from before that cannot be told apart", user_unclear, "User Unclear"},
-             Case{"an item from before that cannot be told apart", item_unclear, "Item Unclear"},
-             Case{"a guest's item that cannot be told apart", guest_item_unclear, "Item Unclear"},
-             Case{"a balance that would pass what an amount holds", too_large, "Refund Too Large"},
+             Case{"nothing highlighted", none, RefundRefusal::no_selection, "Missing Selection"},
+             Case{"two rows", two, RefundRefusal::several_rows, "Too Many Rows"},
+             Case{"a payment", payment, RefundRefusal::not_a_purchase, "Not a Purchase"},
+             Case{"a purchase row whose description is not one", odd, RefundRefusal::not_a_purchase,
+                  "Not a Purchase"},
+             Case{"refunded already", twice, RefundRefusal::already_refunded, "Already Refunded"},
+             Case{"the user deleted", user_gone, RefundRefusal::user_deleted, "User Deleted"},
+             Case{"a user the purchase no longer names", no_username, RefundRefusal::user_deleted,
+                  "User Deleted"},
+             Case{"a user from before that cannot be told apart", user_unclear, RefundRefusal::user_unclear,
+                  "User Unclear"},
+             Case{"an item from before that cannot be told apart", item_unclear, RefundRefusal::item_unclear,
+                  "Item Unclear"},
+             Case{"a guest's item that cannot be told apart", guest_item_unclear, RefundRefusal::item_unclear,
+                  "Item Unclear"},
+             Case{"a balance that would pass what an amount holds", too_large, RefundRefusal::too_large,
+                  "Refund Too Large"},
          }) {
         SCOPED_TRACE(c.what);
-        const forms::RefundDecision decision = forms::decide_refund(c.facts);
-        ASSERT_TRUE(std::holds_alternative<forms::RefundRefusal>(decision));
-        EXPECT_EQ(std::get<forms::RefundRefusal>(decision).title, c.title);
-        EXPECT_FALSE(std::get<forms::RefundRefusal>(decision).text.empty());
+        const RefundDecision decision = decide_refund(c.facts);
+        ASSERT_TRUE(std::holds_alternative<RefundRefusal>(decision));
+        EXPECT_EQ(std::get<RefundRefusal>(decision), c.refusal);
+        const forms::RefundPopup popup = forms::refund_refusal_popup(c.refusal);
+        EXPECT_EQ(popup.title, c.title);
+        EXPECT_FALSE(popup.text.empty());
     }
 }
 
 TEST(RefundRules, APlanGivesTheMoneyAndStockBackAndNegatesTheTotalAndProfit) {
     struct Case {
         std::string what;
-        forms::RefundFacts facts;
+        RefundFacts facts;
         std::optional<std::string> username;
         std::optional<double> balance_new;
         std::optional<std::int64_t> stock_new;
         std::string question;
     };
-    forms::RefundFacts guest = alice_bought_cola();
+    RefundFacts guest = alice_bought_cola();
     guest.user = std::nullopt;
     guest.username = std::nullopt;
     guest.user_balance = std::nullopt;
-    forms::RefundFacts item_gone = alice_bought_cola();
+    RefundFacts item_gone = alice_bought_cola();
     item_gone.item_identifier = std::nullopt;
     item_gone.item_name = std::nullopt;
     item_gone.item_stock = std::nullopt;
     // Renamed since the purchase: the stock goes back to it, named as it is now.
-    forms::RefundFacts renamed = alice_bought_cola();
+    RefundFacts renamed = alice_bought_cola();
     renamed.item_name = "Cola Classic";
     // Bought while far over the debt limit: refunded all the same.
-    forms::RefundFacts deep_debt = alice_bought_cola();
+    RefundFacts deep_debt = alice_bought_cola();
     deep_debt.user_balance = -500.1;
     for (const Case& c : {
              Case{"a user", alice_bought_cola(), "alice", 0.0, 20,
@@ -163,10 +172,10 @@ TEST(RefundRules, APlanGivesTheMoneyAndStockBackAndNegatesTheTotalAndProfit) {
                   "stock 18 → 20."},
          }) {
         SCOPED_TRACE(c.what);
-        const forms::RefundDecision decision = forms::decide_refund(c.facts);
-        ASSERT_TRUE(std::holds_alternative<forms::RefundPlan>(decision));
-        const auto& plan = std::get<forms::RefundPlan>(decision);
-        EXPECT_EQ(plan.question, c.question);
+        const RefundDecision decision = decide_refund(c.facts);
+        ASSERT_TRUE(std::holds_alternative<RefundPlan>(decision));
+        const auto& plan = std::get<RefundPlan>(decision);
+        EXPECT_EQ(forms::refund_question(plan), c.question);
         EXPECT_EQ(plan.username, c.username);
         EXPECT_EQ(plan.user, c.facts.user);
         EXPECT_EQ(plan.balance_old, c.facts.user_balance);
@@ -185,7 +194,6 @@ TEST(RefundRules, APlanGivesTheMoneyAndStockBackAndNegatesTheTotalAndProfit) {
 // A purchase from before purchases were recorded: its names count only while the journal since shows
 // nothing that gave them to another or took them away.
 TEST(RefundRules, ANameFromBeforeStandsOnlyForWhatTheJournalLeftIt) {
-    using forms::NameStanding;
     const auto entry = [](std::string action, std::string subject, std::optional<std::string> old_value = {},
                           std::optional<std::string> new_value = {}) {
         return JournalEntry{.who = "Admin",
@@ -232,7 +240,7 @@ TEST(RefundRules, ANameFromBeforeStandsOnlyForWhatTheJournalLeftIt) {
              {"gone without a word", false, {}, NameStanding::gone},
          }) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(forms::judge_item_name(c.name, c.named_now, c.since), c.standing);
+        EXPECT_EQ(judge_item_name(c.name, c.named_now, c.since), c.standing);
     }
 
     struct UserCase {
@@ -256,6 +264,6 @@ TEST(RefundRules, ANameFromBeforeStandsOnlyForWhatTheJournalLeftIt) {
              {"deleted", false, {entry("User Deleted", "Carol King (carol)", "$1.50")}, NameStanding::gone},
          }) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(forms::judge_username("carol", c.registered_now, c.since), c.standing);
+        EXPECT_EQ(judge_username("carol", c.registered_now, c.since), c.standing);
     }
 }

@@ -2,11 +2,13 @@
 // hidden test key. Each opening also keeps the History table short.
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "admin/admin_control_panel_keys.h"
-#include "books/change_after_backup.h"
+#include "books/report_backup_not_made.h"
 #include "data/backup_state.h"
 #include "data/data.h"
+#include "data/operations_entry.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
@@ -113,9 +115,10 @@ std::string window_admin_control_panel() {
                                       .text = backup_failure_text(*fault),
                                       .button_true = "Okay"});
             }
-            bool trimmed = false;
-            change_after_backup([&trimmed](const auto& backup) { trimmed = clean_history(backup); });
-            if (trimmed) {
+            const auto outcome = trim_history();
+            if (std::holds_alternative<BackupNotMade>(outcome)) {
+                report_backup_not_made();
+            } else if (std::get<HistoryTrimmed>(outcome).trimmed) {
                 window_popup_general({.title = "History Cleaned",
                                       .icon = "success",
                                       .text = "History exceeded 500 rows and was trimmed to 120.",

@@ -2,11 +2,13 @@
 // such as spoiled stock or a donation.
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "admin/event_keys.h"
 #include "admin/info_field_row.h"
 #include "data/data.h"
+#include "data/operations_entry.h"
 #include "forms/event_rules.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
@@ -100,7 +102,10 @@ void submit_event(ui::Window& window) {
         .confirm = confirm_event,
         .write =
             [&](const CheckedEvent& event, ui::Triggers& triggers) {
-                append_history(forms::event_entry(event.title, event.amount));
+                if (std::holds_alternative<Refusal>(record_event(event.title, event.amount))) {
+                    triggers.emplace_back(trigger::amount_invalid);  // an amount past what a number holds
+                    return;
+                }
                 recorded = event;
                 triggers.emplace_back(event_recorded);
             },

@@ -6,8 +6,8 @@
 
 #include "admin/info_field_row.h"
 #include "admin/settings_keys.h"
-#include "admin/settings_save.h"
 #include "data/data.h"
+#include "data/operations_entry.h"
 #include "forms/settings_rules.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
@@ -122,6 +122,32 @@ void report_settings(ui::Window& window, const forms::SettingsSavePlan& plan, co
     }
 }
 
+// Stores every change of the plan in one replacement of the settings file and gives the triggers of what was
+// stored, in the order setup wizard, guest mode, maximum debt, password. The plan holds only amounts the
+// rules took, so a failure here is the file's or the disk's, never the typed amount's: it ends the program
+// through the crash log with nothing of the Save stored.
+std::vector<std::string> store_settings(const forms::SettingsSavePlan& plan, forms::SettingsKept& kept) {
+    update_settings({.launch_configuration = plan.launch_configuration,
+                     .guest_mode_enabled = plan.guest_mode_enabled,
+                     .max_user_debt = plan.max_user_debt,
+                     .admin_password = plan.admin_password});
+    std::vector<std::string> stored;
+    if (plan.launch_configuration) {
+        stored.emplace_back(trigger::launch_configuration_changed);
+    }
+    if (plan.guest_mode_enabled) {
+        stored.emplace_back(trigger::guest_mode_changed);
+    }
+    if (plan.max_user_debt) {
+        stored.emplace_back(trigger::debt_changed);
+        kept.max_user_debt = *plan.max_user_debt;
+    }
+    if (plan.admin_password) {
+        stored.emplace_back(trigger::password_changed);
+    }
+    return stored;
+}
+
 // Save asks no question: it stores at once, in one write, what every part changes, whatever another part
 // refuses.
 void save_settings(ui::Window& window, forms::SettingsKept& kept) {
@@ -139,7 +165,7 @@ void save_settings(ui::Window& window, forms::SettingsKept& kept) {
             },
         .write =
             [&](const forms::SettingsSavePlan& checked, ui::Triggers& triggers) {
-                const std::vector<std::string> stored = write_settings_save(checked, kept);
+                const std::vector<std::string> stored = store_settings(checked, kept);
                 triggers.insert(triggers.end(), stored.begin(), stored.end());
             },
         .report = [&](const ui::Triggers& triggers) { report_settings(window, plan, triggers, kept); },

@@ -9,7 +9,6 @@
 
 #include "data/data.h"
 #include "data/table_layouts.h"
-#include "forms/refund_rules.h"
 #include "windows/history_csv.h"
 
 // The History window's own event keys, named once for the window and its tests.
@@ -28,8 +27,5 @@ inline constexpr std::size_t history_column_user = table_layout::history.positio
 inline constexpr std::size_t history_column_description = table_layout::history.position("Description");
 
 // Refund Purchase on the highlighted rows (their History IDs): the popup that refuses, or the question and,
-// once confirmed, the whole refund in one transaction. true when the refund was written.
+// once confirmed, the refund (refund_purchase). true when the refund was written.
 bool refund_history_purchase(const std::vector<Value>& highlighted);
-// The two halves of it without popups: the decision read from the database, and the writing of a plan.
-forms::RefundDecision decide_history_refund(const std::vector<Value>& highlighted);
-void write_history_refund(const forms::RefundPlan& plan);

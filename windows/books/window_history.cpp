@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "books/change_after_backup.h"
 #include "books/history.h"
+#include "books/report_backup_not_made.h"
 #include "data/data.h"
+#include "data/operations_entry.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* key_table = keys::history::table;
 constexpr const char* key_export = keys::history::export_table;
 constexpr const char* key_delete = keys::history::delete_rows;
-constexpr std::size_t rows_deleted_without_backup = 50;
 constexpr int visible_rows = 30;
 const ui::Font button_font{"Roboto", 12, true};
 
@@ -186,14 +186,10 @@ void delete_selected_rows(ui::Window& window, HistoryTable& table, std::vector<i
     for (const int row : selection) {
         identifiers.push_back(history_identifier(table, row));
     }
-    // A large deletion can be undone from the copy of the database made right before it. The rows move to
-    // the archive, all in one transaction: a crash leaves the whole selection or none of it.
-    if (!change_after_backup([&identifiers](const auto& backup) {
-            if (identifiers.size() > rows_deleted_without_backup) {
-                backup();
-            }
-            delete_history_rows(identifiers);
-        })) {
+    // The rows move to the archive, all in one transaction: a crash leaves the whole selection or none of
+    // it. A large deletion is refused when the copy of the database right before it cannot be made.
+    if (std::holds_alternative<BackupNotMade>(delete_history_selection(identifiers))) {
+        report_backup_not_made();
         return;
     }
     show_history_afresh(window, table, selection, "Selection Deleted",

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "data/journal.h"
+#include "data/operations_entry.h"
 #include "entry/profile_keys.h"
 #include "forms/profile_form.h"
 #include "ui/event_keys.h"
@@ -64,6 +64,9 @@ ui::Layout profile_layout(bool ask_log_out) {
     };
 }
 
+// Raised when the account was deleted while the window was open: nothing of the Save is stored.
+constexpr const char* account_gone = "-ACCOUNT_GONE-";
+
 // The messages of one Save, in the order the user reads them whatever order the checks found them in.
 std::vector<TriggerPopup> profile_messages(bool ask_log_out) {
     return {
@@ -77,6 +80,7 @@ std::vector<TriggerPopup> profile_messages(bool ask_log_out) {
         {"-NEW_PASSWORD_CHANGED-", "Password Set", "success", "Your new password has been set."},
         {"-ASK_LOG_OUT_CHANGED-", "Ask Log Out Set", "success",
          "Your ask log out preference has been set to \"" + choice_text(ask_log_out) + "\"."},
+        {account_gone, "Account Unavailable", "warning", "This account no longer exists."},
     };
 }
 
@@ -90,24 +94,6 @@ void follow_choice(ui::Window& window, bool& ask_log_out) {
         play_sound("nope");
     }
     window.clear_highlight(key::ask_log_out);
-}
-
-// Hashed before the transaction, which then holds both changes of one Save or neither.
-void write_profile(const std::string& username, const forms::ProfileSave& save) {
-    const std::optional<std::string> hash =
-        save.new_password ? std::optional<std::string>(hash_password(*save.new_password)) : std::nullopt;
-    if (!hash && !save.ask_log_out) {
-        return;
-    }
-    in_transaction([&] {
-        if (hash) {
-            set_value_journaled(username, "Users", Value{username}, "Password", Value{*hash});
-        }
-        if (save.ask_log_out) {
-            set_value_journaled(username, "Users", Value{username}, "Ask Log Out",
-                                Value{std::int64_t{*save.ask_log_out ? 1 : 0}});
-        }
-    });
 }
 
 // Save asks no question; it stores what changed and says what it did, or that nothing changed.
@@ -126,7 +112,14 @@ void save_profile(ui::Window& window, const std::string& username, bool ask_log_
             triggers = save.triggers;
             return save;
         },
-        .write = [&](const forms::ProfileSave& save, ui::Triggers&) { write_profile(username, save); },
+        .write =
+            [&](const forms::ProfileSave& save, ui::Triggers& triggers) {
+                const Outcome<ProfileUpdated> outcome = update_profile(
+                    {.username = username, .password = save.new_password, .ask_log_out = save.ask_log_out});
+                if (std::holds_alternative<Refusal>(outcome)) {
+                    triggers = {account_gone};  // nothing was stored, whatever the checks found
+                }
+            },
         .report =
             [&](const ui::Triggers& triggers) {
                 window.set_text(key::new_password, "");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/data.h"
-#include "data/journal.h"
+#include "data/operations_entry.h"
 #include "entry/admin_password.h"
 #include "entry/register_keys.h"
 #include "forms/register_form.h"
@@ -158,15 +158,21 @@ void submit(ui::Window& window) {
                 return window_popup_admin_password(check_admin_password);
             },
         .write =
-            [](const forms::RegistrationInput& user, ui::Triggers& triggers) {
+            [&](const forms::RegistrationInput& user, ui::Triggers& triggers) {
                 // Confirmed with the admin password: the administrator's change.
-                in_transaction([&] {
-                    append_users(user.name_first, user.name_last, user.username, user.password);
-                    append_journal({.who = journal_admin,
-                                    .action = "User Registered",
-                                    .subject = journal_user_subject(user.username)});
-                });
-                triggers.emplace_back(user_registered);
+                const auto outcome = register_user({.name_first = user.name_first,
+                                                    .name_last = user.name_last,
+                                                    .username = user.username,
+                                                    .password = user.password});
+                if (std::holds_alternative<UserRegistered>(outcome)) {
+                    triggers.emplace_back(user_registered);
+                    return;
+                }
+                // Taken meanwhile: refused as the check refuses a taken username.
+                const forms::RegistrationCheck check =
+                    forms::check_registration(user, [](const std::string&) { return true; });
+                show_refusal(window, user, check);
+                triggers = check.triggers;
             },
         .report =
             [&](const ui::Triggers& triggers) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "data/operations_entry.h"
 #include "store/store.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -103,12 +104,14 @@ void show_store_notifications(const std::string& username) {
                               .icon = "success",
                               .text = message != nullptr ? *message : std::string{},
                               .button_true = "Okay"});
-        delete_entry_table("Notifications", "ID", notification[0]);
+        dismiss_notification(value_whole_number(notification[0]));
     }
 }
 
-void store_search_mode(const StoreState& state) {
-    set_value_table("Users", "Username", Value{*state.username}, "Search Mode", Value{state.search});
+// Kept for the user's next visit; an account deleted meanwhile keeps nothing, and the user leaves all the
+// same.
+void remember_search_mode(const StoreState& state) {
+    static_cast<void>(store_search_mode(*state.username, state.search));
 }
 
 bool confirm_log_out() {
@@ -138,7 +141,7 @@ std::optional<WindowResult> leave_store(ui::Window& window, StoreState& state) {
         return std::nullopt;
     }
     window.close();
-    store_search_mode(state);
+    remember_search_mode(state);
     return WindowResult{"welcome", std::nullopt, "user"};
 }
 
@@ -147,7 +150,7 @@ std::optional<WindowResult> leave_store(ui::Window& window, StoreState& state) {
 std::optional<WindowResult> log_out_idle_store(ui::Window& window, const StoreState& state) {
     std::optional<WindowResult> result = ui::leave(window, WindowResult{"welcome", std::nullopt, "user"});
     if (state.mode == "user") {
-        store_search_mode(state);
+        remember_search_mode(state);
     }
     return result;
 }
@@ -236,7 +239,7 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
     if (mode == "user") {
         loop.ends_on(keys::store::button_profile, Qt::Key_End, [&] {
             std::optional<WindowResult> result = ui::leave(window, WindowResult{"profile", username, mode});
-            store_search_mode(state);
+            remember_search_mode(state);
             return result;
         });
     }

@@ -1,5 +1,5 @@
 // What the Event window's Submit makes of the typed title and amount: the triggers of the failed checks,
-// what each field shows afterwards, where the focus goes, and the history row a confirmed event writes.
+// what each field shows afterwards and where the focus goes.
 #pragma once
 
 #include <optional>
@@ -30,8 +30,5 @@ struct EventFormCheck {
 // A blank or unreadable amount empties its field; a blank title empties it; a title with excessive spaces
 // or a refused character is shown repaired and, blank or not, raises its own trigger too.
 EventFormCheck check_event_form(const std::string& typed_title, const std::string& typed_amount);
-
-// The history row of a confirmed event: an admin's event with the title and the profit, nothing else.
-HistoryEntry event_entry(const std::string& title, double amount);
 
 }  // namespace forms

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "books/history.h"
 #include "data/data.h"
 #include "data/database.h"
 #include "data/journal.h"
+#include "data/operations_entry.h"
 #include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/event_keys.h"
@@ -174,8 +176,8 @@ TEST(HistoryRefund, EachCaseEndsWithTheRightBalanceStockAndProfit) {
              {.what = "twice",
              .before =
                   [] {
-                      write_history_refund(std::get<forms::RefundPlan>(
-                          decide_history_refund({get_data_table("History").front()[0]})));
+                      refund_purchase(
+                          std::get<RefundPlan>(plan_refund({get_data_table("History").front()[0]})));
                       delete_entry_table("History", "ID", get_data_table("History").back()[0]);
                   },
              .script = with({first_row}, refusal("Already Refunded", once)),
@@ -254,11 +256,8 @@ void swap_names() {
 // As the Users window deletes and the Register window registers: journaled in the same transaction.
 void register_alice_again() {
     delete_entry_journaled(journal_admin, "Users", std::string("alice"));
-    in_transaction([] {
-        append_users("Alice", "Abbot", "alice", "other");
-        append_journal(
-            {.who = journal_admin, .action = "User Registered", .subject = journal_user_subject("alice")});
-    });
+    ASSERT_TRUE(std::holds_alternative<UserRegistered>(register_user(
+        {.name_first = "Alice", .name_last = "Abbot", .username = "alice", .password = "other"})));
 }
 
 // The purchase as a program from before wrote it: no record of its parties, written a while ago.
@@ -408,5 +407,45 @@ TEST(HistoryRefund, GoesToThePurchasesOwnUserAndItem) {
             EXPECT_EQ(stock_of(identifier), expected) << "item " << identifier;
         }
         EXPECT_EQ(get_exists_table("Refunds", "Purchase ID", std::int64_t{1}), asks);
+    }
+}
+
+// The books change between the question and its Confirm (another counter): the refund decides again as it
+// writes, and what no longer matches the question is refused with nothing written.
+TEST(HistoryRefund, WhatChangedSinceTheQuestionIsRefusedWhenConfirmed) {
+    struct Case {
+        std::string what;
+        std::function<void()> meanwhile;
+        std::string title;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"refunded at another counter",
+              [] {
+                  refund_purchase(std::get<RefundPlan>(plan_refund({get_data_table("History").front()[0]})));
+              },
+              "Already Refunded", "This purchase has already been refunded."},
+             {"the item deleted", [] { delete_entry_journaled(journal_admin, "Items", std::int64_t{1}); },
+              "Refund Changed",
+              "The user or item of this purchase changed meanwhile, so nothing was refunded."},
+         }) {
+        SCOPED_TRACE(c.what);
+        prepare_shop(false);
+        std::optional<double> balance_before;
+        std::size_t rows_before = 0;
+        EXPECT_EQ(run_script(window_history,
+                             {click_row(table, 0, Qt::NoModifier), press(Qt::Key_R),
+                              expect_popup("Confirm Refund", alice_refund_asked),
+                              act(c.what,
+                                  [&](ui::Window&) {
+                                      c.meanwhile();
+                                      balance_before = balance();
+                                      rows_before = get_data_table("History").size();
+                                  }),
+                              press(Qt::Key_Return), expect_popup(c.title, c.text), press(Qt::Key_Return),
+                              expect_title(ui::main_title("History")), press(Qt::Key_Escape)}),
+                  "admin");
+        EXPECT_EQ(balance(), balance_before);
+        EXPECT_EQ(get_data_table("History").size(), rows_before);
     }
 }

@@ -325,6 +325,24 @@ TEST_F(WindowRegister, RegistrationEmptiesTheFormAndStoresAHashedPassword) {
                    Value{}, Value{}}));
 }
 
+// Another counter registers the username while the admin password is asked: refused where it is written,
+// as a taken username is, with only the username given back to be chosen again.
+TEST_F(WindowRegister, AUsernameTakenWhileThePasswordIsAskedIsUnavailable) {
+    const Form form;
+    run_script(
+        window_register,
+        then(fill_and_submit(form),
+             then({act("another counter registers bob",
+                       [](ui::Window&) { append_users("Bobby", "Tables", "bob", "other"); })},
+                  then(admin_password(get_default_admin_password()),
+                       then(messages({{"Username Unavailable", "Please choose a different username."}}),
+                            then({expect_focus(key::username)},
+                                 then(form_reads({.username = ""}), leave_form)))))));
+    EXPECT_EQ(usernames(), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_FALSE(authenticate_user("bob", form.password));
+    EXPECT_TRUE(get_data_journal().empty());
+}
+
 TEST_F(WindowRegister, GoingBack) {
     // Only spaces typed: no question, by Escape and by the close button alike.
     EXPECT_EQ(run_script(window_register, {type(key::first_name, "  "), type(key::confirm_password, " "),
