@@ -10,6 +10,7 @@
 
 #include "data/data.h"
 #include "data/table_layouts.h"
+#include "forms/item_rules.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
@@ -43,7 +44,7 @@ struct ItemsState {
 
     std::optional<Row> selection;
     std::string query;
-    std::string property = "ID";
+    forms::ItemField property = forms::ItemField::id;
 };
 
 // The list: read afresh, searched by name, and the selection kept in step with the highlighted row.
@@ -57,7 +58,7 @@ std::string get_items_search_text(const std::string& text);         // lower cas
 std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted);
 
 // The Value field: the selected item's value of the property, as the field shows it.
-std::string get_items_value_text(const Row& item, const std::string& property);
+std::string get_items_value_text(const Row& item, forms::ItemField property);
 void fill_items_value(ui::Window& window, const ItemsState& state);
 void show_items_picture(ui::Window& window, const QByteArray& picture);  // unless already shown
 
