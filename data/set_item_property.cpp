@@ -7,12 +7,6 @@
 
 namespace {
 
-bool exists(Connection& connection, std::int64_t identifier) {
-    Statement item = connection.prepare(R"sql(SELECT 1 FROM Items WHERE "ID" = ?1)sql");
-    item.bind(1, identifier);
-    return item.step();
-}
-
 // Whether an item other than this one holds the value in the column (none is held by nobody).
 bool taken_by_another(Connection& connection, std::string_view column, std::int64_t identifier,
                       const Value& value) {
@@ -36,14 +30,17 @@ ItemPropertyOutcome set_item_property(std::int64_t identifier, ItemProperty prop
     Connection connection;
     Transaction transaction(connection);
     // Both checks under the transaction's lock: what they find still holds when the value is written.
-    if (!exists(connection, identifier)) {
+    Statement stored =
+        connection.prepare("SELECT \"" + std::string(column.column) + "\" FROM Items WHERE \"ID\" = ?1");
+    stored.bind(1, identifier);
+    if (!stored.step()) {
         return Refusal::item_missing;
     }
+    PropertySet set{.value_old = stored.column(0), .value_new = value};
+    stored.reset();
     if (column.unique && taken_by_another(connection, column.column, identifier, value)) {
         return ValueTaken{};
     }
-    PropertySet set{.value_old = get_value_table("Items", "ID", Value{identifier}, column.column),
-                    .value_new = value};
     set_value_journaled(journal_admin, "Items", Value{identifier}, column.column, value);
     transaction.commit();
     return set;

@@ -37,6 +37,10 @@ inline constexpr ItemColumn item_column_profit = table_layout::items.position("P
 inline constexpr ItemColumn item_column_stock = table_layout::items.position("Stock");
 inline constexpr ItemColumn item_column_barcode = table_layout::items.position("Barcode");
 
+// What the window says when the selected item is gone from the books (another writer deleted it).
+inline constexpr const char* item_gone_title = "Item Unavailable";
+inline constexpr const char* item_gone_text = "The selected item no longer exists.";
+
 struct ItemsState {
     Rows data_items;                            // every item, sorted by ID; the table's rows in order
     std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed

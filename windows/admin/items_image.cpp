@@ -18,7 +18,7 @@ void report_image(const std::string& title, const std::string& text) {
 // reported.
 bool store_picture(const Value& id, const std::optional<Blob>& picture) {
     if (std::holds_alternative<Refusal>(set_item_picture(value_whole_number(id), picture))) {
-        report_image("Item Unavailable", "The selected item no longer exists.");
+        report_image(item_gone_title, item_gone_text);
         return false;
     }
     return true;

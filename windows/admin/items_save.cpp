@@ -26,7 +26,7 @@ constexpr const char* item_missing = "-ITEM_MISSING-";
 // that the "changed" messages name.
 std::vector<TriggerPopup> item_messages(forms::ItemField property, const std::string& shown) {
     std::vector<TriggerPopup> popups = trigger_popups(forms::item_field_form(property).messages, shown);
-    popups.push_back({item_missing, "Item Unavailable", "warning", "The selected item no longer exists."});
+    popups.push_back({item_missing, item_gone_title, "warning", item_gone_text});
     return popups;
 }
 

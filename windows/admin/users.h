@@ -36,6 +36,10 @@ inline constexpr UserColumn user_ask_log_out = table_layout::users.position("Ask
 inline constexpr UserColumn user_search_mode = table_layout::users.position("Search Mode");
 inline constexpr UserColumn user_balance = table_layout::users.position("Balance");
 
+// What the window says when the selected user is gone from the books (another writer deleted the account).
+inline constexpr const char* user_gone_title = "User Unavailable";
+inline constexpr const char* user_gone_text = "The selected user no longer exists.";
+
 // What the search looks in: lower case, and the names without spaces.
 struct UserNames {
     std::string first_name, last_name, username;

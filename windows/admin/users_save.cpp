@@ -106,7 +106,7 @@ constexpr const char* user_missing = "-USER_MISSING-";
 // that the "changed" messages name.
 std::vector<TriggerPopup> user_messages(forms::UserField property, const std::string& shown) {
     std::vector<TriggerPopup> popups = trigger_popups(forms::user_field_form(property).messages, shown);
-    popups.push_back({user_missing, "User Unavailable", "warning", "The selected user no longer exists."});
+    popups.push_back({user_missing, user_gone_title, "warning", user_gone_text});
     return popups;
 }
 

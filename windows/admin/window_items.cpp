@@ -133,10 +133,8 @@ void delete_selected_item(ui::Window& window, ItemsState& state) {
     clear_events(window);
     if (std::holds_alternative<Refusal>(deleted)) {
         // Gone already: the list read afresh shows it no more.
-        window_popup_general({.title = "Item Unavailable",
-                              .icon = "warning",
-                              .text = "The selected item no longer exists.",
-                              .button_true = "Okay"});
+        window_popup_general(
+            {.title = item_gone_title, .icon = "warning", .text = item_gone_text, .button_true = "Okay"});
         return;
     }
     window_popup_general({.title = "Item Deleted",

@@ -73,10 +73,8 @@ void report_user_gone(ui::Window& window, UsersState& state) {
     clear_users_selection(window, state);
     load_users(window, state);
     clear_events(window);
-    window_popup_general({.title = "User Unavailable",
-                          .icon = "warning",
-                          .text = "The selected user no longer exists.",
-                          .button_true = "Okay"});
+    window_popup_general(
+        {.title = user_gone_title, .icon = "warning", .text = user_gone_text, .button_true = "Okay"});
 }
 
 void delete_selected_user(ui::Window& window, UsersState& state) {
