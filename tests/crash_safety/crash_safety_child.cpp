@@ -11,6 +11,7 @@
 
 #include "data/data.h"
 #include "data/database.h"
+#include "data/operations_admin.h"
 #include "data/operations_entry.h"
 #include "store/store.h"
 
@@ -37,21 +38,10 @@ void buy_one(const std::string& username) {
     write_store_purchase(state, item, 1);
 }
 
-// A payment's balance, History row and notification, in one transaction.
+// A payment as the Users window records it: its balance, History row and notification, in one
+// transaction.
 void pay(const std::string& username, double amount) {
-    in_transaction([&] {
-        const double balance_old = balance_of(username);
-        const double balance_new = round_to_cents(balance_old + amount);
-        set_value_table("Users", "Username", username, "Balance", balance_new);
-        append_history({.user = "Ann Lee (" + username + ")",
-                        .mode = "Admin",
-                        .action = "Payment",
-                        .description = "Paid " + convert_money(amount),
-                        .total = amount,
-                        .balance_old = balance_old,
-                        .balance_new = balance_new});
-        append_notifications(username, 1, amount);
-    });
+    record_payment(username, amount);
 }
 
 // Buys one, then refunds that purchase as the History window does: planned, then refunded.

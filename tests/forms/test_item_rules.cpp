@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -23,20 +25,49 @@ struct Case {
 };
 
 // Diet Cola holds ID 2, its name and the barcode ABC123; the database fails on any question about ID 99.
-bool taken_by_another(const std::string& column, const Value& value) {
-    if (column == "ID" && value == Value{std::int64_t{99}}) {
+bool taken_by_another(ItemProperty property, const Value& value) {
+    if (property == ItemProperty::id && value == Value{std::int64_t{99}}) {
         throw std::runtime_error("the database is locked");
     }
-    static const std::set<std::pair<std::string, Value>> held{
-        {"ID", Value{std::int64_t{2}}}, {"Name", Value{"Diet Cola"}}, {"Barcode", Value{"ABC123"}}};
-    return held.count({column, value}) != 0;
+    static const std::set<std::pair<ItemProperty, Value>> held{{ItemProperty::id, Value{std::int64_t{2}}},
+                                                               {ItemProperty::name, Value{"Diet Cola"}},
+                                                               {ItemProperty::barcode, Value{"ABC123"}}};
+    return held.count({property, value}) != 0;
+}
+
+// Every trigger the case can raise has its popup among the property's messages.
+void expect_messages_for(const forms::ItemFieldForm& form, const forms::Decision& decision) {
+    std::vector<std::string> raised;
+    if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
+        raised.push_back(refusal->trigger);
+    } else {
+        const forms::Change& change = std::get<forms::Change>(decision);
+        raised.push_back(change.trigger);
+        if (change.refused) {
+            raised.push_back(*change.refused);
+        }
+    }
+    if (!form.taken_trigger.empty()) {
+        raised.emplace_back(form.taken_trigger);
+    }
+    for (const std::string& trigger : raised) {
+        EXPECT_TRUE(
+            std::any_of(form.messages.begin(), form.messages.end(),
+                        [&](const forms::TriggerText& message) { return message.trigger == trigger; }))
+            << trigger << " has no message";
+    }
 }
 
 void run_cases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property + " \"" + c.typed + "\"");
-        forms_expect::expect_decision(
-            forms::check_item_property(c.property, c.typed, c.current, taken_by_another), c.expected);
+        // The cases name each property as the Property drop-down does.
+        const std::optional<forms::ItemField> field = forms::find_item_field(c.property);
+        ASSERT_TRUE(field.has_value());
+        const forms::Decision decision =
+            forms::check_item_property(*field, c.typed, c.current, taken_by_another);
+        forms_expect::expect_decision(decision, c.expected);
+        expect_messages_for(forms::item_field_form(*field), decision);
     }
 }
 
@@ -211,9 +242,12 @@ TEST(ItemRules, BarcodeIsSetOrRemovedButNeverSpacedOrTaken) {
 }
 
 TEST(ItemRules, ADatabaseThatCannotAnswerIsAnErrorAndNeverBadInput) {
-    const auto failing = [](const std::string&, const Value&) -> bool { throw std::runtime_error("locked"); };
-    EXPECT_THROW(forms::check_item_property("ID", "99", whole(1), taken_by_another), std::runtime_error);
-    EXPECT_THROW(forms::check_item_property("Barcode", "XYZ", Value{}, failing), std::runtime_error);
-    EXPECT_THROW(forms::check_item_property("Name", "Lemonade", Value{"Chips"}, failing), std::runtime_error);
-    EXPECT_THROW(forms::check_item_property("Image", "", Value{}, failing), std::invalid_argument);
+    using forms::ItemField;
+    const auto failing = [](ItemProperty, const Value&) -> bool { throw std::runtime_error("locked"); };
+    EXPECT_THROW(forms::check_item_property(ItemField::id, "99", whole(1), taken_by_another),
+                 std::runtime_error);
+    EXPECT_THROW(forms::check_item_property(ItemField::barcode, "XYZ", Value{}, failing), std::runtime_error);
+    EXPECT_THROW(forms::check_item_property(ItemField::name, "Lemonade", Value{"Chips"}, failing),
+                 std::runtime_error);
+    EXPECT_THROW(forms::check_item_property(ItemField::image, "", Value{}, failing), std::invalid_argument);
 }

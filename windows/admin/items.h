@@ -10,6 +10,7 @@
 
 #include "data/data.h"
 #include "data/table_layouts.h"
+#include "forms/item_rules.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
@@ -36,6 +37,10 @@ inline constexpr ItemColumn item_column_profit = table_layout::items.position("P
 inline constexpr ItemColumn item_column_stock = table_layout::items.position("Stock");
 inline constexpr ItemColumn item_column_barcode = table_layout::items.position("Barcode");
 
+// What the window says when the selected item is gone from the books (another writer deleted it).
+inline constexpr const char* item_gone_title = "Item Unavailable";
+inline constexpr const char* item_gone_text = "The selected item no longer exists.";
+
 struct ItemsState {
     Rows data_items;                            // every item, sorted by ID; the table's rows in order
     std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
@@ -43,7 +48,7 @@ struct ItemsState {
 
     std::optional<Row> selection;
     std::string query;
-    std::string property = "ID";
+    forms::ItemField property = forms::ItemField::id;
 };
 
 // The list: read afresh, searched by name, and the selection kept in step with the highlighted row.
@@ -57,7 +62,7 @@ std::string get_items_search_text(const std::string& text);         // lower cas
 std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted);
 
 // The Value field: the selected item's value of the property, as the field shows it.
-std::string get_items_value_text(const Row& item, const std::string& property);
+std::string get_items_value_text(const Row& item, forms::ItemField property);
 void fill_items_value(ui::Window& window, const ItemsState& state);
 void show_items_picture(ui::Window& window, const QByteArray& picture);  // unless already shown
 

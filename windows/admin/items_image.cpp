@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "admin/items.h"
-#include "data/journal.h"
+#include "data/operations_admin.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
 
@@ -12,6 +12,16 @@ namespace {
 
 void report_image(const std::string& title, const std::string& text) {
     window_popup_general({.title = title, .icon = "warning", .text = text, .button_true = "Okay"});
+}
+
+// The picture stored or removed, as the books still hold the item; false when the item is gone, which is
+// reported.
+bool store_picture(const Value& id, const std::optional<Blob>& picture) {
+    if (std::holds_alternative<Refusal>(set_item_picture(value_whole_number(id), picture))) {
+        report_image(item_gone_title, item_gone_text);
+        return false;
+    }
+    return true;
 }
 
 // The platform's open dialog, in the Downloads folder when there is one.
@@ -36,7 +46,9 @@ void change_image(ui::Window& window, const Value& id) {
     }
     try {
         const auto* begin = reinterpret_cast<const std::byte*>(picture->constData());
-        set_value_journaled(journal_admin, "Items", id, "Image", Value{Blob(begin, begin + picture->size())});
+        if (!store_picture(id, Blob(begin, begin + picture->size()))) {
+            return;
+        }
     } catch (const std::exception&) {
         report_image("Invalid Input", "The image selected is not valid.");
         return;
@@ -73,7 +85,9 @@ void modify_item_image(ui::Window& window, ItemsState& state) {
                               .button_none = "Delete Image",
                               .button_true = "Change Image"});
     if (!answer.has_value()) {
-        set_value_journaled(journal_admin, "Items", id, "Image", Value{});
+        if (!store_picture(id, std::nullopt)) {
+            return;
+        }
         show_items_picture(window, ui::picture_data("preview_no_image"));
         report_image("Item Property Set", "The selected item's image has been removed.");
     } else if (*answer) {

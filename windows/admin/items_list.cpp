@@ -108,27 +108,24 @@ void clear_items_selection(ui::Window& window, ItemsState& state) {
     show_items_picture(window, ui::picture_data("preview_no_selection"));
 }
 
-std::string get_items_value_text(const Row& item, const std::string& property) {
-    if (property == "ID") {
-        return get_cell_text(item[item_column_id]);
+std::string get_items_value_text(const Row& item, forms::ItemField property) {
+    const forms::ItemFieldForm& form = forms::item_field_form(property);
+    if (!form.sets) {
+        return {};  // the picture: the Modify button stands in the field's place
     }
-    if (property == "Name") {
-        return get_cell_text(item[item_column_name]);
+    const Value& value = item[table_layout::items.position(item_property_column(*form.sets).column)];
+    switch (form.shown) {
+        case forms::ItemValueShown::cell:
+            return get_cell_text(value);
+        case forms::ItemValueShown::text:
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                return *text;
+            }
+            break;
+        case forms::ItemValueShown::none:
+            break;
     }
-    if (property == "Price") {
-        return get_cell_text(item[item_column_price]);
-    }
-    if (property == "Profit") {
-        return get_cell_text(item[item_column_profit]);
-    }
-    if (property == "Stock") {
-        return get_cell_text(item[item_column_stock]);
-    }
-    if (property == "Barcode") {
-        const auto* barcode = std::get_if<std::string>(&item[item_column_barcode]);
-        return barcode != nullptr ? *barcode : std::string{};
-    }
-    return {};  // "Image": the Modify button stands in the field's place
+    return {};
 }
 
 void fill_items_value(ui::Window& window, const ItemsState& state) {

@@ -1,12 +1,13 @@
 // Save in the Items window: one property of the selected item, checked, confirmed and written; then the
 // list is refreshed and the outcome reported.
-#include <exception>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "admin/items.h"
 #include "admin/take_change.h"
-#include "data/journal.h"
+#include "data/operations_admin.h"
 #include "forms/item_rules.h"
 #include "store/table_cells.h"
 #include "ui/play_sound.h"
@@ -18,48 +19,15 @@ namespace {
 
 using ui::Triggers;
 
-// Every outcome of Save, in the order in which the window tests for them. `shown` is the value that the
-// "changed" messages name.
-std::vector<TriggerPopup> item_messages(const std::string& shown) {
-    return {
-        {"-ID_SAME-", "Invalid Input", "warning", "The id entered is already in use."},
-        {"-ID_BLANK-", "Invalid Input", "warning", "The id must not be left blank."},
-        {"-ID_INVALID-", "Invalid Input", "warning", "The id must be a whole number greater than zero."},
-        {"-ID_TAKEN-", "ID Unavailable", "warning", "The id entered is being used by another item."},
-        {"-ID_LOW-", "Invalid Input", "warning", "The id must be greater than zero."},
-        {"-NAME_SAME-", "Invalid Input", "warning", "The name entered is already in use."},
-        {"-NAME_TAKEN-", "Name Unavailable", "warning", "The name entered is being used by another item."},
-        {"-NAME_BLANK-", "Incomplete Form", "warning", "The name must not be left blank."},
-        {"-NAME_SPACE-", "Invalid Input", "warning", "The name must not contain excessive spaces."},
-        {"-ID_CHANGED-", "Item Property Set", "success",
-         "The selected item's ID has been set to \"" + shown + "\"."},
-        {"-NAME_CHANGED-", "Item Property Set", "success",
-         "The selected item's name has been set to \"" + shown + "\"."},
-        {"-PRICE_SAME-", "Invalid Input", "warning", "The price entered is already in use."},
-        {"-PRICE_LOW-", "Invalid Input", "warning", "The price entered must not be negative."},
-        {"-PRICE_INVALID-", "Invalid Input", "warning", "The price entered must be a non-negative amount."},
-        {"-PRICE_CHANGED-", "Item Property Set", "warning",
-         "The selected item's price has been set to " + shown + "."},
-        {"-PROFIT_SAME-", "Invalid Input", "warning", "The profit entered is already in use."},
-        {"-PROFIT_LOW-", "Invalid Input", "warning", "The profit entered must not be negative."},
-        {"-PROFIT_INVALID-", "Invalid Input", "warning", "The profit entered must be a non-negative amount."},
-        {"-PROFIT_CHANGED-", "Item Property Set", "warning",
-         "The selected item's profit has been set to " + shown + "."},
-        {"-STOCK_SAME-", "Invalid Input", "warning", "The stock entered is already in use."},
-        {"-STOCK_LOW-", "Invalid Input", "warning", "The stock entered must not be negative."},
-        {"-STOCK_INVALID-", "Invalid Input", "warning", "The stock must be a non-negative whole number."},
-        {"-STOCK_CHANGED-", "Item Property Set", "warning",
-         "The selected item's stock has been set to " + shown + "."},
-        {"-BARCODE_SAME-", "Invalid Input", "warning", "The barcode entered is already in use."},
-        {"-BARCODE_BLANK-", "Incomplete Form", "warning", "The barcode is already empty."},
-        {"-BARCODE_SPACE-", "Invalid Input", "warning", "The barcode must not contain excessive spaces."},
-        {"-BARCODE_TAKEN-", "Barcode Unavailable", "warning",
-         "The barcode entered is being used by another item."},
-        {"-BARCODE_CHANGED-", "Item Property Set", "warning",
-         "The selected item's barcode has been set to \"" + shown + "\"."},
-        {"-BARCODE_REMOVED-", "Item Property Set", "warning",
-         "The selected item's barcode has been removed."},
-    };
+// The item is gone from the books (another writer deleted it): nothing was written.
+constexpr const char* item_missing = "-ITEM_MISSING-";
+
+// Every outcome of a Save of the property: its form's messages, then the item gone. `shown` is the value
+// that the "changed" messages name.
+std::vector<TriggerPopup> item_messages(forms::ItemField property, const std::string& shown) {
+    std::vector<TriggerPopup> popups = trigger_popups(forms::item_field_form(property).messages, shown);
+    popups.push_back({item_missing, item_gone_title, "warning", item_gone_text});
+    return popups;
 }
 
 // The list read afresh and shown with the current query; the edited item found again (by its name after
@@ -69,7 +37,7 @@ std::vector<TriggerPopup> item_messages(const std::string& shown) {
 // Save only the item's own row is read again and redrawn. The list is read whole whenever the stored
 // row's name is not the one shown. Returns the item's place in the list, if it is still shown.
 std::optional<std::size_t> reread_edited_item(ui::Window& window, ItemsState& state, const Row& edited) {
-    if (state.property != "ID" && state.property != "Name") {
+    if (state.property != forms::ItemField::id && state.property != forms::ItemField::name) {
         const std::optional<std::size_t> row = find_item(state, item_column_id, edited[item_column_id]);
         std::optional<Row> stored =
             row ? get_data_item(value_whole_number(edited[item_column_id])) : std::nullopt;
@@ -84,7 +52,7 @@ std::optional<std::size_t> reread_edited_item(ui::Window& window, ItemsState& st
         }
     }
     load_items(window, state);
-    const std::size_t column = state.property == "ID" ? item_column_name : item_column_id;
+    const std::size_t column = state.property == forms::ItemField::id ? item_column_name : item_column_id;
     return find_item(state, column, edited[column]);
 }
 
@@ -101,7 +69,7 @@ void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
         state.query.clear();  // a new name outside the search: the item stays selected in view
     }
     state.selection = state.data_items[*found];
-    window.set_text(keys::items::selection, get_items_value_text(*state.selection, "Name"));
+    window.set_text(keys::items::selection, get_items_value_text(*state.selection, forms::ItemField::name));
 }
 
 // One Save's way through the form: the Value input reset to the item's current value (highlighted, so
@@ -124,30 +92,19 @@ struct ItemSave {
     }
 };
 
-std::size_t property_column(const std::string& property) {
-    if (property == "ID") {
-        return item_column_id;
-    }
-    if (property == "Name") {
-        return item_column_name;
-    }
-    if (property == "Price") {
-        return item_column_price;
-    }
-    if (property == "Profit") {
-        return item_column_profit;
-    }
-    return property == "Stock" ? item_column_stock : item_column_barcode;
+// The item's value of the property Save sets, as the list holds it.
+const Value& current_value(const Row& item, ItemProperty property) {
+    return item[table_layout::items.position(item_property_column(property).column)];
 }
 
-ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
+ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save, const forms::ItemFieldForm& form) {
+    const ItemProperty property = *form.sets;
     return {
-        .check = [&save](Triggers& triggers) -> std::optional<forms::Change> {
-            const std::string& property = save.state.property;
+        .check = [&save, property](Triggers& triggers) -> std::optional<forms::Change> {
             forms::Decision decision = forms::check_item_property(
-                property, save.window.text_of(keys::items::value), save.item[property_column(property)],
-                [](const std::string& column, const Value& value) {
-                    return get_exists_table("Items", column, value);
+                save.state.property, save.window.text_of(keys::items::value),
+                current_value(save.item, property), [](ItemProperty unique, const Value& value) {
+                    return get_exists_table("Items", item_property_column(unique).column, value);
                 });
             return take_change(
                 std::move(decision), [&](const std::string& trigger) { save.refuse(triggers, trigger); },
@@ -166,16 +123,21 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
                 return confirmed;
             },
         .write =
-            [&save](const forms::Change& change, Triggers& triggers) {
-                try {
-                    set_value_journaled(journal_admin, "Items", save.item[item_column_id], change.column,
-                                        change.value);
-                } catch (const std::exception& error) {
-                    // A database that fails is no bad input: it ends in the crash log, the data whole.
-                    if (!change.refused || !is_refused_value(error)) {
-                        throw;
-                    }
-                    save.refuse(triggers, *change.refused);
+            [&save, &form, property](const forms::Change& change, Triggers& triggers) {
+                // The stored books are checked again where the value is written: the item still there, the
+                // value still free. A database that fails is no bad input: it ends in the crash log, the
+                // data whole.
+                const ItemPropertyOutcome outcome =
+                    set_item_property(value_whole_number(save.item[item_column_id]), property, change.value);
+                if (std::holds_alternative<ValueTaken>(outcome)) {
+                    save.refuse(triggers, std::string(form.taken_trigger));
+                    return;
+                }
+                if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+                    // Only an amount can be refused as beyond what a number holds: it is reported as no
+                    // amount at all. Any other refusal is the item gone.
+                    save.refuse(triggers, *refusal == Refusal::not_finite ? change.refused.value()
+                                                                          : std::string(item_missing));
                     return;
                 }
                 save.shown = change.shown;
@@ -186,7 +148,7 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save) {
                 ui::focus_saved_value(save.window, keys::items::value, save.reset);
                 refresh_items(save.window, save.state, save.item);
             },
-        .messages = [&save] { return item_messages(save.shown); },
+        .messages = [&save] { return item_messages(save.state.property, save.shown); },
     };
 }
 
@@ -203,7 +165,8 @@ void save_item_property(ui::Window& window, ItemsState& state) {
     }
     ui::scroll_highlight_to_top(window, state.table);
     const Row item = *state.selection;
-    if (state.property == "Image") {
+    const forms::ItemFieldForm& form = forms::item_field_form(state.property);
+    if (!form.sets) {
         window_popup_general({.title = "No Changes Made",
                               .icon = "warning",
                               .text = "Click the value button to alter the item's image.",
@@ -213,5 +176,5 @@ void save_item_property(ui::Window& window, ItemsState& state) {
         return;
     }
     ItemSave save{window, state, item, {}};
-    ui::run_save(item_save_steps(save));
+    ui::run_save(item_save_steps(save, form));
 }

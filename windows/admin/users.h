@@ -9,6 +9,7 @@
 
 #include "data/data.h"
 #include "data/table_layouts.h"
+#include "forms/user_rules.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
 
@@ -35,6 +36,10 @@ inline constexpr UserColumn user_ask_log_out = table_layout::users.position("Ask
 inline constexpr UserColumn user_search_mode = table_layout::users.position("Search Mode");
 inline constexpr UserColumn user_balance = table_layout::users.position("Balance");
 
+// What the window says when the selected user is gone from the books (another writer deleted the account).
+inline constexpr const char* user_gone_title = "User Unavailable";
+inline constexpr const char* user_gone_text = "The selected user no longer exists.";
+
 // What the search looks in: lower case, and the names without spaces.
 struct UserNames {
     std::string first_name, last_name, username;
@@ -49,7 +54,7 @@ struct UsersState {
 
     std::optional<Row> selection;
     std::string query;
-    std::string property = "First Name";
+    forms::UserField property = forms::UserField::first_name;
     std::optional<std::string> value;  // the locked status last shown in or chosen from the Value combo
 };
 
@@ -74,6 +79,9 @@ void clear_users_selection(ui::Window& window, UsersState& state);
 // The Value field for the current property: the input or the combo, filled from the selection.
 void show_users_value_element(ui::Window& window, const UsersState& state);
 void fill_users_value(ui::Window& window, UsersState& state);
+// The user's value of the property as the Value field or combo shows it ("True" or "False" for the
+// locked status); empty for a payment.
+std::string get_users_value_text(const Row& user, forms::UserField property);
 void empty_users_value(ui::Window& window, UsersState& state);
 
 // Save: one property of the selected user, or a payment; checks, confirms, writes, refreshes, reports.

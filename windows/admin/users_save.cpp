@@ -1,13 +1,12 @@
 // Save in the Users window: one property of the selected user, or a payment, checked, confirmed, written,
 // and reported once the list has been read again with the same user still selected.
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <variant>
 
 #include "admin/take_change.h"
 #include "admin/users.h"
-#include "data/journal.h"
+#include "data/operations_admin.h"
 #include "forms/user_rules.h"
 #include "store/table_cells.h"
 #include "ui/play_sound.h"
@@ -59,7 +58,8 @@ std::optional<std::size_t> move_renamed_user(ui::Window& window, UsersState& sta
 std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& state,
                                                 const Value& username) {
     const std::optional<std::size_t> row = find_user(state, username);
-    const bool renamed = state.property == "First Name" || state.property == "Last Name";
+    const bool renamed =
+        state.property == forms::UserField::first_name || state.property == forms::UserField::last_name;
     if (row && renamed) {
         if (const std::optional<std::size_t> moved = move_renamed_user(window, state, *row, username)) {
             return moved;
@@ -99,37 +99,15 @@ void refresh_users(ui::Window& window, UsersState& state) {
     }
 }
 
-std::vector<TriggerPopup> trigger_popups(const std::string& shown) {
-    const auto invalid = [](const char* trigger, const char* text) {
-        return TriggerPopup{trigger, "Invalid Input", "warning", text};
-    };
-    const auto incomplete = [](const char* trigger, const char* text) {
-        return TriggerPopup{trigger, "Incomplete Form", "warning", text};
-    };
-    const auto set = [](const char* trigger, const std::string& text) {
-        return TriggerPopup{trigger, "User Property Set", "success", text};
-    };
-    return {
-        invalid("-FIRST_NAME_SAME-", "The first name entered is already in use."),
-        incomplete("-FIRST_NAME_BLANK-", "The first name must not be left blank."),
-        invalid("-FIRST_NAME_SPACE-", "The first name must not contain excessive spaces."),
-        set("-FIRST_NAME_CHANGED-", "The selected user's first name has been set to \"" + shown + "\"."),
-        invalid("-LAST_NAME_SAME-", "The last name entered is already in use."),
-        incomplete("-LAST_NAME_BLANK-", "The last name must not be left blank."),
-        invalid("-LAST_NAME_SPACE-", "The last name must not contain excessive spaces."),
-        set("-LAST_NAME_CHANGED-", "The selected user's last name has been set to \"" + shown + "\"."),
-        invalid("-LOCKED_SAME-", "The locked status selected is already in use."),
-        set("-LOCKED_CHANGED-", "The selected user's locked status has been set to \"" + shown + "\"."),
-        invalid("-BALANCE_SAME-", "The balance entered is already in use."),
-        incomplete("-BALANCE_BLANK-", "The balance must not be left blank."),
-        invalid("-BALANCE_INVALID-", "The balance must be a dollar amount."),
-        set("-BALANCE_CHANGED-", "The selected user's balance has been set to " + shown + "."),
-        incomplete("-PAYMENT_BLANK-", "The payment must not be left blank."),
-        invalid("-PAYMENT_INVALID-", "The payment must be a dollar amount."),
-        invalid("-PAYMENT_LOW-", "The payment must be above zero."),
-        {"-PAYMENT_ACCEPTED-", "Payment Accepted", "success",
-         shown + " was added to the selected user's balance."},
-    };
+// The user is gone from the books (another writer deleted the account): nothing was written.
+constexpr const char* user_missing = "-USER_MISSING-";
+
+// Every outcome of a Save of the property: its form's messages, then the user gone. `shown` is the value
+// that the "changed" messages name.
+std::vector<TriggerPopup> user_messages(forms::UserField property, const std::string& shown) {
+    std::vector<TriggerPopup> popups = trigger_popups(forms::user_field_form(property).messages, shown);
+    popups.push_back({user_missing, user_gone_title, "warning", user_gone_text});
+    return popups;
 }
 
 // One Save's way through the form. After a refusal the Value field is given back: a name or a balance
@@ -139,31 +117,28 @@ struct UserSave {
     ui::Window& window;
     UsersState& state;
     const Row& user;
+    const forms::UserFieldForm& form;
     std::string shown;
     bool highlight_value = false;
 
-    std::string current_text() const {
-        if (state.property == "Balance") {
-            return convert_money(value_amount(user[user_balance]));
-        }
-        return value_text(user[state.property == "First Name" ? user_first_name : user_last_name]);
-    }
+    bool in_combo() const { return form.shown == forms::UserValueShown::combo; }
+    bool starts_empty() const { return form.shown == forms::UserValueShown::empty; }
     void give_back() {
-        if (state.property == "Locked") {
+        if (in_combo()) {
             window.focus(keys::users::value_combo);
-        } else if (state.property == "Payment") {
+        } else if (starts_empty()) {
             window.set_text(keys::users::value, "");
         } else {
-            window.set_text(keys::users::value, current_text());
+            window.set_text(keys::users::value, get_users_value_text(user, form.field));
             highlight_value = true;
         }
     }
     void cancelled() {
-        if (state.property == "Locked") {
-            state.value = value_boolean(user[user_locked]) ? "True" : "False";
+        if (in_combo()) {
+            state.value = get_users_value_text(user, form.field);
             window.set_text(keys::users::value_combo, *state.value);
             window.focus(keys::users::value_combo);
-        } else if (state.property != "Payment") {
+        } else if (!starts_empty()) {
             give_back();  // the amount of a payment stays in the field
         }
     }
@@ -173,31 +148,28 @@ struct UserSave {
     }
 };
 
-// The writes of one confirmed change. A balance comes with its notification, which the user reads at
-// the next log-in; a payment also with its History row, every other change with its journal entry.
-void write_user_change(const Row& user, const std::string& property, const forms::Change& change) {
-    const std::string username = value_text(user[user_username]);
-    if (property == "Payment") {
-        set_value_table("Users", "Username", Value{username}, change.column, change.value);
-    } else {
-        set_value_journaled(journal_admin, "Users", Value{username}, change.column, change.value);
+// The operation of one confirmed change, each in one transaction with what goes with it: a balance with
+// its notification and journal entry, a payment with its History row and notification, a name or the
+// locked status with its journal entry. Gives why the books refused it, if they did.
+std::optional<Refusal> write_user_change(const std::string& username, const forms::UserFieldForm& form,
+                                         const forms::Change& change) {
+    const auto refusal = [](const auto& outcome) -> std::optional<Refusal> {
+        if (const auto* refused = std::get_if<Refusal>(&outcome)) {
+            return *refused;
+        }
+        return std::nullopt;
+    };
+    switch (form.field) {
+        case forms::UserField::balance:
+            return refusal(set_user_balance(username, value_amount(change.value)));
+        case forms::UserField::payment:
+            return refusal(record_payment(username, value_amount(change.value)));
+        case forms::UserField::first_name:
+        case forms::UserField::last_name:
+        case forms::UserField::locked:
+            break;
     }
-    if (property == "Balance") {
-        append_notifications(username, 0, value_amount(change.value));
-    } else if (property == "Payment") {
-        const double balance_old = value_amount(user[user_balance]);
-        append_history({.user = value_text(user[user_first_name]) + " " + value_text(user[user_last_name]) +
-                                " (" + username + ")",
-                        .mode = "Admin",
-                        .action = "Payment",
-                        .description = change.shown + " added",
-                        .total = change.added,
-                        .balance_old = balance_old,
-                        .balance_new = value_amount(change.value)});
-        // After the balance write: a second payment's message is merged into one naming the balance
-        // now stored.
-        append_notifications(username, 1, change.added);
-    }
+    return refusal(set_user_property(username, form.sets.value(), change.value));
 }
 
 forms::UserValues user_values(const Row& user) {
@@ -210,10 +182,9 @@ forms::UserValues user_values(const Row& user) {
 ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
     return {
         .check = [&save](Triggers& triggers) -> std::optional<forms::Change> {
-            const bool locked = save.state.property == "Locked";
             forms::Decision decision = forms::check_user_property(
-                save.state.property,
-                save.window.text_of(locked ? keys::users::value_combo : keys::users::value),
+                save.form.field,
+                save.window.text_of(save.in_combo() ? keys::users::value_combo : keys::users::value),
                 user_values(save.user));
             return take_change(
                 std::move(decision), [&](const std::string& trigger) { save.refuse(triggers, trigger); },
@@ -221,9 +192,9 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
         },
         .confirm =
             [&save](const forms::Change& change) {
+                const bool payment = save.form.field == forms::UserField::payment;
                 const bool confirmed =
-                    window_popup_general({.title = save.state.property == "Payment" ? "Confirm Payment"
-                                                                                    : "Confirm User Property",
+                    window_popup_general({.title = payment ? "Confirm Payment" : "Confirm User Property",
                                           .icon = "choice",
                                           .text = change.question,
                                           .button_false = "Cancel",
@@ -235,18 +206,18 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
             },
         .write =
             [&save](const forms::Change& change, Triggers& triggers) {
-                // All or none; an amount the database cannot store is refused with the rest, and a
-                // database that fails ends in the crash log with nothing of the Save written.
-                try {
-                    in_transaction([&] { write_user_change(save.user, save.state.property, change); });
-                } catch (const std::exception& error) {
-                    if (!change.refused || !is_refused_value(error)) {
-                        throw;
-                    }
-                    save.refuse(triggers, *change.refused);
+                // The stored books are checked where the change is written; a database that fails ends in
+                // the crash log with nothing of the Save written.
+                const std::optional<Refusal> refused =
+                    write_user_change(value_text(save.user[user_username]), save.form, change);
+                if (refused) {
+                    // Only an amount can be refused as beyond what a number holds: it is reported as no
+                    // amount at all. Any other refusal is the user gone.
+                    save.refuse(triggers, *refused == Refusal::not_finite ? change.refused.value()
+                                                                          : std::string(user_missing));
                     return;
                 }
-                if (save.state.property == "Payment") {
+                if (save.starts_empty()) {
                     save.window.set_text(keys::users::value, "");
                 }
                 save.shown = change.shown;
@@ -254,13 +225,12 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
             },
         .report =
             [&save](const Triggers&) {
-                ui::focus_saved_value(
-                    save.window,
-                    save.state.property == "Locked" ? keys::users::value_combo : keys::users::value,
-                    save.highlight_value);
+                ui::focus_saved_value(save.window,
+                                      save.in_combo() ? keys::users::value_combo : keys::users::value,
+                                      save.highlight_value);
                 refresh_users(save.window, save.state);
             },
-        .messages = [&save] { return trigger_popups(save.shown); },
+        .messages = [&save] { return user_messages(save.form.field, save.shown); },
     };
 }
 
@@ -277,6 +247,6 @@ void save_users(ui::Window& window, UsersState& state) {
     }
     ui::scroll_highlight_to_top(window, state.table);
     const Row user = *state.selection;
-    UserSave save{window, state, user, {}};
+    UserSave save{window, state, user, forms::user_field_form(state.property), {}};
     ui::run_save(user_save_steps(save));
 }

@@ -121,7 +121,7 @@ void clear_users_selection(ui::Window& window, UsersState& state) {
 }
 
 void show_users_value_element(ui::Window& window, const UsersState& state) {
-    const bool locked = state.property == "Locked";
+    const bool locked = forms::user_field_form(state.property).shown == forms::UserValueShown::combo;
     window.set_visible(keys::users::value, !locked);
     window.set_visible(keys::users::value_combo, locked);
 }
@@ -133,20 +133,32 @@ void empty_users_value(ui::Window& window, UsersState& state) {
 }
 
 void fill_users_value(ui::Window& window, UsersState& state) {
-    if (!state.selection) {
-        return;
+    if (state.selection) {
+        const std::string text = get_users_value_text(*state.selection, state.property);
+        if (forms::user_field_form(state.property).shown == forms::UserValueShown::combo) {
+            state.value = text;
+            window.set_text(keys::users::value_combo, text);
+        } else {
+            window.set_text(keys::users::value, text);
+        }
     }
-    const Row& user = *state.selection;
-    if (state.property == "First Name") {
-        window.set_text(keys::users::value, value_text(user[user_first_name]));
-    } else if (state.property == "Last Name") {
-        window.set_text(keys::users::value, value_text(user[user_last_name]));
-    } else if (state.property == "Locked") {
-        state.value = value_boolean(user[user_locked]) ? "True" : "False";
-        window.set_text(keys::users::value_combo, *state.value);
-    } else if (state.property == "Balance") {
-        window.set_text(keys::users::value, convert_money(value_amount(user[user_balance])));
-    } else {
-        window.set_text(keys::users::value, "");  // a payment starts from nothing
+}
+
+std::string get_users_value_text(const Row& user, forms::UserField property) {
+    const forms::UserFieldForm& form = forms::user_field_form(property);
+    if (form.shows.empty()) {
+        return {};  // a payment starts from nothing
     }
+    const Value& value = user[table_layout::users.position(form.shows)];
+    switch (form.shown) {
+        case forms::UserValueShown::text:
+            return value_text(value);
+        case forms::UserValueShown::combo:
+            return value_boolean(value) ? "True" : "False";
+        case forms::UserValueShown::money:
+            return convert_money(value_amount(value));
+        case forms::UserValueShown::empty:
+            break;
+    }
+    return {};
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "admin/items.h"
-#include "data/journal.h"
+#include "data/operations_admin.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -16,7 +16,14 @@ namespace {
 constexpr int table_box_height = 454;
 constexpr int visible_rows = 16;
 
-const std::vector<std::string> properties{"ID", "Name", "Price", "Profit", "Stock", "Barcode", "Image"};
+// The Property drop-down: the form's properties in their order.
+std::vector<std::string> property_names() {
+    std::vector<std::string> names;
+    for (const forms::ItemFieldForm& form : forms::item_field_forms()) {
+        names.emplace_back(form.name);
+    }
+    return names;
+}
 
 ui::Element captioned(const std::string& caption, int width, ui::ElementRow fields) {
     return ui::box({.size = {width, 109}, .children = {std::move(fields)}, .caption = caption});
@@ -53,8 +60,8 @@ ui::Layout items_layout() {
          ui::gap(24),
          captioned("Property:", 426,
                    {ui::combo({.key = keys::items::property,
-                               .items = properties,
-                               .initial = "ID",
+                               .items = property_names(),
+                               .initial = std::string(forms::item_field_form(forms::ItemField::id).name),
                                .width_characters = 15})}),
          ui::gap(24), captioned("Value:", 454, value_place)},
         ui::vertical_gap(23),
@@ -74,8 +81,8 @@ ui::Layout items_layout() {
     };
 }
 
-void show_value_field(ui::Window& window, const std::string& property) {
-    const bool image = property == "Image";
+void show_value_field(ui::Window& window, forms::ItemField property) {
+    const bool image = !forms::item_field_form(property).sets;
     window.set_visible(keys::items::value, !image);
     window.set_visible(keys::items::modify, image);
 }
@@ -98,12 +105,7 @@ void add_item(ui::Window& window, ItemsState& state) {
         return;
     }
     clear_search(window, state);
-    in_transaction([] {
-        const std::int64_t identifier = append_items();
-        append_journal({.who = journal_admin,
-                        .action = "Item Created",
-                        .subject = journal_item_subject(Value{identifier})});
-    });
+    create_item();
     clear_items_selection(window, state);
     load_items(window, state);
     clear_events(window);
@@ -113,7 +115,7 @@ void add_item(ui::Window& window, ItemsState& state) {
                           .button_true = "Okay"});
 }
 
-void delete_item(ui::Window& window, ItemsState& state) {
+void delete_selected_item(ui::Window& window, ItemsState& state) {
     if (!state.selection) {
         window_popup_general({.title = "Missing Selection",
                               .icon = "warning",
@@ -125,10 +127,16 @@ void delete_item(ui::Window& window, ItemsState& state) {
         return;
     }
     clear_search(window, state);
-    delete_entry_journaled(journal_admin, "Items", (*state.selection)[item_column_id]);
+    const Outcome<ItemDeleted> deleted = delete_item(value_whole_number((*state.selection)[item_column_id]));
     clear_items_selection(window, state);
     load_items(window, state);
     clear_events(window);
+    if (std::holds_alternative<Refusal>(deleted)) {
+        // Gone already: the list read afresh shows it no more.
+        window_popup_general(
+            {.title = item_gone_title, .icon = "warning", .text = item_gone_text, .button_true = "Okay"});
+        return;
+    }
     window_popup_general({.title = "Item Deleted",
                           .icon = "success",
                           .text = "The selected item has been deleted.",
@@ -136,7 +144,8 @@ void delete_item(ui::Window& window, ItemsState& state) {
 }
 
 void choose_property(ui::Window& window, ItemsState& state) {
-    const std::string chosen = window.text_of(keys::items::property);
+    // The read-only drop-down offers only the form's properties.
+    const forms::ItemField chosen = forms::find_item_field(window.text_of(keys::items::property)).value();
     play_sound(chosen != state.property ? "tick" : "nope");
     state.property = chosen;
     show_value_field(window, chosen);
@@ -183,7 +192,7 @@ std::string window_items() {
         .on(keys::items::delete_item, Qt::Key_Delete,
             [&] {
                 play_sound("tick");
-                delete_item(window, state);
+                delete_selected_item(window, state);
                 window.focus(keys::items::search);
             })
         .on(keys::items::save, Qt::Key_Return, [&] { save_item_property(window, state); })
@@ -195,7 +204,9 @@ std::string window_items() {
             [&] {
                 // A display field: whatever is typed there, the selected item's name comes back at once.
                 window.set_text(keys::items::selection,
-                                state.selection ? get_items_value_text(*state.selection, "Name") : "None");
+                                state.selection
+                                    ? get_items_value_text(*state.selection, forms::ItemField::name)
+                                    : "None");
                 window.focus(keys::items::search);
             })
         .first_pass([&] { window.focus(keys::items::search); })

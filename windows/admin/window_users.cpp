@@ -1,7 +1,7 @@
 // The Users window: find an account by any of its names, look at it, change it, record a payment, delete
 // it, or open the Store as that user.
 #include "admin/users.h"
-#include "data/journal.h"
+#include "data/operations_admin.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -10,7 +10,14 @@
 
 namespace {
 
-const std::vector<std::string> properties{"First Name", "Last Name", "Locked", "Balance", "Payment"};
+// The Property drop-down: the form's properties in their order.
+std::vector<std::string> property_names() {
+    std::vector<std::string> names;
+    for (const forms::UserFieldForm& form : forms::user_field_forms()) {
+        names.emplace_back(form.name);
+    }
+    return names;
+}
 
 ui::Element captioned(const std::string& caption, int width, ui::ElementRow fields) {
     return ui::box({.size = {width, 109}, .children = {std::move(fields)}, .caption = caption});
@@ -29,8 +36,9 @@ ui::Layout users_layout() {
          captioned("Search:", 448,
                    {ui::input({.key = keys::users::search, .width_characters = 16, .events = true})}),
          ui::gap(24),
-         captioned("Property:", 446,
-                   {ui::combo({.key = keys::users::property, .items = properties, .width_characters = 16})}),
+         captioned(
+             "Property:", 446,
+             {ui::combo({.key = keys::users::property, .items = property_names(), .width_characters = 16})}),
          ui::gap(24),
          // The input and the combo share one place; only one of them shows at a time.
          captioned(
@@ -60,7 +68,16 @@ void show_missing_selection(const std::string& text) {
         {.title = "Missing Selection", .icon = "warning", .text = text, .button_true = "Okay"});
 }
 
-void delete_user(ui::Window& window, UsersState& state) {
+// The selected user is gone from the books: the list is read afresh without the user, none selected.
+void report_user_gone(ui::Window& window, UsersState& state) {
+    clear_users_selection(window, state);
+    load_users(window, state);
+    clear_events(window);
+    window_popup_general(
+        {.title = user_gone_title, .icon = "warning", .text = user_gone_text, .button_true = "Okay"});
+}
+
+void delete_selected_user(ui::Window& window, UsersState& state) {
     if (!state.selection) {
         show_missing_selection("A user must be selected to delete.");
         window.focus(keys::users::search);
@@ -75,7 +92,11 @@ void delete_user(ui::Window& window, UsersState& state) {
         state.query.clear();
         window.set_text(keys::users::search, "");
         // The user's notifications go with the row; the History rows that name the user stay.
-        delete_entry_journaled(journal_admin, "Users", (*state.selection)[user_username]);
+        if (std::holds_alternative<Refusal>(delete_user(value_text((*state.selection)[user_username])))) {
+            report_user_gone(window, state);
+            window.focus(keys::users::search);
+            return;
+        }
         clear_users_selection(window, state);
         load_users(window, state);
         clear_events(window);
@@ -88,7 +109,8 @@ void delete_user(ui::Window& window, UsersState& state) {
 }
 
 void choose_property(ui::Window& window, UsersState& state) {
-    const std::string chosen = window.text_of(keys::users::property);
+    // The read-only drop-down offers only the form's properties.
+    const forms::UserField chosen = forms::find_user_field(window.text_of(keys::users::property)).value();
     play_sound(chosen != state.property ? "tick" : "nope");
     state.property = chosen;
     show_users_value_element(window, state);
@@ -123,9 +145,10 @@ WindowResult window_users() {
                      play_sound("tick");
                      if (state.selection) {
                          const std::string username = value_text((*state.selection)[user_username]);
-                         append_journal({.who = journal_admin,
-                                         .action = "Logged In As User",
-                                         .subject = journal_user_subject(username)});
+                         if (std::holds_alternative<Refusal>(log_in_as_user(username))) {
+                             report_user_gone(window, state);
+                             return std::nullopt;
+                         }
                          window.close();
                          return WindowResult{"store", username, "admin"};
                      }
@@ -135,7 +158,7 @@ WindowResult window_users() {
         .on(keys::users::delete_user, Qt::Key_Delete,
             [&] {
                 play_sound("tick");
-                delete_user(window, state);
+                delete_selected_user(window, state);
             })
         .on(keys::users::save, Qt::Key_Return, [&] { save_users(window, state); })
         .on(keys::users::selection,

@@ -1,9 +1,10 @@
 // What a form's check decides about a typed value: a trigger that refuses it, or a change to confirm and
-// write.
+// write; and the texts of a form's messages.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -16,28 +17,31 @@ struct Refusal {
 };
 
 struct Change {
-    std::string column;                       // the column written, never taken from typed text
-    Value value;                              // what is written there
+    Value value;                              // what is written: the new value, or the amount a payment adds
     std::string question;                     // the confirmation's text
     std::optional<std::string> field_text{};  // the tidied text the field shows while the question is asked
     std::string shown;                        // what the success popup names
     std::string trigger;                      // raised once written
-    // Raised instead when the database refuses the value written (is_refused_value); any other failure of
-    // the write, or a refusal without one, is an error.
+    // Raised instead when the books refuse the value as no number they can hold; any other failure of the
+    // write is an error.
     std::optional<std::string> refused{};
-    double added = 0.0;  // what a payment adds to the balance (the History row's total)
 };
 
 using Decision = std::variant<Refusal, Change>;
 
-// The plain change: its column and value, the question, what the success popup names and its trigger.
-inline Change ask(const std::string& column, Value value, const std::string& question,
-                  const std::string& shown, const std::string& trigger) {
-    return {.column = column,
-            .value = std::move(value),
-            .question = question,
-            .shown = shown,
-            .trigger = trigger};
+// The plain change: its value, the question, what the success popup names and its trigger.
+inline Change ask(Value value, const std::string& question, const std::string& shown,
+                  const std::string& trigger) {
+    return {.value = std::move(value), .question = question, .shown = shown, .trigger = trigger};
 }
+
+// One row of a form's messages: the popup of a trigger, in the window's order of messages. The text holds
+// %s where the value that the change names goes.
+struct TriggerText {
+    std::string_view trigger;
+    std::string_view title;
+    std::string_view icon;
+    std::string_view text;
+};
 
 }  // namespace forms

@@ -1,22 +1,53 @@
-// The Items form: what a typed value means for each property of the selected item.
+// The Items form: each property the Property drop-down offers, in one table that the rules, Save and the
+// list all read: its name, the column it sets, how its value shows in the Value field, its check and its
+// messages.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "data/data.h"
+#include "data/operations_admin.h"
 #include "forms/decision.h"
 
 namespace forms {
 
-// Whether another item already holds this value in this column ("ID", "Name" or "Barcode"). It may throw
-// when the database cannot answer.
-using ItemValueTaken = std::function<bool(const std::string& column, const Value& value)>;
+// The Property drop-down of the Items window, in its order.
+enum class ItemField { id, name, price, profit, stock, barcode, image };
 
-// The checks of one property ("ID", "Name", "Price", "Profit", "Stock" or "Barcode") in their order: the
-// typed text against the item's current value of that property, then against the other items. A failure
-// of `taken` is thrown on, never reported as a refusal.
-Decision check_item_property(const std::string& property, const std::string& typed, const Value& current,
+// Whether another item already holds this value of a unique property (the ID, the name or the barcode). It
+// may throw when the database cannot answer.
+using ItemValueTaken = std::function<bool(ItemProperty property, const Value& value)>;
+
+// How the Value field shows the selected item's value: as the table's cell does, as the text (empty for
+// none), or not at all (the Modify button stands in the field's place).
+enum class ItemValueShown { cell, text, none };
+
+struct ItemFieldForm {
+    ItemField field;
+    std::string_view name;             // as the Property drop-down shows it
+    std::optional<ItemProperty> sets;  // the column Save writes; none for the picture
+    ItemValueShown shown;              // in the Value field
+    // The checks in their order, or none for the picture, which Save does not set.
+    Decision (*check)(const std::string& typed, const Value& current, const ItemValueTaken& taken);
+    std::string_view taken_trigger;         // raised when the write finds another item holding the value
+    std::span<const TriggerText> messages;  // in the order the window shows them
+};
+
+// Every property of the drop-down, in its order (indexed by ItemField).
+std::span<const ItemFieldForm> item_field_forms();
+const ItemFieldForm& item_field_form(ItemField field);
+// The property the drop-down names so, if any.
+std::optional<ItemField> find_item_field(std::string_view name);
+
+// The checks of one property (not the picture) in their order: the typed text against the item's current
+// value of that property, then against the other items. A failure of `taken` is thrown on, never reported
+// as a refusal.
+Decision check_item_property(ItemField field, const std::string& typed, const Value& current,
                              const ItemValueTaken& taken);
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 
 #include "admin/items.h"
 #include "data/database.h"
+#include "data/journal.h"
 #include "items_fixture.h"
 #include "store/table_cells.h"
 
@@ -703,4 +704,40 @@ TEST(WindowItemsSave, ADatabaseThatFailsIsNoBadInputAndChangesNothing) {
         EXPECT_EQ(item_value(1, chosen), before);
         std::filesystem::remove_all("Data");
     }
+}
+
+// Another counter changed the books after the window listed them: the Save's write finds the name taken
+// or the item gone, writes nothing, says so, and the list shows the books as they now are.
+TEST(WindowItemsSave, AValueTakenOrAnItemDeletedMeanwhileIsRefusedWhereItIsWritten) {
+    init_items_table();
+    const auto elsewhere = [](const char* what, const std::string& sql) {
+        return check(what, [sql](ui::Window&) { Connection().execute(sql.c_str()); });
+    };
+    run_script(window_items,
+               {
+                   click_row(table, 0),
+                   pick(property, "Name"),
+                   retype(value, "Lemonade"),
+                   press(Qt::Key_Return),
+                   expect_popup("Confirm Item Property", "Set the selected item's name to \"Lemonade\"?"),
+                   elsewhere("another counter names Diet Cola so",
+                             R"sql(UPDATE Items SET "Name" = 'Lemonade' WHERE "ID" = 2)sql"),
+                   press(Qt::Key_Return),
+                   expect_popup("Name Unavailable", "The name entered is being used by another item."),
+                   press(Qt::Key_Return),
+                   expect_value_highlighted("Potato Chips"),
+                   pick(property, "Stock"),
+                   retype(value, "3"),
+                   press(Qt::Key_Return),
+                   expect_popup("Confirm Item Property", "Set the selected item's stock to 3?"),
+                   elsewhere("another counter deletes it", R"sql(DELETE FROM Items WHERE "ID" = 1)sql"),
+                   press(Qt::Key_Return),
+                   expect_popup("Item Unavailable", "The selected item no longer exists."),
+                   press(Qt::Key_Return),
+                   expect_text(selection, "None"),
+                   expect_rows(2, 0),
+                   press(Qt::Key_Escape),
+               });
+    EXPECT_EQ(item_value(2, "Name"), Value{std::string("Lemonade")});
+    EXPECT_TRUE(get_data_journal().empty());
 }

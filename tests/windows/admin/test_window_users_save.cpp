@@ -415,7 +415,7 @@ TEST(WindowUsersSave, APaymentWhoseBalanceIsNoLongerANumberIsRefusedAndNothingIs
                              });
     EXPECT_EQ(user_value("ann", "Balance"), Value{1e308});
     EXPECT_TRUE(get_data_table("History").empty());
-    EXPECT_TRUE(get_notifications("ann").empty());
+    EXPECT_TRUE(get_notifications("ann").empty());  // no balance message for a user who is gone
 }
 
 TEST(WindowUsersSave, TheRefreshKeepsTheUserSelectedHighlightedAndAtTheTopOfTheView) {
@@ -600,4 +600,43 @@ TEST(WindowUsersSave, AFailedNotificationUndoesTheBalanceAndTheHistoryRowAndIsNo
         EXPECT_TRUE(get_notifications("ann").empty());
         std::filesystem::remove_all("Data");
     }
+}
+
+// Another counter changed the books after the window listed them: a payment adds to the balance as it is
+// stored then, and a Save for a user deleted meanwhile writes nothing and says so.
+TEST(WindowUsersSave, APaymentAddsToTheStoredBalanceAndAUserDeletedMeanwhileIsReported) {
+    add_ann_and_bob(-4.0);
+    const auto elsewhere = [](const char* what, const std::string& sql) {
+        return check(what, [sql](ui::Window&) { Connection().execute(sql.c_str()); });
+    };
+    run_script(window_users,
+               {
+                   type(search, "lee"),
+                   pick(property, "Payment"),
+                   elsewhere("another counter charges Ann a purchase",
+                             R"sql(UPDATE Users SET "Balance" = -5.25 WHERE "Username" = 'ann')sql"),
+                   type(value, "10"),
+                   press(Qt::Key_Return),
+                   press(Qt::Key_Return),
+                   expect_popup("Payment Accepted", "$10.00 was added to the selected user's balance."),
+                   press(Qt::Key_Return),
+                   check("the table shows the stored balance",
+                         [](ui::Window& window) { EXPECT_EQ(cell(window, 0, 6), "$4.75"); }),
+                   pick(property, "Balance"),
+                   retype(value, "0"),
+                   press(Qt::Key_Return),
+                   elsewhere("another counter deletes Ann, her messages with her",
+                             R"sql(DELETE FROM Notifications WHERE "Username" = 'ann';
+                                   DELETE FROM Users WHERE "Username" = 'ann')sql"),
+                   press(Qt::Key_Return),
+                   expect_popup("User Unavailable", "The selected user no longer exists."),
+                   press(Qt::Key_Return),
+                   expect_text(selection, "None"),
+                   press(Qt::Key_Escape),
+               });
+    const Rows history = get_data_table("History");
+    ASSERT_EQ(history.size(), 1U);
+    EXPECT_EQ(history[0][8], Value{-5.25});
+    EXPECT_EQ(history[0][9], Value{4.75});
+    EXPECT_TRUE(get_notifications("ann").empty());  // no balance message for a user who is gone
 }
