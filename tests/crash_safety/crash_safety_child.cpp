@@ -11,31 +11,14 @@
 
 #include "data/data.h"
 #include "data/database.h"
+#include "data/operations.h"
 #include "data/operations_admin.h"
 #include "data/operations_entry.h"
-#include "store/store.h"
 
 namespace {
 
-double balance_of(const std::string& username) {
-    return std::get<double>(get_value_table("Users", "Username", username, "Balance"));
-}
-
 void buy_one(const std::string& username) {
-    StoreState state;
-    state.username = username;
-    state.mode = "user";
-    state.name_first = "Ann";
-    state.name_last = "Lee";
-    state.money = balance_of(username);
-    const Value id{std::int64_t{1}};
-    const Row item{id,
-                   get_value_table("Items", "ID", id, "Name"),
-                   get_value_table("Items", "ID", id, "Price"),
-                   get_value_table("Items", "ID", id, "Stock"),
-                   get_value_table("Items", "ID", id, "Barcode"),
-                   get_value_table("Items", "ID", id, "Profit")};
-    write_store_purchase(state, item, 1);
+    purchase_item({.buyer = Buyer::user, .username = username, .item_identifier = 1, .quantity = 1});
 }
 
 // A payment as the Users window records it: its balance, History row and notification, in one
