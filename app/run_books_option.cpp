@@ -80,7 +80,7 @@ class SpoolFile {
     }
 
     void copy_to(std::ostream& out) {
-        std::vector<char> piece(64 * 1024);
+        std::vector<char> piece(std::size_t{64} * 1024);
         for (off_t offset = 0;;) {
             const ssize_t count = pread(descriptor_, piece.data(), piece.size(), offset);
             if (count < 0 && errno == EINTR) {

@@ -74,7 +74,8 @@ std::string history_rows_sql(const char* table, std::int64_t first, std::int64_t
 // Names, subjects and values of every kind: typed text that would run, money and numbers of the program
 // that begin with a minus, values to quote, absent values.
 std::string journal_rows_sql(std::int64_t rows) {
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(rows) +
            R"sql() INSERT INTO Journal ("ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value")
     SELECT i, printf('2026-%02d-%02d', 1 + i % 12, 1 + i % 28), printf('%02d:%02d:%02d', i % 24, i % 60, i * 7 % 60),
         CASE i % 5 WHEN 0 THEN '@ann' ELSE 'Admin' END,
@@ -104,7 +105,8 @@ void make_books(const fs::path& folder, const std::vector<std::string>& inserts)
 
 void fill() {
     for (const std::int64_t rows : sizes) {
-        make_books(folder_of(rows, false), {history_rows_sql("History", 1, rows, false), journal_rows_sql(rows)});
+        make_books(folder_of(rows, false),
+                   {history_rows_sql("History", 1, rows, false), journal_rows_sql(rows)});
         make_books(folder_of(rows, true),
                    {history_rows_sql("\"History Archive\"", 1, rows - ledger_current_rows, true),
                     history_rows_sql("History", rows - ledger_current_rows + 1, rows, false)});
@@ -118,7 +120,8 @@ struct Run {
 
 // A program run in a folder, its standard output to a file or nowhere; its time from the start to its end,
 // and its peak resident memory.
-Run run_program(const fs::path& folder, const std::vector<std::string>& arguments, const std::string& out_path) {
+Run run_program(const fs::path& folder, const std::vector<std::string>& arguments,
+                const std::string& out_path) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -172,8 +175,9 @@ const char* const floor_kind[] = {"history", "ledger", "journal"};
 Run run_sqlite3(const fs::path& folder, Export kind) {
     const fs::path target = folder / "sqlite3.csv";
     const fs::path part = folder / ".sqlite3.csv.part";
-    Run run = run_program(folder, {"sqlite3", "-readonly", "-csv", "-header", "Data/Database.db", export_sql[kind]},
-                          part.string());
+    Run run =
+        run_program(folder, {"sqlite3", "-readonly", "-csv", "-header", "Data/Database.db", export_sql[kind]},
+                    part.string());
     const Clock::time_point start = Clock::now();
     sync_and_rename(part, target);
     run.seconds += seconds_since(start);
@@ -227,13 +231,14 @@ void BM_Export(benchmark::State& state) {
                 exported.peak_kibibytes =
                     run_program(folder, {TUCKBOOK_HISTORY_WINDOW_EXPORT, export_path}, "").peak_kibibytes;
             } else {
-                exported = run_program(folder,
-                                       {TUCKBOOK_EXECUTABLE, kind == journal ? "--export-journal" : "--export-history",
-                                        export_path},
-                                       "");
+                exported =
+                    run_program(folder,
+                                {TUCKBOOK_EXECUTABLE,
+                                 kind == journal ? "--export-journal" : "--export-history", export_path},
+                                "");
             }
-            const Run floor =
-                run_program(folder, {TUCKBOOK_EXPORT_FLOOR, floor_kind[kind], "Data/Database.db", floor_path}, "");
+            const Run floor = run_program(
+                folder, {TUCKBOOK_EXPORT_FLOOR, floor_kind[kind], "Data/Database.db", floor_path}, "");
             const Run sqlite3 = run_sqlite3(folder, kind);
             state.SetIterationTime(exported.seconds);
             if (!checked) {
@@ -276,7 +281,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark("BM_Export", BM_Export)
                 ->Args({kind, rows})
                 ->ArgNames({"kind", "rows"})
-                ->Iterations(rows >= 1'000'000 ? 2 : rows >= 100'000 ? 5 : 20)
+                ->Iterations(rows >= 1'000'000 ? 2
+                             : rows >= 100'000 ? 5
+                                               : 20)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

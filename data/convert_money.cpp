@@ -105,7 +105,7 @@ std::string money_text(bool negative, std::uint64_t cents) {
     std::array<char, 24> digits;
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), cents / 100);
     const auto count = static_cast<std::size_t>(written.ptr - digits.data());
-    std::array<char, 40> text;  // a sign, "$", 20 digits with 6 commas, the point and two decimals
+    std::array<char, 40> text;  // a sign, "$", up to 20 digits and 6 commas, the point, two decimals
     char* end = text.data();
     if (negative) {
         *end++ = '-';

@@ -297,7 +297,8 @@ ValueView Statement::column_view(int index) const {
         }
         case SQLITE_BLOB: {
             const auto* bytes = static_cast<const std::byte*>(sqlite3_column_blob(statement, index));
-            return std::span<const std::byte>(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+            return std::span<const std::byte>(
+                bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
         }
         default:
             return std::monostate{};

@@ -10,7 +10,8 @@ class ReadTransaction {
   public:
     // Inside a transaction already open on the connection (an in_transaction), its view is the one read.
     explicit ReadTransaction(Connection& connection)
-        : connection_(connection), own_(!connection.joined() && sqlite3_get_autocommit(connection.handle()) != 0) {
+        : connection_(connection),
+          own_(!connection.joined() && sqlite3_get_autocommit(connection.handle()) != 0) {
         if (own_) {
             connection_.execute("BEGIN");
         }

@@ -189,12 +189,16 @@ int main(int argc, char** argv) {
     const bool ledger = kind == "ledger";
     const bool journal = kind == "journal";
     sqlite3* database = nullptr;
-    if (sqlite3_open_v2(argv[2], &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(argv[2], &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         fail("cannot open the database");
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, journal ? journal_sql : ledger ? ledger_sql : history_sql, -1, &statement,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(database,
+                           journal  ? journal_sql
+                           : ledger ? ledger_sql
+                                    : history_sql,
+                           -1, &statement, nullptr) != SQLITE_OK) {
         fail(sqlite3_errmsg(database));
     }
     const std::string target = argv[3];
@@ -240,7 +244,8 @@ int main(int argc, char** argv) {
     if (fsync(descriptor) != 0 || close(descriptor) != 0 || rename(part.c_str(), target.c_str()) != 0) {
         fail("cannot save " + target);
     }
-    const std::string folder = target.find('/') == std::string::npos ? "." : target.substr(0, target.rfind('/'));
+    const std::string folder =
+        target.find('/') == std::string::npos ? "." : target.substr(0, target.rfind('/'));
     const int folder_descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_descriptor >= 0) {
         fsync(folder_descriptor);

@@ -11,7 +11,7 @@ namespace {
 
 // A piece of about this size goes to the output at a time: large enough that writing it costs little
 // beside making it, small enough to stay in the cache.
-constexpr std::size_t piece_size = 64 * 1024;
+constexpr std::size_t piece_size = std::size_t{64} * 1024;
 
 const std::string& marker_empty() {
     static const std::string marker = get_marker_empty();

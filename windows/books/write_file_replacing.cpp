@@ -61,7 +61,8 @@ FileReplacing::FileReplacing(const std::string& path) : target_(path) {
     refuse_unreplaceable(target);
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        part_ = (folder_of(target) / ("." + target.filename().string() + "." + std::to_string(random()) + ".part"))
+        part_ = (folder_of(target) /
+                 ("." + target.filename().string() + "." + std::to_string(random()) + ".part"))
                     .string();
         descriptor_ = open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (descriptor_ >= 0 || errno != EEXIST) {
