@@ -1,9 +1,19 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/command_line.h"
 #include "data/data.h"
@@ -38,25 +48,72 @@ void require_database() {
     }
 }
 
-const char* place_text(LedgerPlace place) {
-    switch (place) {
-        case LedgerPlace::archived:
-            return "Archived";
-        case LedgerPlace::deleted:
-            return "Deleted";
-        case LedgerPlace::current:
-            break;
-    }
-    return "Current";
+[[noreturn]] void throw_errno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
 }
 
-// The file, or standard output for "-": then the CSV is all that is written there.
-void write_export(const std::string& file, const std::string& contents, std::size_t rows, std::ostream& out) {
+// An export for standard output waits in a temporary file (removed as soon as it is made) until the read
+// is over: a reader of the pipe that stops, a pager left open, would otherwise hold the database's read
+// lock, and the running program's next write would wait for it in vain. The memory stays flat all the same.
+class SpoolFile {
+  public:
+    SpoolFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tuckbook-export-XXXXXX").string();
+        descriptor_ = mkostemp(pattern.data(), O_CLOEXEC);
+        if (descriptor_ < 0) {
+            throw_errno("cannot make a temporary file in " + std::filesystem::temp_directory_path().string());
+        }
+        unlink(pattern.c_str());
+    }
+    ~SpoolFile() { close(descriptor_); }
+    SpoolFile(const SpoolFile&) = delete;
+    SpoolFile& operator=(const SpoolFile&) = delete;
+
+    void write(std::string_view piece) {
+        while (!piece.empty()) {
+            const ssize_t written = ::write(descriptor_, piece.data(), piece.size());
+            if (written < 0 && errno != EINTR) {
+                throw_errno("cannot write a temporary file");
+            }
+            piece.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0);
+        }
+    }
+
+    void copy_to(std::ostream& out) {
+        std::vector<char> piece(std::size_t{64} * 1024);
+        for (off_t offset = 0;;) {
+            const ssize_t count = pread(descriptor_, piece.data(), piece.size(), offset);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                throw_errno("cannot read a temporary file");
+            }
+            if (count == 0 || !out.write(piece.data(), count)) {
+                return;  // a failure of standard output is reported once the option is done
+            }
+            offset += count;
+        }
+    }
+
+  private:
+    int descriptor_ = -1;
+};
+
+using ExportWriter = std::function<std::size_t(const CsvOutput& output)>;
+
+// The file, or standard output for "-": then the CSV is all that is written there. The file is written as
+// the rows are read and put in place once whole.
+void write_export(const std::string& file, const ExportWriter& write, std::ostream& out) {
     if (file == "-") {
-        out << contents;
+        SpoolFile spool;
+        write([&spool](std::string_view piece) { spool.write(piece); });
+        spool.copy_to(out);
         return;
     }
-    write_file_replacing(file, contents);
+    FileReplacing target(file);
+    const std::size_t rows = write([&target](std::string_view piece) { target.write(piece); });
+    target.commit();
     out << rows << (rows == 1 ? " row" : " rows") << " written to " << file << "\n";
 }
 
@@ -64,34 +121,19 @@ void write_export(const std::string& file, const std::string& contents, std::siz
 // name rows by it) and where the row stands last.
 void export_history(const std::string& file, std::ostream& out) {
     require_database();
-    LedgerRows ledger = get_history_ledger();
-    Rows shown = format_history_admin(std::move(ledger.rows));  // newest first, the ID last
-    HistoryTableRows rows;
-    rows.reserve(shown.size());
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        std::vector<std::string>& texts = rows.emplace_back();
-        Row& row = shown[index];
-        for (Value& value : row) {
-            if (const auto* number = std::get_if<std::int64_t>(&value)) {
-                texts.push_back(std::to_string(*number));
-            } else if (auto* text = std::get_if<std::string>(&value)) {
-                texts.push_back(std::move(*text));
-            } else {
-                texts.push_back(get_marker_empty());
-            }
-        }
-        std::rotate(texts.rbegin(), texts.rbegin() + 1, texts.rend());  // the ID to the front
-        texts.emplace_back(place_text(ledger.places[ledger.places.size() - 1 - index]));
-    }
-    write_export(file, format_history_csv(rows, "ID", "Status"), rows.size(), out);
+    write_export(file, write_history_ledger_csv, out);
 }
 
 // Money and whole numbers are the program's own text, however they begin ("-$28.25", "-3"): a
 // spreadsheet reads them as the numbers they are. Anything else in a value may have been typed.
-bool is_program_number(const std::string& text) {
-    const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+bool is_program_number(std::string_view text) {
+    const std::string_view digits = text.substr(text.starts_with('-') ? 1 : 0);
     if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos) {
         return true;
+    }
+    // Money text always begins so: anything else is told without the cost of a refused amount.
+    if (!digits.starts_with('$')) {
+        return false;
     }
     try {
         return convert_money(convert_money(text)) == text;
@@ -103,31 +145,33 @@ bool is_program_number(const std::string& text) {
 // The journal, newest first, in the History export's form with its ID first. The names, subjects and the
 // values people typed are guarded as History's typed cells are; the date, time and action are the
 // program's own, and so are the money and numbers among the values.
-void export_journal(const std::string& file, std::ostream& out) {
-    require_database();
-    const Rows journal = get_data_journal();
-    HistoryTableRows rows;
-    rows.reserve(journal.size());
-    for (const Row& entry : journal) {
-        std::vector<std::string>& texts = rows.emplace_back();
-        for (const Value& value : entry) {
-            if (const auto* number = std::get_if<std::int64_t>(&value)) {
-                texts.push_back(std::to_string(*number));
-            } else {
-                const auto* text = std::get_if<std::string>(&value);
-                texts.push_back(text != nullptr ? *text : get_marker_empty());
-            }
-        }
+std::size_t write_journal_csv(const CsvOutput& output) {
+    CsvWriter writer(output);
+    for (const char* heading : {"ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"}) {
+        writer.field(heading);
     }
-    const std::vector<std::string> headings{"ID",     "Date",    "Time",      "Who",
-                                            "Action", "Subject", "Old Value", "New Value"};
+    writer.end_line();
     constexpr std::size_t who = 3;
     constexpr std::size_t subject = 5;
-    const auto typed = [&](std::size_t row, std::size_t column) {
-        return column == who || column == subject ||
-               (column > subject && !is_program_number(rows[row][column]));
-    };
-    write_export(file, format_table_csv(headings, rows, typed), rows.size(), out);
+    std::size_t rows = 0;
+    std::string scratch;
+    read_data_journal([&](std::span<const ValueView> entry) {
+        for (std::size_t column = 0; column < entry.size(); ++column) {
+            const std::string_view text = history_cell_text(entry[column], scratch);
+            writer.field(text, [&] {
+                return column == who || column == subject || (column > subject && !is_program_number(text));
+            });
+        }
+        writer.end_line();
+        ++rows;
+    });
+    writer.finish();
+    return rows;
+}
+
+void export_journal(const std::string& file, std::ostream& out) {
+    require_database();
+    write_export(file, write_journal_csv, out);
 }
 
 bool check(std::ostream& out, std::ostream& error) {

@@ -100,22 +100,28 @@ std::uint64_t whole_cents(double magnitude) {
     return whole;
 }
 
+// Made in place and copied once: a table or an export makes an amount's text for every row.
 std::string money_text(bool negative, std::uint64_t cents) {
     std::array<char, 24> digits;
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), cents / 100);
-    const std::string_view whole(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
-    std::string text;
-    text.reserve(whole.size() + whole.size() / 3 + 5);
+    const auto count = static_cast<std::size_t>(written.ptr - digits.data());
+    std::array<char, 40> text;  // a sign, "$", up to 20 digits and 6 commas, the point, two decimals
+    char* end = text.data();
     if (negative) {
-        text.push_back('-');
+        *end++ = '-';
     }
-    text.push_back('$');
-    append_grouped(text, whole);
+    *end++ = '$';
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0 && (count - index) % 3 == 0) {
+            *end++ = ',';
+        }
+        *end++ = digits[index];
+    }
     const auto fraction = static_cast<char>(cents % 100);
-    text.push_back('.');
-    text.push_back(static_cast<char>('0' + fraction / 10));
-    text.push_back(static_cast<char>('0' + fraction % 10));
-    return text;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + fraction / 10);
+    *end++ = static_cast<char>('0' + fraction % 10);
+    return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
 }  // namespace

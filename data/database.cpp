@@ -284,6 +284,27 @@ Value Statement::column(int index) const {
     }
 }
 
+ValueView Statement::column_view(int index) const {
+    sqlite3_stmt* statement = statement_.get();
+    switch (sqlite3_column_type(statement, index)) {
+        case SQLITE_INTEGER:
+            return std::int64_t{sqlite3_column_int64(statement, index)};
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, index);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+            return std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const std::byte*>(sqlite3_column_blob(statement, index));
+            return std::span<const std::byte>(
+                bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
 int Statement::column_count() const {
     return sqlite3_column_count(statement_.get());
 }

@@ -1,15 +1,22 @@
 // The books' options of the real executable, without a display: the whole History exported, the database
 // checked, backed up, listed and put back, each refusal one line on standard error.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +37,9 @@ struct Outcome {
     std::string error;
 };
 
-Outcome run(const std::vector<std::string>& arguments) {
+// With a limit on the size of any file the program writes (as on a disk that fills up), past which a write
+// fails.
+Outcome run(const std::vector<std::string>& arguments, std::optional<rlim_t> file_size_limit = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
         environment.remove(name);  // making a window would abort the process
@@ -41,6 +50,13 @@ Outcome run(const std::vector<std::string>& arguments) {
     }
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (file_size_limit) {
+        process.setChildProcessModifier([limit = *file_size_limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
+    }
     process.setWorkingDirectory(QString::fromStdString(fs::current_path().string()));
     process.start(TUCKBOOK_EXECUTABLE, list);
     if (!process.waitForFinished(30'000) || process.exitStatus() != QProcess::NormalExit) {
@@ -86,6 +102,31 @@ const std::string exported_books =
     "cold\",$1.50,$0.00,-$1.50,20,19,"
     "$0.50,Current\r\n"
     "1,2026-01-01,09:00:00,-,Guest,Purchase,\"1 x \"\"Gum\"\"\",$0.50,-,-,5,4,$0.10,Archived\r\n";
+
+// Rows enough that an export is written in many pieces and fills a pipe many times over: purchases past the
+// books' own IDs, and as many journal entries.
+void add_many_rows(int count) {
+    const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(9 + count) + ") ";
+    execute((numbers + R"sql(INSERT INTO History ("ID", "Date", "Time", "User", "Mode", "Action",
+        "Description", "Total", "Old Balance", "New Balance", "Old Stock", "New Stock", "Profit")
+        SELECT i, '2026-02-01', '10:00:00', 'Ann Lee (ann)', 'User', 'Purchase', '1 x "Tea" for $1.50 each',
+            1.5, 2000.0, 1998.5, i, i - 1, 0.5 FROM n)sql")
+                .c_str());
+    execute((numbers + R"sql(INSERT INTO Journal ("ID", "Date", "Time", "Who", "Action", "Subject",
+        "Old Value", "New Value")
+        SELECT i, '2026-02-01', '10:00:00', 'Admin', 'Stock Set', 'Tea (ID ' || i || ')', i, i + 1 FROM n)sql")
+                .c_str());
+}
+
+std::vector<std::string> files_here() {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 mode_t file_mode(const char* path) {
     struct stat status {};
@@ -206,6 +247,64 @@ TEST(BooksOptions, ExportTheJournalInTheSameForm) {
               "ID,Date,Time,Who,Action,Subject,Old Value,New Value\r\n");
     Connection connection;
     EXPECT_FALSE(connection.prepare("SELECT 1 FROM sqlite_master WHERE name = 'Journal'").step());
+}
+
+// An export whose write fails part way fails in one line and leaves the file that was there as it was, with
+// no part of the new one beside it.
+TEST(BooksOptions, AnExportCutShortLeavesTheOldFile) {
+    make_books();
+    add_many_rows(3000);
+    constexpr rlim_t limit = 128 * 1024;
+    for (const char* option : {"--export-history", "--export-journal"}) {
+        SCOPED_TRACE(option);
+        ASSERT_EQ(run({option, "whole.csv"}).status, 0);
+        ASSERT_GT(fs::file_size("whole.csv"), limit);
+        fs::remove("whole.csv");
+        std::ofstream("kept.csv") << "old";
+        const Outcome result = run({option, "kept.csv"}, limit);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(one_error_line(result)) << result.error;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_EQ(program_process::file_text("kept.csv"), "old");
+        EXPECT_EQ(files_here(), (std::vector<std::string>{"Data", "kept.csv"}));
+    }
+}
+
+// Standard output that nobody reads (a pager left open) does not hold the books: the running program's next
+// write goes through while the export waits to be read, and the export still comes whole as it was read.
+TEST(BooksOptions, AnExportToAStalledOutputLetsTheProgramWrite) {
+    make_books();
+    add_many_rows(3000);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::execl(TUCKBOOK_EXECUTABLE, TUCKBOOK_EXECUTABLE, "--export-history", "-",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const program_process::KillAtEnd kill_at_end(pid);
+    ::close(ends[1]);
+    pollfd output{ends[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&output, 1, 30'000), 1);
+    // The pipe is full long before the export is: a read lock still held would make this write wait its
+    // five seconds in vain and fail.
+    append_history({.mode = "Admin", .action = "Event", .description = "Written meanwhile", .profit = 1.0});
+    std::string exported;
+    char piece[65536];
+    for (ssize_t count = 0; (count = ::read(ends[0], piece, sizeof piece)) > 0;) {
+        exported.append(piece, static_cast<std::size_t>(count));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 1 + 4 + 3000);
+    EXPECT_TRUE(exported.ends_with(exported_books.substr(exported_books.find("\r\n2,"))));
+    EXPECT_EQ(exported.find("Written meanwhile"), std::string::npos);
 }
 
 TEST(BooksOptions, CheckCountsTheTablesAndFailsOnADamagedSchema) {

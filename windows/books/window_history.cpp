@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <variant>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr int visible_rows = 30;
 const ui::Font button_font{"Roboto", 12, true};
 
 // The rows as the table shows them, newest first, each with its hidden ID last; their texts are made when
-// the table draws a cell, or all at once for an export.
+// the table draws a cell.
 struct HistoryTable {
     Rows rows;
 };
@@ -48,19 +49,6 @@ ui::TableCells history_cells(const HistoryTable& table) {
                 return column < history_headings.size() ? history_cell_text(table.rows[row][column], column)
                                                         : std::string();
             }};
-}
-
-HistoryTableRows history_texts(const HistoryTable& table) {
-    HistoryTableRows texts;
-    texts.reserve(table.rows.size());
-    for (const Row& row : table.rows) {
-        std::vector<std::string>& shown = texts.emplace_back();
-        shown.reserve(history_headings.size());
-        for (std::size_t column = 0; column < history_headings.size(); ++column) {
-            shown.push_back(history_cell_text(row[column], column));
-        }
-    }
-    return texts;
 }
 
 const Value& history_identifier(const HistoryTable& table, int row) {
@@ -146,8 +134,12 @@ void export_history_table(const HistoryTable& table) {
     if (path.empty()) {
         return;
     }
+    // Written as it is read from the database, which holds what the table shows: the window reads the
+    // table again after each of its changes, and nothing else writes the books while it is open.
     try {
-        write_file_replacing(path, format_history_csv(history_texts(table)));
+        FileReplacing file(path);
+        write_history_csv([&file](std::string_view piece) { file.write(piece); });
+        file.commit();
     } catch (const std::system_error&) {
         show_warning("Export Failed", "The CSV file could not be saved.");
         return;

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "books/history.h"
 
@@ -16,79 +17,9 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// The file being written, removed again unless it was renamed over the target.
-class PartFile {
-  public:
-    explicit PartFile(const std::filesystem::path& target) {
-        const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".part");
-            descriptor_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (descriptor_ >= 0 || errno != EEXIST) {
-                break;
-            }
-        }
-        if (descriptor_ < 0) {
-            throw_errno("cannot create a file beside " + target.string());
-        }
-    }
-    ~PartFile() {
-        if (descriptor_ >= 0) {
-            close(descriptor_);
-        }
-        if (!renamed_) {
-            unlink(path_.c_str());
-        }
-    }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    void write_all(std::string_view contents) {
-        while (!contents.empty()) {
-            const ssize_t written = write(descriptor_, contents.data(), contents.size());
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw_errno("cannot write " + path_.string());
-            }
-            contents.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-
-    // The books hold everyone's names and balances: readable by their owner only, like the Data folder's
-    // files, whatever the umask or the mode of a file replaced.
-    void keep_private() {
-        if (fchmod(descriptor_, S_IRUSR | S_IWUSR) != 0) {
-            throw_errno("cannot set the mode of " + path_.string());
-        }
-    }
-
-    // On the disk before the rename, so that a crash leaves the old file or the whole new one.
-    void finish() {
-        if (fsync(descriptor_) != 0) {
-            throw_errno("cannot write " + path_.string());
-        }
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        if (close(descriptor) != 0) {
-            throw_errno("cannot write " + path_.string());
-        }
-    }
-
-    void rename_over(const std::filesystem::path& target) {
-        if (rename(path_.c_str(), target.c_str()) != 0) {
-            throw_errno("cannot replace " + target.string());
-        }
-        renamed_ = true;
-    }
-
-  private:
-    std::filesystem::path path_;
-    int descriptor_ = -1;
-    bool renamed_ = false;
-};
+std::filesystem::path folder_of(const std::filesystem::path& target) {
+    return target.parent_path().empty() ? "." : target.parent_path();
+}
 
 [[noreturn]] void refuse(std::errc reason, const std::string& what) {
     throw std::system_error(std::make_error_code(reason), what);
@@ -122,23 +53,78 @@ void refuse_unreplaceable(const std::filesystem::path& target) {
 
 }  // namespace
 
-void write_file_replacing(const std::string& path, std::string_view contents) {
+FileReplacing::FileReplacing(const std::string& path) : target_(path) {
     if (path.empty()) {
         refuse(std::errc::invalid_argument, "no file name was given");
     }
     const std::filesystem::path target(path);
     refuse_unreplaceable(target);
-    PartFile part(target);
-    part.write_all(contents);
-    part.keep_private();
-    part.finish();
-    part.rename_over(target);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        part_ = (folder_of(target) /
+                 ("." + target.filename().string() + "." + std::to_string(random()) + ".part"))
+                    .string();
+        descriptor_ = open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor_ >= 0 || errno != EEXIST) {
+            break;
+        }
+    }
+    if (descriptor_ < 0) {
+        throw_errno("cannot create a file beside " + target_);
+    }
+}
+
+FileReplacing::~FileReplacing() {
+    if (descriptor_ >= 0) {
+        close(descriptor_);
+    }
+    if (!committed_) {
+        unlink(part_.c_str());
+    }
+}
+
+void FileReplacing::write(std::string_view piece) {
+    while (!piece.empty()) {
+        const ssize_t written = ::write(descriptor_, piece.data(), piece.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw_errno("cannot write " + part_);
+        }
+        piece.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void FileReplacing::commit() {
+    // The books hold everyone's names and balances: readable by their owner only, like the Data folder's
+    // files, whatever the umask or the mode of a file replaced.
+    if (fchmod(descriptor_, S_IRUSR | S_IWUSR) != 0) {
+        throw_errno("cannot set the mode of " + part_);
+    }
+    // On the disk before the rename, so that a crash leaves the old file or the whole new one.
+    if (fsync(descriptor_) != 0) {
+        throw_errno("cannot write " + part_);
+    }
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (close(descriptor) != 0) {
+        throw_errno("cannot write " + part_);
+    }
+    if (rename(part_.c_str(), target_.c_str()) != 0) {
+        throw_errno("cannot replace " + target_);
+    }
+    committed_ = true;
     // The rename itself reaches the disk with the folder; a folder that cannot be synced (some file
     // systems refuse) still holds the whole new file.
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        fsync(descriptor);
-        close(descriptor);
+    const int folder = open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
     }
+}
+
+void write_file_replacing(const std::string& path, std::string_view contents) {
+    FileReplacing file(path);
+    file.write(contents);
+    file.commit();
 }

@@ -21,6 +21,10 @@ using Blob = std::vector<std::byte>;
 using Value = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;  // monostate = none
 using Row = std::vector<Value>;
 using Rows = std::vector<Row>;
+// A value of a row while it is being read: its text or bytes are the database's own, valid only until the
+// next row, so that a long read copies nothing.
+using ValueView =
+    std::variant<std::monostate, std::int64_t, double, std::string_view, std::span<const std::byte>>;
 using SettingValue = std::variant<std::string, bool, double>;
 
 // Typed reads of a stored value or a setting. A wrong type throws std::runtime_error naming what was

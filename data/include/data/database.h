@@ -38,6 +38,7 @@ class Statement {
     bool step();                               // true while a row is available
     void reset();                              // ready to run again, bindings kept
     Value column(int index) const;
+    ValueView column_view(int index) const;  // valid until the next step
     int column_count() const;
     Row row() const;
     Rows rows();  // steps through every remaining row

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,9 @@ std::int64_t append_journal(const JournalEntry& entry);
 // Every entry, newest first: ID, Date, Time, Who, Action, Subject, Old Value, New Value (none when absent).
 // None at all in a database that has no journal yet.
 Rows get_data_journal();
+// The same entries given one at a time to `each` as the database reads them, valid only during the call,
+// in one read transaction; nothing of the whole is held. None in a database that has no journal yet.
+void read_data_journal(const std::function<void(std::span<const ValueView> entry)>& each);
 // The entries written since a moment given as History writes it ("%Y-%m-%d", "%H:%M:%S"), oldest first.
 // Those of the hour before it come too, since a clock set back in autumn writes an hour's times twice;
 // a moment that is no date and time gives every entry.

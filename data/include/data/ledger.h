@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,14 +18,16 @@
 // by the administrator (kept in the archive).
 enum class LedgerPlace { current, archived, deleted };
 
-struct LedgerRows {
-    Rows rows;                        // History's columns in its order, by ID, oldest first
-    std::vector<LedgerPlace> places;  // one for each row
-};
+// How far a read of History reaches: the rows still there, or those of its archive too.
+enum class LedgerReach { history, with_archive };
 
-// Every row of History and, when the database has the table, of History Archive, read in one read
-// transaction so that a trim running meanwhile is seen before or after, never halfway.
-LedgerRows get_history_ledger();
+// Every row of History, newest first, and with the archive (when the database has the table) its rows merged
+// in by ID, each given to `each` as the database reads it: History's columns in its order, ID first, valid
+// only during the call, and where the row stands. Nothing of the whole is held, however long the books are.
+// One read transaction, so that a trim running meanwhile is seen before or after, never halfway; a failure
+// of `each` ends the read and goes on to the caller.
+void read_history_ledger(LedgerReach reach,
+                         const std::function<void(std::span<const ValueView> row, LedgerPlace place)>& each);
 
 struct DatabaseCheck {
     std::vector<std::string> faults;                               // one line each; none when sound

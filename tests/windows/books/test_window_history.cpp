@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QTableView>
 #include <QTest>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +11,12 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "books/history.h"
 #include "data/data.h"
+#include "data/database.h"
 #include "testing/test_driver.h"
 #include "ui/event_keys.h"
 #include "ui/play_sound.h"
@@ -211,6 +215,54 @@ TEST_F(WindowHistory, APathThatCannotBeSavedIsReportedAndTheWindowGoesOn) {
                                 std::filesystem::directory_iterator()),
                   3);
     }
+}
+
+// A file can be written only so far while this lives (as on a disk that fills up): a write past it fails.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_before_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        const rlimit limit{bytes, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_before_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*signal_before_)(int);
+};
+
+// An export whose write fails part way is reported, and the file that was there stays as it was, with no
+// part of the new one beside it.
+TEST_F(WindowHistory, AnExportCutShortLeavesTheOldFile) {
+    Connection connection;
+    connection.execute(R"sql(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+        INSERT INTO History ("Date", "Time", "Mode", "Action", "Description", "Profit")
+        SELECT '2026-03-01', '12:00:00', 'Admin', 'Event', 'Event ' || i, 1.0 FROM n)sql");
+    constexpr rlim_t limit = 96 * 1024;
+    std::size_t size = 0;
+    write_history_csv([&size](std::string_view piece) { size += piece.size(); });
+    ASSERT_GT(size, limit);
+    std::filesystem::create_directory("folder");
+    std::ofstream("folder/kept.csv") << "old";
+    {
+        const FileSizeLimit limited(limit);
+        EXPECT_EQ(run_script(window_history,
+                             {press(Qt::Key_End), confirm_export_asked, answer_file_dialog("folder/kept.csv"),
+                              press(Qt::Key_Return),
+                              expect_popup("Export Failed", "The CSV file could not be saved."),
+                              press(Qt::Key_Return), expect_title(history_title), press(Qt::Key_Escape)}),
+                  "admin");
+    }
+    EXPECT_EQ(read_file("folder/kept.csv"), "old");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator("folder"), std::filesystem::directory_iterator()),
+        1);
 }
 
 TEST_F(WindowHistory, HighlightSoundsFollowWhetherRowsCameOrOnlyWent) {
