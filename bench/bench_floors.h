@@ -34,6 +34,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <climits>
+#include <cwchar>
 #include <cwctype>
 #include <locale.h>
 #include <unistd.h>
@@ -250,76 +252,52 @@ class FloorDatabase {
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 
-// Two names lower-cased and compared: ASCII letters at once, any other letter by its Unicode lower case.
-class NameOrder {
+// Names lower-cased: ASCII letters at once, a name with any other character by its Unicode lower case.
+class NameLowering {
   public:
-    NameOrder() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
-    ~NameOrder() {
+    NameLowering() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
+    ~NameLowering() {
         if (locale_ != locale_t{}) {
             freelocale(locale_);
         }
     }
-    NameOrder(const NameOrder&) = delete;
-    NameOrder& operator=(const NameOrder&) = delete;
+    NameLowering(const NameLowering&) = delete;
+    NameLowering& operator=(const NameLowering&) = delete;
 
-    int compare(std::string_view left, std::string_view right) const {
-        std::size_t at = 0;
-        const std::size_t common = std::min(left.size(), right.size());
-        while (at < common) {
-            const auto a = static_cast<unsigned char>(left[at]);
-            const auto b = static_cast<unsigned char>(right[at]);
-            if ((a | b) >= 0x80) {
-                return compare_unicode(left.substr(at), right.substr(at));
-            }
-            const unsigned char lower_a = a >= 'A' && a <= 'Z' ? a + 32 : a;
-            const unsigned char lower_b = b >= 'A' && b <= 'Z' ? b + 32 : b;
-            if (lower_a != lower_b) {
-                return lower_a < lower_b ? -1 : 1;
-            }
-            ++at;
+    void append_lowered(std::string& out, std::string_view text) const {
+        bool ascii = true;
+        for (const char character : text) {
+            ascii = ascii && static_cast<unsigned char>(character) < 0x80;
         }
-        return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
+        if (!ascii) {
+            append_unicode_lowered(out, text);
+            return;
+        }
+        for (const char character : text) {
+            out.push_back(character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character);
+        }
     }
 
   private:
-    // The lower-cased UTF-8 bytes of the rest of each name, compared.
-    int compare_unicode(std::string_view left, std::string_view right) const {
-        const std::string a = lower(left);
-        const std::string b = lower(right);
-        return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-    }
-    std::string lower(std::string_view text) const {
-        std::string lowered;
+    void append_unicode_lowered(std::string& out, std::string_view text) const {
+        const locale_t previous = uselocale(locale_);
         mbstate_t state{};
         std::size_t at = 0;
         while (at < text.size()) {
             wchar_t character = 0;
-            const std::size_t length = mbrtowc_l(&character, text.data() + at, text.size() - at, &state, locale_);
+            const std::size_t length = mbrtowc(&character, text.data() + at, text.size() - at, &state);
             if (length == 0 || length > text.size() - at) {
-                lowered.append(text.substr(at));
+                out.append(text.substr(at));
                 break;
             }
-            char bytes[8];
-            mbstate_t out{};
-            const std::size_t written = wcrtomb_l(bytes, towlower_l(static_cast<wint_t>(character), locale_), &out,
-                                                  locale_);
-            lowered.append(bytes, written == static_cast<std::size_t>(-1) ? 0 : written);
+            char bytes[MB_LEN_MAX];
+            mbstate_t written_state{};
+            const std::size_t written =
+                wcrtomb(bytes, static_cast<wchar_t>(towlower(static_cast<wint_t>(character))), &written_state);
+            out.append(bytes, written == static_cast<std::size_t>(-1) ? 0 : written);
             at += length;
         }
-        return lowered;
-    }
-    static std::size_t mbrtowc_l(wchar_t* out, const char* text, std::size_t size, mbstate_t* state,
-                                 locale_t locale) {
-        const locale_t previous = uselocale(locale);
-        const std::size_t length = mbrtowc(out, text, size, state);
         uselocale(previous);
-        return length;
-    }
-    static std::size_t wcrtomb_l(char* out, wint_t character, mbstate_t* state, locale_t locale) {
-        const locale_t previous = uselocale(locale);
-        const std::size_t length = wcrtomb(out, static_cast<wchar_t>(character), state);
-        uselocale(previous);
-        return length;
     }
 
     locale_t locale_;
@@ -350,15 +328,25 @@ inline void order_floor_cells(FlatCells& cells, const FloorSpec& spec) {
         }
         return;
     }
-    const NameOrder names;
-    const auto before = [&cells, &names](std::uint32_t a, std::uint32_t b) {
+    // By the names: each row's key is its three names lower-cased, each ended by a zero byte (which sorts
+    // before every character), in one buffer; ties keep the stored order.
+    const NameLowering lowering;
+    std::string keys;
+    keys.reserve(cells.text.size() + cells.rows * 3);
+    std::vector<std::uint32_t> key_offsets;
+    key_offsets.reserve(cells.rows + 1);
+    for (std::size_t row = 0; row < cells.rows; ++row) {
+        key_offsets.push_back(static_cast<std::uint32_t>(keys.size()));
         for (std::size_t slot = 0; slot < 3 && slot < cells.text_columns; ++slot) {
-            if (const int compared = names.compare(cells.text_at(a, slot), cells.text_at(b, slot)); compared != 0) {
-                return compared < 0;
-            }
+            lowering.append_lowered(keys, cells.text_at(row, slot));
+            keys.push_back('\0');
         }
-        return false;
+    }
+    key_offsets.push_back(static_cast<std::uint32_t>(keys.size()));
+    const auto key = [&keys, &key_offsets](std::uint32_t row) {
+        return std::string_view(keys).substr(key_offsets[row], key_offsets[row + 1] - key_offsets[row]);
     };
+    const auto before = [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); };
     if (!std::is_sorted(order.begin(), order.end(), before)) {
         std::stable_sort(order.begin(), order.end(), before);
         cells.order = std::move(order);
