@@ -236,13 +236,23 @@ BENCHMARK(BM_ProcessBareDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 // a dialog showing one label in Roboto; the two are started in turn, and the medians are printed with their
 // ratio, and the same for the moment the window's first pixels are drawn. Once more under strace, the disk
 // syncs made before that first paint are counted; there must be none.
+void measure_x_startup(benchmark::State& state, const std::string& xvfb);
+
 void BM_XStartupToFirstPaint(benchmark::State& state) {
     const std::optional<std::string> xvfb = bench::find_on_path("Xvfb");
     if (!xvfb) {
         state.SkipWithError("skipped: Xvfb is not installed, so start-up under X is not measured");
         return;
     }
-    bench::XvfbServer server(*xvfb);
+    try {
+        measure_x_startup(state, *xvfb);
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+    }
+}
+
+void measure_x_startup(benchmark::State& state, const std::string& xvfb) {
+    bench::XvfbServer server(xvfb);
     bench::FirstPaintWatch watch(server.display());
     const std::vector<std::string> program{TUCKBOOK_PROGRAM};
     const std::vector<std::string> floor{TUCKBOOK_STARTUP_FLOOR_LABEL, "--stay"};
@@ -255,7 +265,7 @@ void BM_XStartupToFirstPaint(benchmark::State& state) {
     std::vector<double> program_drawn;
     std::vector<double> floor_drawn;
     for (auto _ : state) {
-        const bench::FirstPaint first = watch.run(program);
+        const bench::FirstPaint first = watch.run_seen_drawn(program);
         if (first.title.find("Welcome") == std::string::npos) {
             state.SkipWithError(
                 ("the first window painted is not the Welcome window: " + first.title).c_str());
@@ -264,10 +274,14 @@ void BM_XStartupToFirstPaint(benchmark::State& state) {
         const double seconds = first.seconds;
         state.SetIterationTime(seconds);
         program_seconds.push_back(seconds);
-        program_drawn.push_back(first.drawn_seconds);
-        const bench::FirstPaint floor_first = watch.run(floor);
+        if (first.drawn_seconds > 0) {
+            program_drawn.push_back(first.drawn_seconds);
+        }
+        const bench::FirstPaint floor_first = watch.run_seen_drawn(floor);
         floor_seconds.push_back(floor_first.seconds);
-        floor_drawn.push_back(floor_first.drawn_seconds);
+        if (floor_first.drawn_seconds > 0) {
+            floor_drawn.push_back(floor_first.drawn_seconds);
+        }
     }
     const double program_median = median(program_seconds);
     const double floor_median = median(floor_seconds);

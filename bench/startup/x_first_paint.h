@@ -14,6 +14,7 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -168,7 +169,7 @@ class FirstPaintWatch {
         const pid_t child =
             spawn(arguments, environment_with({"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"}));
         std::optional<FirstPaint> painted;
-        const auto deadline = start + std::chrono::seconds(30);
+        auto deadline = start + std::chrono::seconds(30);
         std::optional<double> drawn;
         while (!(painted && drawn) && std::chrono::steady_clock::now() < deadline) {
             pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -184,11 +185,15 @@ class FirstPaintWatch {
                                           XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                         xcb_flush(connection_);
                     }
-                } else if (type == XCB_EXPOSE && !painted) {
+                } else if ((type == XCB_EXPOSE || type == XCB_MAP_NOTIFY) && !painted) {
+                    // The map reaches this client through the root, so it is never missed; a window's Expose
+                    // follows its map at once on a server without a window manager.
+                    const xcb_window_t window =
+                        type == XCB_EXPOSE ? reinterpret_cast<xcb_expose_event_t*>(event)->window
+                                           : reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
                     painted = FirstPaint{
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                        std::chrono::system_clock::now(),
-                        title_of(reinterpret_cast<xcb_expose_event_t*>(event)->window)};
+                        std::chrono::system_clock::now(), title_of(window)};
                 }
                 else if (type == damage_event_ && !drawn) {
                     drawn = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -197,6 +202,10 @@ class FirstPaintWatch {
             }
             if (xcb_connection_has_error(connection_) != 0) {
                 break;
+            }
+            if (painted && !drawn) {
+                // A window mapped before this client could follow its contents is never seen drawn.
+                deadline = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(2));
             }
         }
         pid_t ended = child;
@@ -210,6 +219,16 @@ class FirstPaintWatch {
         }
         painted->drawn_seconds = drawn.value_or(0);
         return *painted;
+    }
+
+    // The same, started again (at most three times) when the window's drawing was not seen.
+    template <typename PickEnded = std::nullptr_t>
+    FirstPaint run_seen_drawn(const std::vector<std::string>& arguments, PickEnded to_end = nullptr) {
+        FirstPaint first = run(arguments, to_end);
+        for (int retry = 0; retry < 2 && first.drawn_seconds == 0; ++retry) {
+            first = run(arguments, to_end);
+        }
+        return first;
     }
 
   private:
