@@ -84,13 +84,10 @@ void store_items_read_and_reshape(benchmark::State& state) {
 }
 BENCHMARK(store_items_read_and_reshape)->Unit(benchmark::kMillisecond);
 
-// The floor: open, one statement with its values bound, commit (autocommit), close, as bare as SQLite
-// allows.
+// The floor: one statement with its values bound and committed (autocommit) on a connection kept open, as
+// the program keeps its own, as bare as SQLite allows.
 void bare_commit(const char* sql, std::initializer_list<double> values) {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2(database_file, &database, SQLITE_OPEN_READWRITE, nullptr);
-    bench::step_bound(database, sql, values);
-    sqlite3_close(database);
+    bench::step_bound(bench::kept_floor_connection(database_file), sql, values);
 }
 
 // The History row a purchase appends, every column filled as the purchase fills it.
@@ -100,33 +97,55 @@ constexpr const char* bare_history_insert =
           VALUES ('2024-01-01', '12:00:00', 'Ann Lee (ann)', 'User', 'Purchase', '1 x "Item" for $1.50 each',
                   ?1, ?2, ?3, CAST(?4 AS INTEGER), CAST(?5 AS INTEGER), ?6))sql";
 
+// The purchase's three writes, each its own commit, against three bare commits. Both wait on the disk's
+// syncs, which are most of the time, so the ratio sits near 1 and moves with the disk's load.
 void purchase_writes_against_floor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::chrono::duration<double> purchase{0}, floor{0};
     std::int64_t stock = 1'000'000;
     double balance = 100000.0;
+    bool floor_first = false;
     for (auto _ : state) {
         const std::int64_t item = stock % item_count + 1;
-        const auto start = Clock::now();
-        set_value_table("Items", "ID", item, "Stock", stock - 1);
-        set_value_table("Users", "Username", std::string("ann"), "Balance", balance - 1.5);
-        append_history({.user = "Ann Lee (ann)",
-                        .mode = "User",
-                        .action = "Purchase",
-                        .description = "1 x \"Item\" for $1.50 each",
-                        .total = 1.5,
-                        .balance_old = balance,
-                        .balance_new = balance - 1.5,
-                        .stock_old = stock,
-                        .stock_new = stock - 1,
-                        .profit = 0.1});
-        const auto middle = Clock::now();
-        bare_commit("UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = 1",
-                    {static_cast<double>(stock)});
-        bare_commit("UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'", {balance});
-        bare_commit(bare_history_insert, {1.5, balance, balance - 1.5, static_cast<double>(stock),
-                                          static_cast<double>(stock - 1), 0.1});
-        const auto end = Clock::now();
+        const auto program_writes = [&] {
+            const auto start = Clock::now();
+            set_value_table("Items", "ID", item, "Stock", stock - 1);
+            set_value_table("Users", "Username", std::string("ann"), "Balance", balance - 1.5);
+            append_history({.user = "Ann Lee (ann)",
+                            .mode = "User",
+                            .action = "Purchase",
+                            .description = "1 x \"Item\" for $1.50 each",
+                            .total = 1.5,
+                            .balance_old = balance,
+                            .balance_new = balance - 1.5,
+                            .stock_old = stock,
+                            .stock_new = stock - 1,
+                            .profit = 0.1});
+            return Clock::now() - start;
+        };
+        const auto floor_writes = [&] {
+            const auto start = Clock::now();
+            bare_commit("UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = 1",
+                        {static_cast<double>(stock)});
+            bare_commit("UPDATE Users SET \"Balance\" = ?1 WHERE \"Username\" = 'ann'", {balance});
+            bare_commit(bare_history_insert, {1.5, balance, balance - 1.5, static_cast<double>(stock),
+                                              static_cast<double>(stock - 1), 0.1});
+            return Clock::now() - start;
+        };
+        // Each goes first every other time: a commit's syncs cost more right after another's writes.
+        std::chrono::duration<double> program_time{0};
+        std::chrono::duration<double> floor_time{0};
+        if (floor_first) {
+            floor_time = floor_writes();
+            program_time = program_writes();
+        } else {
+            program_time = program_writes();
+            floor_time = floor_writes();
+        }
+        floor_first = !floor_first;
+        const auto start = Clock::time_point{};
+        const auto middle = start + std::chrono::duration_cast<Clock::duration>(program_time);
+        const auto end = middle + std::chrono::duration_cast<Clock::duration>(floor_time);
         purchase += middle - start;
         floor += end - middle;
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());

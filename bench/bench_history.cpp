@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_memory.h"
 #include "bench_windows.h"
 #include "books/history.h"
 #include "data/data.h"
@@ -64,12 +65,6 @@ void fail(benchmark::State& state, ui::Window& window, const std::string& what) 
     QTest::keyClick(window.dialog(), Qt::Key_Escape);
 }
 
-// What the History window reads, for its floor.
-const bench::TableFloor history_floor{
-    R"sql(SELECT "Date", "Time", "User", "Mode", "Action", "Description", "Total", "Old Balance",
-                 "New Balance", "Old Stock", "New Stock", "Profit", "ID" FROM History ORDER BY "ID" DESC)sql",
-    12, 1905, 945};
-
 // Runs the body at the size the benchmark's argument names.
 template <typename Body>
 void at_size(benchmark::State& state, Body body) {
@@ -81,12 +76,25 @@ void at_size(benchmark::State& state, Body body) {
 }
 
 // From the call until the window first waits: the rows read, reshaped and shown, the window centred; then
-// its closing. At 20,000 and 200,000 rows, beside the floor.
+// its closing. At 1,000 to 1,000,000 rows, each size in a folder of its own, beside the floor.
+void fill_rows_folder(int count) {
+    init_storage();
+    add_rows(count);
+}
+
 void BM_HistoryOpen(benchmark::State& state) {
-    at_size(state, [&] {
-        bench::measure_opening(state, window_history, history_floor,
-                               bench::ShownRows{table_key, static_cast<int>(state.range(0))});
+    const int rows = static_cast<int>(state.range(0));
+    bench::in_rows_folder(rows, fill_rows_folder, [&] {
+        bench::measure_opening(state, window_history, bench::OpeningFloor{bench::history_floor, table_key},
+                               rows);
     });
+}
+
+// The peak resident memory of a process that opens the History window on 1,000,000 rows, up to its first
+// wait, against its floor's.
+void BM_HistoryPeakMemory(benchmark::State& state) {
+    bench::in_rows_folder(bench::million_rows, fill_rows_folder,
+                          [&] { bench::measure_peak_memory(state, "history"); });
 }
 
 // The ways of highlighting every row from the first: a Shift-click on the last, Ctrl+A, Shift+End. A plain
@@ -110,9 +118,10 @@ void highlight_all(QTableView* view, int rows, int way) {
     }
 }
 
-// The floor: the same highlighting in a plain table of the same rows, the first row clicked first.
-double highlight_floor_seconds(int rows, int way, int runs) {
-    bench::ReloadFloor floor(history_floor);
+// The floor: the same highlighting in a plain table of the window's shape and the same rows, the first row
+// clicked first.
+double highlight_floor_seconds(const bench::TableShape& shape, int rows, int way, int runs) {
+    bench::ReloadFloor floor(bench::history_floor, shape);
     QTableView& view = floor.view();
     double seconds = 0;
     for (int run = 0; run < runs; ++run) {
@@ -139,8 +148,12 @@ void BM_HistoryHighlightAll(benchmark::State& state) {
     bool measuring = false;
     Clock::time_point start;
     double total = 0;
+    bench::TableShape shape;
     next_move = [&](ui::Window& window) {
         auto* view = qobject_cast<QTableView*>(window.widget(table_key));
+        if (!shape.valid()) {
+            shape = bench::capture_table_shape(window, table_key);
+        }
         if (measuring) {
             const double seconds = seconds_since(start);
             state.SetIterationTime(seconds);
@@ -165,7 +178,7 @@ void BM_HistoryHighlightAll(benchmark::State& state) {
     };
     at_size(state, [&] {
         run_history();
-        const double floor = highlight_floor_seconds(rows, way, 5);
+        const double floor = highlight_floor_seconds(shape, rows, way, 5);
         state.counters["floor_ms"] = floor * 1e3;
         state.counters["ratio"] = total / static_cast<double>(state.iterations()) / floor;
     });
@@ -285,10 +298,18 @@ void BM_HistoryDelete1000(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HistoryOpen)
-    ->Arg(row_count)
-    ->Arg(large_row_count)
+    ->Arg(bench::opening_sizes[0])
+    ->Arg(bench::opening_sizes[1])
+    ->Arg(bench::opening_sizes[2])
+    ->Iterations(bench::opening_iterations)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryOpen)
+    ->Arg(bench::million_rows)
+    ->Iterations(bench::million_iterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryHighlightAll)
     ->ArgsProduct({{row_count, large_row_count}, {shift_click, ctrl_a, shift_end}})
     ->UseManualTime()

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "admin/items.h"
+#include "bench_memory.h"
 #include "bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
@@ -91,21 +92,27 @@ void fill_database(int count = item_count, bool pictures = true) {
     transaction.commit();
 }
 
-// From the call until the window waits, then its closing, at 10,000 (a fifth pictured) and 100,000 items,
-// beside the floor.
-void BM_ItemsOpen(benchmark::State& state) {
-    const bench::TableFloor floor{
-        R"sql(SELECT "ID", "Name", "Price", "Profit", "Stock", "Barcode" FROM Items ORDER BY "ID")sql", 6,
-        1908, 954};
-    const auto measure = [&] {
-        bench::measure_opening(state, window_items, floor,
-                               bench::ShownRows{keys::items::table, static_cast<int>(state.range(0))});
-    };
-    if (state.range(0) == large_item_count) {
-        bench::in_large_folder(measure);
+// Runs the body in the folder of `rows` items: the benchmark's own (a fifth pictured), the large one, or
+// one of its own made the first time, without pictures.
+template <typename Body>
+void at_items(int rows, Body body) {
+    if (rows == item_count) {
+        body();
+    } else if (rows == large_item_count) {
+        bench::in_large_folder(body);
     } else {
-        measure();
+        bench::in_rows_folder(
+            rows, [](int count) { fill_database(count, false); }, body);
     }
+}
+
+// From the call until the window waits, then its closing, at 1,000 to 1,000,000 items, beside the floor.
+void BM_ItemsOpen(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    at_items(rows, [&] {
+        bench::measure_opening(state, window_items,
+                               bench::OpeningFloor{bench::items_floor, keys::items::table}, rows);
+    });
 }
 
 void BM_StoreOpen(benchmark::State& state) {
@@ -222,44 +229,27 @@ void BM_ReadItemListWithPictures(benchmark::State& state) {
     }
 }
 
-// The peak resident memory (VmHWM) of a process that opens the Items window on the 100,000 items, up to
-// its first wait, against its floor's: each a program of its own started in the large folder, once per
-// iteration, reporting its peak on standard output.
-long peak_kibibytes_of(const char* program) {
-    const std::string command =
-        std::string("cd '") + bench::large_folder().string() + "' && '" + program + "'";
-    FILE* output = popen(command.c_str(), "r");
-    if (output == nullptr) {
-        throw std::runtime_error(std::string("cannot start ") + program);
-    }
-    long kibibytes = -1;
-    if (std::fscanf(output, "%ld", &kibibytes) != 1 || pclose(output) != 0 || kibibytes <= 0) {
-        throw std::runtime_error(std::string("no peak memory from ") + program);
-    }
-    return kibibytes;
-}
-
-void BM_ItemsPeakMemoryLarge(benchmark::State& state) {
-    double window = 0;
-    double floor = 0;
-    for (auto _ : state) {
-        window += static_cast<double>(peak_kibibytes_of(TUCKBOOK_MEMORY_ITEMS_WINDOW));
-        floor += static_cast<double>(peak_kibibytes_of(TUCKBOOK_MEMORY_ITEMS_FLOOR));
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["peak_mib"] = window / iterations / 1024;
-    state.counters["floor_peak_mib"] = floor / iterations / 1024;
-    state.counters["ratio"] = window / floor;
+// The peak resident memory of a process that opens the Items window on 1,000,000 items, up to its first
+// wait, against its floor's.
+void BM_ItemsPeakMemory(benchmark::State& state) {
+    at_items(bench::million_rows, [&] { bench::measure_peak_memory(state, "items"); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_ItemsPeakMemoryLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsOpen)
-    ->Arg(item_count)
-    ->Arg(large_item_count)
+    ->Arg(bench::opening_sizes[0])
+    ->Arg(bench::opening_sizes[1])
+    ->Arg(bench::opening_sizes[2])
+    ->Iterations(bench::opening_iterations)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsOpen)
+    ->Arg(bench::million_rows)
+    ->Iterations(bench::million_iterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemsPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeSelectsPicturedItem)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,4 +1,7 @@
 // Start-up and the Welcome window against the toolkit's own floor.
+// - As a user sees it: the real program's process until its first window is painted under Xvfb, timed
+//   from outside the process, against a dialog with one Roboto label timed the same way; and the disk syncs
+//   before that first paint.
 // - Whole process: the program's start-up up to the Welcome window's first wait (startup/to_first_window),
 //   against two minimal programs that show a dialog of the same size: one with a label in Roboto (the font
 //   start-up every window with text pays) and a bare one (process start, linking, the platform plugin).
@@ -21,6 +24,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "app/program.h"
 #include "bench_folder.h"
 #include "data/data.h"
+#include "startup/x_first_paint.h"
 #include "ui/audio_mixer.h"
 #include "ui/embedded_pictures.h"
 #include "ui/window.h"
@@ -224,6 +230,86 @@ void BM_ProcessBareDialog(benchmark::State& state) {
     time_child(state, TUCKBOOK_STARTUP_FLOOR_BARE);
 }
 BENCHMARK(BM_ProcessBareDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Start-up as a user sees it: from the start of the program's process until the X server asks it to paint its
+// first window (the Welcome window), timed from outside the process on a private Xvfb, against the same for
+// a dialog showing one label in Roboto; the two are started in turn, and the medians are printed with their
+// ratio, and the same for the moment the window's first pixels are drawn. Once more under strace, the disk
+// syncs made before that first paint are counted; there must be none.
+void measure_x_startup(benchmark::State& state, const std::string& xvfb);
+
+void BM_XStartupToFirstPaint(benchmark::State& state) {
+    const std::optional<std::string> xvfb = bench::find_on_path("Xvfb");
+    if (!xvfb) {
+        state.SkipWithError("skipped: Xvfb is not installed, so start-up under X is not measured");
+        return;
+    }
+    try {
+        measure_x_startup(state, *xvfb);
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+    }
+}
+
+void measure_x_startup(benchmark::State& state, const std::string& xvfb) {
+    bench::XvfbServer server(xvfb);
+    bench::FirstPaintWatch watch(server.display());
+    const std::vector<std::string> program{TUCKBOOK_PROGRAM};
+    const std::vector<std::string> floor{TUCKBOOK_STARTUP_FLOOR_LABEL, "--stay"};
+    // Once each first, untimed: the day's backup is made by the first start of the day, and the disk's
+    // cache holds both programs.
+    watch.run(program);
+    watch.run(floor);
+    std::vector<double> program_seconds;
+    std::vector<double> floor_seconds;
+    std::vector<double> program_drawn;
+    std::vector<double> floor_drawn;
+    for (auto _ : state) {
+        const bench::FirstPaint first = watch.run_seen_drawn(program);
+        if (first.title.find("Welcome") == std::string::npos) {
+            state.SkipWithError(
+                ("the first window painted is not the Welcome window: " + first.title).c_str());
+            break;
+        }
+        const double seconds = first.seconds;
+        state.SetIterationTime(seconds);
+        program_seconds.push_back(seconds);
+        if (first.drawn_seconds > 0) {
+            program_drawn.push_back(first.drawn_seconds);
+        }
+        const bench::FirstPaint floor_first = watch.run_seen_drawn(floor);
+        floor_seconds.push_back(floor_first.seconds);
+        if (floor_first.drawn_seconds > 0) {
+            floor_drawn.push_back(floor_first.drawn_seconds);
+        }
+    }
+    const double program_median = median(program_seconds);
+    const double floor_median = median(floor_seconds);
+    state.counters["median_ms"] = program_median * 1e3;
+    state.counters["floor_median_ms"] = floor_median * 1e3;
+    state.counters["median_ratio"] = program_median / floor_median;
+    state.counters["drawn_median_ms"] = median(program_drawn) * 1e3;
+    state.counters["floor_drawn_median_ms"] = median(floor_drawn) * 1e3;
+    state.counters["drawn_ratio"] = median(program_drawn) / median(floor_drawn);
+
+    const std::optional<std::string> strace = bench::find_on_path("strace");
+    if (!strace) {
+        state.SetLabel("strace is not installed: the disk syncs are not counted");
+        return;
+    }
+    const std::string trace = (std::filesystem::current_path() / "startup.strace").string();
+    const bench::FirstPaint traced = watch.run(
+        {*strace, "-f", "-qq", "-ttt", "-e", "trace=fsync,fdatasync,sync,syncfs,sync_file_range,msync", "-o",
+         trace, "--", TUCKBOOK_PROGRAM},
+        bench::first_child_of);
+    std::string calls;
+    const int syncs = bench::syncs_before(trace, traced.wall_clock_at, &calls);
+    state.counters["syncs_before_first_paint"] = syncs;
+    if (syncs > 0) {
+        state.SetLabel("disk syncs before the first paint: " + calls.substr(0, 400));
+    }
+}
+BENCHMARK(BM_XStartupToFirstPaint)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

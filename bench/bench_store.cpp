@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_memory.h"
 #include "bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
@@ -80,23 +81,35 @@ void in_large_store(Body body) {
     bench::in_large_folder(body);
 }
 
+// Runs the body in the folder of `rows` items: the benchmark's own, the large one, or one of its own made
+// the first time.
+template <typename Body>
+void at_items(int rows, Body body) {
+    if (rows == item_count) {
+        body();
+    } else if (rows == large_item_count) {
+        in_large_store(body);
+    } else {
+        bench::in_rows_folder(rows, fill_database, body);
+    }
+}
+
 // From the call until the Store first waits for the customer: the list read and shown, the window drawn;
-// then its closing. At 10,000 and at 100,000 items, beside the floor.
+// then its closing. At 1,000 to 1,000,000 items, beside the floor.
 void BM_StoreOpen(benchmark::State& state) {
-    const bench::TableFloor floor{
-        R"sql(SELECT "ID", "Name", "Price", "Stock", "Barcode", "Profit" FROM Items ORDER BY "ID")sql", 4,
-        1883, 954};
-    const auto measure = [&] {
+    const int rows = static_cast<int>(state.range(0));
+    at_items(rows, [&] {
         set_value_table("Users", "Username", username, "Search Mode", Value{std::string("Name")});
         bench::measure_opening(
-            state, [] { window_store("ann", "user"); }, floor,
-            bench::ShownRows{keys::store::table, static_cast<int>(state.range(0))});
-    };
-    if (state.range(0) == large_item_count) {
-        in_large_store(measure);
-    } else {
-        measure();
-    }
+            state, [] { window_store("ann", "user"); },
+            bench::OpeningFloor{bench::store_floor, keys::store::table}, rows);
+    });
+}
+
+// The peak resident memory of a process that opens the Store on 1,000,000 items, up to its first wait,
+// against its floor's.
+void BM_StorePeakMemory(benchmark::State& state) {
+    at_items(bench::million_rows, [&] { bench::measure_peak_memory(state, "store"); });
 }
 
 // The two Name-mode keystrokes at 100,000 items: one that narrows the list to one item (selected), and
@@ -218,10 +231,18 @@ void BM_StoreReadItems(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StoreOpen)
-    ->Arg(item_count)
-    ->Arg(large_item_count)
+    ->Arg(bench::opening_sizes[0])
+    ->Arg(bench::opening_sizes[1])
+    ->Arg(bench::opening_sizes[2])
+    ->Iterations(bench::opening_iterations)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOpen)
+    ->Arg(bench::million_rows)
+    ->Iterations(bench::million_iterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeNameWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeBarcode)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // A purchase's four writes (stock, balance, History row, whose purchase of which item) as the Store makes
 // them, in one transaction, side by side with its floor: the same four as raw SQLite statements (an UPDATE,
-// an UPDATE and two INSERTs) in one transaction on a bare connection, opened and closed as the program's
-// own is, on the same database of 10,000 items.
+// an UPDATE and two INSERTs) in one transaction on a bare connection, opened and kept as the program's own
+// is, on the same database of 10,000 items.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,11 +37,10 @@ Row store_item(std::int64_t id, std::int64_t stock) {
     return {Value{id}, Value{std::string("Item")}, Value{1.25}, Value{stock}, Value{}, Value{0.1}};
 }
 
-// The floor: a bare connection, BEGIN, UPDATE the stock, UPDATE the balance, INSERT the History row and
-// the purchase's parties, COMMIT.
+// The floor: a bare kept connection, BEGIN, UPDATE the stock, UPDATE the balance, INSERT the History row
+// and the purchase's parties, COMMIT.
 void raw_purchase(std::int64_t item, std::int64_t stock, double balance) {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2("Data/Database.db", &database, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* database = bench::kept_floor_connection("Data/Database.db");
     sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     bench::step_bound(database,
                       "UPDATE Items SET \"Stock\" = CAST(?1 AS INTEGER) WHERE \"ID\" = CAST(?2 AS INTEGER)",
@@ -64,7 +63,6 @@ void raw_purchase(std::int64_t item, std::int64_t stock, double balance) {
     if (sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::abort();
     }
-    sqlite3_close(database);
 }
 
 void purchase_one_transaction_against_raw_floor(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "admin/users.h"
+#include "bench_memory.h"
 #include "bench_windows.h"
 #include "data/data.h"
 #include "data/database.h"
@@ -32,12 +33,6 @@ std::string user_digits(int user) {
     std::string digits = std::to_string(user);
     return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
-
-// What the Users window reads, for its floor.
-const bench::TableFloor users_floor{
-    R"sql(SELECT "First Name", "Last Name", "Username", "Locked", "Ask Log Out", "Search Mode", "Balance"
-          FROM Users ORDER BY "Last Name", "First Name")sql",
-    7, 1910, 966};
 
 // User n is "User" with the last name of its five digits and the username "user" and the same digits.
 void fill_database(int count = user_count) {
@@ -65,18 +60,33 @@ void run_users() {
     bench::run_window(window_users);
 }
 
-// From the call until the first pass is done and the window waits: the list read, cleaned and shown, the
-// window laid out and centred; then its closing. At 10,000 and at 100,000 users, beside the floor.
-void BM_UsersOpen(benchmark::State& state) {
-    const auto measure = [&] {
-        bench::measure_opening(state, window_users, users_floor,
-                               bench::ShownRows{keys::users::table, static_cast<int>(state.range(0))});
-    };
-    if (state.range(0) == large_user_count) {
-        bench::in_large_folder(measure);
+// Runs the body in the folder of `rows` users: the benchmark's own, the large one, or one of its own made
+// the first time.
+template <typename Body>
+void at_users(int rows, Body body) {
+    if (rows == user_count) {
+        body();
+    } else if (rows == large_user_count) {
+        bench::in_large_folder(body);
     } else {
-        measure();
+        bench::in_rows_folder(rows, fill_database, body);
     }
+}
+
+// From the call until the first pass is done and the window waits: the list read, cleaned and shown, the
+// window laid out and centred; then its closing. At 1,000 to 1,000,000 users, beside the floor.
+void BM_UsersOpen(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    at_users(rows, [&] {
+        bench::measure_opening(state, window_users,
+                               bench::OpeningFloor{bench::users_floor, keys::users::table}, rows);
+    });
+}
+
+// The peak resident memory of a process that opens the Users window on 1,000,000 users, up to its first
+// wait, against its floor's.
+void BM_UsersPeakMemory(benchmark::State& state) {
+    at_users(bench::million_rows, [&] { bench::measure_peak_memory(state, "users"); });
 }
 
 // One search keystroke, the selection checked after each.
@@ -104,15 +114,19 @@ void BM_UsersKeystrokeWholeList(benchmark::State& state) {
 // on screen: the change and the notification written in one transaction, then the list refreshed with the
 // same user selected, highlighted and scrolled to the top. `property` picks the refresh: a balance redraws
 // the one row read again, a first name (which can move the user in the sorted list) moves the row read
-// again and shows the whole list afresh. The floor is a plain table reading its rows afresh and
-// repainting.
+// again and shows the whole list afresh. The floor is a plain table of the window's shape reading its rows
+// afresh and repainting.
 void measure_save(benchmark::State& state, const std::string& property) {
     bool selected = false;
     static int amount = 0;  // counts on across the runs that Google Benchmark makes: each Save changes it
     Clock::time_point start;
     double saves = 0;
+    bench::TableShape shape;
     next_move = [&](ui::Window& window) {
         const std::string title = window.title();
+        if (!shape.valid() && title == users_title) {
+            shape = bench::capture_table_shape(window, keys::users::table);
+        }
         if (bench::start_clock_at(window, start, "Confirm User Property")) {
             return;
         }
@@ -155,7 +169,7 @@ void measure_save(benchmark::State& state, const std::string& property) {
     run_users();
     double floor = 0;
     {
-        bench::ReloadFloor reload(users_floor);
+        bench::ReloadFloor reload(bench::users_floor, shape);
         for (int run = 0; run < 20; ++run) {
             floor += reload.reload();
         }
@@ -214,10 +228,18 @@ void BM_UsersReadList(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UsersOpen)
-    ->Arg(user_count)
-    ->Arg(large_user_count)
+    ->Arg(bench::opening_sizes[0])
+    ->Arg(bench::opening_sizes[1])
+    ->Arg(bench::opening_sizes[2])
+    ->Iterations(bench::opening_iterations)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersOpen)
+    ->Arg(bench::million_rows)
+    ->Iterations(bench::million_iterations)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsersPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeNarrowing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWidening)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);

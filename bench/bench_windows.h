@@ -6,18 +6,23 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QTest>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "bench_floors.h"
+#include "bench_floor_specs.h"
 #include "bench_folder.h"
+#include "app/program.h"
 #include "ui/window.h"
 
 namespace bench {
@@ -42,47 +47,130 @@ void run_window(Function&& window_function) {
     ui::set_wait_hook(nullptr);
 }
 
-// From the call of the window function until it first waits for the user: built, filled, shown. Then its
-// closing, from the Escape until the function has returned with the window and its rows freed. With a
-// floor, the floor opens and closes beside it in every iteration and the ratios are printed as counters.
-// A table's expected number of rows once the window is open: another count fails the benchmark.
-struct ShownRows {
-    std::string table;
-    int rows = 0;
+// The window's table as the floor copies it: its place and size in the window, its fonts, row height,
+// column widths and headings.
+inline TableShape capture_table_shape(ui::Window& window, const std::string& table_key) {
+    auto* view = qobject_cast<QTableView*>(window.widget(table_key));
+    TableShape shape;
+    shape.window_width = window.dialog()->width();
+    shape.window_height = window.dialog()->height();
+    shape.table = QRect(view->mapTo(window.dialog(), QPoint(0, 0)), view->size());
+    shape.font = view->font();
+    shape.header_font = view->horizontalHeader()->font();
+    shape.row_height = view->verticalHeader()->defaultSectionSize();
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        shape.column_widths.push_back(view->columnWidth(column));
+        shape.headings << view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    return shape;
+}
+
+// The first shown rows' texts, as the view reads them.
+inline std::vector<std::vector<std::string>> first_row_texts(const QAbstractItemModel& model, int rows = 12) {
+    std::vector<std::vector<std::string>> texts;
+    for (int row = 0; row < std::min(rows, model.rowCount()); ++row) {
+        std::vector<std::string>& cells = texts.emplace_back();
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells.push_back(model.data(model.index(row, column), Qt::DisplayRole).toString().toStdString());
+        }
+    }
+    return texts;
+}
+
+// The counters every opening benchmark prints beside its own time: the floor's opening and closing, the
+// window's closing, and the ratios the goals are set in.
+struct OpenCloseSums {
+    double open = 0;
+    double close = 0;
+    double floor_open = 0;
+    double floor_close = 0;
+
+    void report(benchmark::State& state) const {
+        const double iterations = static_cast<double>(state.iterations());
+        state.counters["open_ms"] = open / iterations * 1e3;
+        state.counters["floor_ms"] = floor_open / iterations * 1e3;
+        state.counters["ratio"] = open / floor_open;
+        state.counters["close_ms"] = close / iterations * 1e3;
+        state.counters["floor_close_ms"] = floor_close / iterations * 1e3;
+        state.counters["close_ratio"] = close / floor_close;
+    }
 };
 
+// A window's table and the floor it opens beside: what the floor reads, and the table's key, by which the
+// table's shape is measured in the window and the rows it shows are counted and compared with the floor's.
+struct OpeningFloor {
+    const FloorSpec& spec;
+    std::string table;
+};
+
+// From the call of the window function until it first waits for the user: built, filled, shown, its table
+// painted. Then its closing, from the Escape until the function has returned with the window and its rows
+// freed. With a floor, the floor opens and closes right after the window in every iteration (one pair is
+// run first, untimed, so that neither pays the first glyphs alone), and the ratios are printed: of the
+// sums, and the median of the iterations' own. A table that does not hold `rows` rows, that was not
+// painted, or whose first rows the floor shows otherwise, fails the benchmark.
 template <typename Function>
 void measure_opening(benchmark::State& state, Function&& window_function,
-                     const std::optional<TableFloor>& floor = std::nullopt,
-                     const std::optional<ShownRows>& shown = std::nullopt) {
-    OpenCloseSums sums;
-    for (auto _ : state) {
+                     const std::optional<OpeningFloor>& floor = std::nullopt, int rows = -1) {
+    TablePaints& paints = TablePaints::watch();
+    TableShape shape;
+    std::vector<std::vector<std::string>> window_rows;
+    double opening = 0;
+    const auto open_once = [&](bool timed) {
         const Clock::time_point start = Clock::now();
+        const int paints_before = paints.count;
         Clock::time_point closing;
         bool measured = false;
         next_move = [&](ui::Window& window) {
             if (!measured) {
-                const double opening = seconds_since(start);
-                state.SetIterationTime(opening);
-                sums.open += opening;
+                opening = seconds_since(start);
+                if (timed) {
+                    state.SetIterationTime(opening);
+                }
                 measured = true;
-                if (shown && window.table_row_count(shown->table) != shown->rows) {
-                    state.SkipWithError("the table does not hold every row");
+                if (floor) {
+                    if (paints.count == paints_before) {
+                        state.SkipWithError("the window waited before its table was painted");
+                    }
+                    if (rows >= 0 && window.table_row_count(floor->table) != rows) {
+                        state.SkipWithError("the table does not hold every row");
+                    }
+                    if (!shape.valid()) {
+                        shape = capture_table_shape(window, floor->table);
+                        window_rows = first_row_texts(
+                            *qobject_cast<QTableView*>(window.widget(floor->table))->model());
+                    }
                 }
             }
             closing = Clock::now();
             QTest::keyClick(window.dialog(), Qt::Key_Escape);
         };
         run_window(window_function);
-        sums.close += seconds_since(closing);
+        return seconds_since(closing);
+    };
+    if (floor) {
+        open_once(false);
+        std::vector<std::vector<std::string>> floor_rows;
+        run_table_floor(floor->spec, shape, &floor_rows);
+        if (floor_rows != window_rows) {
+            state.SkipWithError("the floor does not show the rows the window shows");
+        }
+    }
+    OpenCloseSums sums;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        sums.close += open_once(true);
+        sums.open += opening;
         if (floor) {
-            const FloorTimes times = run_table_floor(*floor);
+            const FloorTimes times = run_table_floor(floor->spec, shape);
             sums.floor_open += times.open_seconds;
             sums.floor_close += times.close_seconds;
+            ratios.push_back(opening / times.open_seconds);
         }
     }
     if (floor) {
         sums.report(state);
+        state.counters["median_ratio"] = median_of(ratios);
     }
 }
 
@@ -184,6 +272,31 @@ void in_large_folder(Body&& body) {
     std::filesystem::current_path(back);
 }
 
+// A folder of its own for `rows` rows beside the benchmark's own, made by `fill(rows)` the first time a
+// benchmark asks for it in the run: the body runs in it, and then goes back.
+inline std::set<std::filesystem::path>& filled_folders() {
+    static std::set<std::filesystem::path> folders;
+    return folders;
+}
+template <typename Fill, typename Body>
+void in_rows_folder(int rows, Fill&& fill, Body&& body) {
+    const std::filesystem::path back = std::filesystem::current_path();
+    const std::filesystem::path folder = back / ("rows-" + std::to_string(rows));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    if (filled_folders().insert(folder).second) {
+        std::forward<Fill>(fill)(rows);
+    }
+    std::forward<Body>(body)();
+    std::filesystem::current_path(back);
+}
+
+// The sizes every table window opens at beside its floor. The largest is timed fewer times.
+inline constexpr int opening_sizes[] = {1'000, 10'000, 100'000};
+inline constexpr int million_rows = 1'000'000;
+inline constexpr int opening_iterations = 15;
+inline constexpr int million_iterations = 5;
+
 // The main of a window benchmark: offscreen, in a fresh folder of its own where `fill` makes the Data
 // first, on a 1920 x 1080 display.
 template <typename Fill>
@@ -192,6 +305,10 @@ int run_benchmarks(int argc, char** argv, Fill&& fill) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The program's fonts, as a real start registers them, for the windows and their floors alike.
+    load_font(assets::roboto_regular);
+    load_font(assets::roboto_bold);
+    load_font(assets::roboto_mono_regular);
 
     const BenchFolder folder;
     std::forward<Fill>(fill)();

@@ -1,5 +1,5 @@
-// The peak resident memory of the process so far (VmHWM), printed in kibibytes on standard output, then the
-// process ends at once, so that no teardown is counted.
+// The peak resident memory of the process so far (VmHWM), printed in kibibytes on standard output with
+// whatever else the caller must tell, then the process ends at once, so that no teardown is counted.
 #pragma once
 
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-[[noreturn]] inline void print_peak_rss_and_end() {
+[[noreturn]] inline void print_peak_rss_and_end(const std::string& more = {}) {
     std::ifstream status("/proc/self/status");
     std::string line;
     long kibibytes = -1;
@@ -17,7 +17,7 @@
             kibibytes = std::stol(line.substr(6));
         }
     }
-    std::printf("%ld\n", kibibytes);
+    std::printf("%ld\n%s", kibibytes, more.c_str());
     std::fflush(stdout);
     _exit(kibibytes > 0 ? 0 : 1);
 }
