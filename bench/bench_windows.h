@@ -22,6 +22,9 @@
 
 namespace bench {
 
+// The Selection field of every searched window (the Store, Users and Items).
+inline constexpr ui::Key selection_key{"-INPUT_SELECTION-"};
+
 using Clock = std::chrono::steady_clock;
 
 inline double seconds_since(Clock::time_point start) {
@@ -47,7 +50,7 @@ void run_window(Function&& window_function) {
 // floor, the floor opens and closes beside it in every iteration and the ratios are printed as counters.
 // A table's expected number of rows once the window is open: another count fails the benchmark.
 struct ShownRows {
-    std::string table;
+    ui::Key table;
     int rows = 0;
 };
 
@@ -103,7 +106,7 @@ struct ExpectedSelection {
 // Each iteration is one keystroke of the pair; the other one runs between iterations, untimed. With an
 // expected selection, a window that shows another one fails the benchmark.
 template <typename Function>
-void measure_keystroke(benchmark::State& state, Function&& window_function, const std::string& search_key,
+void measure_keystroke(benchmark::State& state, Function&& window_function, ui::Key search_key,
                        const Keystroke& keystroke,
                        const std::optional<ExpectedSelection>& expected = std::nullopt) {
     bool typed_first_done = false;
@@ -122,7 +125,7 @@ void measure_keystroke(benchmark::State& state, Function&& window_function, cons
             measuring = false;
         }
         if (expected) {
-            const std::string shown = window.text_of("-INPUT_SELECTION-");
+            const std::string shown = window.text_of(selection_key);
             if (shown != (key_typed ? expected->after_key : expected->after_backspace)) {
                 state.SkipWithError(("unexpected selection: " + shown).c_str());
             }
