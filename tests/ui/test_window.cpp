@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,17 @@
 #include "ui/window.h"
 
 using namespace ui::testing;
+
+// A text where a key or a trigger belongs does not compile, nor does a key where a trigger belongs: each is
+// made only in the constant that names it.
+static_assert(!std::is_convertible_v<const char*, ui::Key>);
+static_assert(!std::is_convertible_v<std::string, ui::Key>);
+static_assert(!std::is_convertible_v<std::string_view, ui::Key>);
+static_assert(!std::is_assignable_v<ui::Key&, const char*>);
+static_assert(!std::is_convertible_v<const char*, names::Trigger>);
+static_assert(!std::is_convertible_v<ui::Key, names::Trigger>);
+static_assert(!std::is_convertible_v<names::Trigger, ui::Key>);
+static_assert(!std::is_convertible_v<ui::Key, std::string>);
 
 namespace {
 
