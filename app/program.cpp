@@ -4,12 +4,12 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <variant>
 
 #include "data/background_task.h"
@@ -84,86 +84,32 @@ class BackupBesideFirstWindow {
     QObject owner_;  // goes first: a start that has not come yet never comes
 };
 
-// The states of the window loop and the modes a Store is opened in. Windows name them by text; the loop
-// turns each text into one of these at its edge, so a state or mode the loop does not know fails at once.
-enum class WindowState {
-    welcome,
-    store,
-    profile,
-    register_user,
-    info,
-    admin,
-    history,
-    users,
-    test,
-    stats,
-    event,
-    settings,
-    items,
-    exit
-};
-enum class Mode { user, guest, admin };
-
 struct Session {
     WindowState state;
     std::optional<std::string> username;
     Mode mode;
 };
 
-constexpr std::pair<const char*, WindowState> state_names[] = {
-    {"welcome", WindowState::welcome}, {"store", WindowState::store},
-    {"profile", WindowState::profile}, {"register", WindowState::register_user},
-    {"info", WindowState::info},       {"admin", WindowState::admin},
-    {"history", WindowState::history}, {"users", WindowState::users},
-    {"test", WindowState::test},       {"stats", WindowState::stats},
-    {"event", WindowState::event},     {"settings", WindowState::settings},
-    {"items", WindowState::items},     {"exit", WindowState::exit},
-};
-constexpr std::pair<const char*, Mode> mode_names[] = {
-    {"user", Mode::user}, {"guest", Mode::guest}, {"admin", Mode::admin}};
-
-WindowState parse_window_state(const std::string& text) {
-    for (const auto& [name, state] : state_names) {
-        if (text == name) {
-            return state;
-        }
-    }
-    throw std::logic_error("Unknown window state \"" + text + "\".");
-}
-
-Mode parse_mode(const std::string& text) {
-    for (const auto& [name, mode] : mode_names) {
-        if (text == name) {
-            return mode;
-        }
-    }
-    throw std::logic_error("Unknown mode \"" + text + "\".");
-}
-
-std::string mode_text(Mode mode) {
-    for (const auto& [name, known] : mode_names) {
-        if (known == mode) {
-            return name;
-        }
-    }
-    throw std::logic_error("A mode without a name.");
-}
-
 // A window that says only where to go next keeps the user and the mode.
-Session next(const Session& session, const std::string& state) {
-    return {parse_window_state(state), session.username, session.mode};
+Session next(const Session& session, WindowState state) {
+    return {state, session.username, session.mode};
 }
 Session next(const WindowResult& result) {
-    return {parse_window_state(result.state), result.username, parse_mode(result.mode)};
+    return {result.state, result.username, result.mode};
 }
 
-using WindowFunction = Session (*)(const Session& session);
+// One window of the program: the state that opens it and how it is opened in a session.
+struct ProgramWindow {
+    WindowState state;
+    Session (*open)(const Session& session);
+};
 
-// Which window each state opens.
-constexpr std::pair<WindowState, WindowFunction> windows[] = {
+// Every window of the program, in the order of the states; the loop ends at WindowState::exit, which
+// opens none.
+constexpr ProgramWindow program_windows[] = {
     {WindowState::welcome, [](const Session&) { return next(window_welcome()); }},
     {WindowState::store,
-     [](const Session& session) { return next(window_store(session.username, mode_text(session.mode))); }},
+     [](const Session& session) { return next(window_store(session.username, session.mode)); }},
     {WindowState::profile,
      [](const Session& session) {
          if (!session.username) {
@@ -183,18 +129,25 @@ constexpr std::pair<WindowState, WindowFunction> windows[] = {
     {WindowState::items, [](const Session& session) { return next(session, window_items()); }},
 };
 
-Session run_window(const Session& session) {
-    for (const auto& [state, window] : windows) {
-        if (state == session.state) {
-            return window(session);
+// The table is read by the state's place in the enum, and every state but the end opens a window.
+constexpr bool one_window_per_state() {
+    std::size_t index = 0;
+    for (const ProgramWindow& window : program_windows) {
+        if (static_cast<std::size_t>(window.state) != index++) {
+            return false;
         }
     }
-    throw std::logic_error("No window for the state the loop is in.");
+    return index == static_cast<std::size_t>(WindowState::exit);
+}
+static_assert(one_window_per_state());
+
+Session run_window(const Session& session) {
+    return program_windows[static_cast<std::size_t>(session.state)].open(session);
 }
 }  // namespace
 
 void program() {
-    std::string window_state = "welcome";
+    WindowState window_state = WindowState::welcome;
 
     load_font(assets::roboto_regular);
     load_font(assets::roboto_bold);
@@ -218,11 +171,11 @@ void program() {
         if (window_program_setup_wizard()) {
             complete_setup_wizard();
         } else {
-            window_state = "exit";
+            window_state = WindowState::exit;
         }
     }
 
-    Session session{parse_window_state(window_state), std::nullopt, Mode::user};
+    Session session{window_state, std::nullopt, Mode::user};
     while (session.state != WindowState::exit) {
         session = run_window(session);
     }

@@ -25,7 +25,7 @@ constexpr int row_count = 20'000;
 constexpr int large_row_count = 200'000;  // a real club's archive, in a folder of its own
 constexpr int deleted_count = 1'000;
 const std::string history_title = ui::main_title("History");
-const char* const table_key = "-TABLE_HISTORY-";
+constexpr ui::Key table_key = keys::history::table;
 
 using bench::Clock;
 using bench::next_move;

@@ -116,7 +116,7 @@ void BM_ItemsOpen(benchmark::State& state) {
 }
 
 void BM_StoreOpen(benchmark::State& state) {
-    bench::measure_opening(state, [] { window_store("ann", "user"); });
+    bench::measure_opening(state, [] { window_store("ann", Mode::user); });
 }
 
 void measure_keystroke(benchmark::State& state, const bench::Keystroke& keystroke) {

@@ -64,7 +64,7 @@ QLineEdit* search_field(ui::Window& window) {
 
 void run_store(const std::string& search_mode) {
     set_value_table("Users", "Username", username, "Search Mode", Value{search_mode});
-    bench::run_window([] { window_store("ann", "user"); });
+    bench::run_window([] { window_store("ann", Mode::user); });
 }
 
 // One keystroke in the search field in `search_mode`, the selection checked after each.
@@ -72,7 +72,7 @@ void measure_keystroke(benchmark::State& state, const std::string& search_mode,
                        const bench::Keystroke& keystroke, const bench::ExpectedSelection& expected) {
     set_value_table("Users", "Username", username, "Search Mode", Value{search_mode});
     bench::measure_keystroke(
-        state, [] { window_store("ann", "user"); }, keys::store::search, keystroke, expected);
+        state, [] { window_store("ann", Mode::user); }, keys::store::search, keystroke, expected);
 }
 
 // The large list lives in a folder of its own, beside the 10,000 items' Data.
@@ -101,7 +101,7 @@ void BM_StoreOpen(benchmark::State& state) {
     at_items(rows, [&] {
         set_value_table("Users", "Username", username, "Search Mode", Value{std::string("Name")});
         bench::measure_opening(
-            state, [] { window_store("ann", "user"); },
+            state, [] { window_store("ann", Mode::user); },
             bench::OpeningFloor{bench::store_floor, keys::store::table}, rows);
     });
 }

@@ -72,7 +72,7 @@ void purchase_one_transaction_against_raw_floor(benchmark::State& state) {
     std::chrono::duration<double> one_transaction{0}, floor{0};
     StoreState store;
     store.username = "ann";
-    store.mode = "user";
+    store.mode = Mode::user;
     store.name_first = "Ann";
     store.name_last = "Lee";
     store.money = 100000.0;

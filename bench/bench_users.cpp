@@ -52,7 +52,7 @@ void fill_database(int count = user_count) {
     transaction.commit();
 }
 
-QLineEdit* line_of(ui::Window& window, const std::string& key) {
+QLineEdit* line_of(ui::Window& window, ui::Key key) {
     return qobject_cast<QLineEdit*>(window.widget(key));
 }
 

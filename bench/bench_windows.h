@@ -27,6 +27,9 @@
 
 namespace bench {
 
+// The Selection field of every searched window (the Store, Users and Items).
+inline constexpr ui::Key selection_key{"-INPUT_SELECTION-"};
+
 using Clock = std::chrono::steady_clock;
 
 inline double seconds_since(Clock::time_point start) {
@@ -49,7 +52,7 @@ void run_window(Function&& window_function) {
 
 // The window's table as the floor copies it: its place and size in the window, its fonts, row height,
 // column widths and headings.
-inline TableShape capture_table_shape(ui::Window& window, const std::string& table_key) {
+inline TableShape capture_table_shape(ui::Window& window, ui::Key table_key) {
     auto* view = qobject_cast<QTableView*>(window.widget(table_key));
     TableShape shape;
     shape.window_width = window.dialog()->width();
@@ -100,7 +103,7 @@ struct OpenCloseSums {
 // table's shape is measured in the window and the rows it shows are counted and compared with the floor's.
 struct OpeningFloor {
     const FloorSpec& spec;
-    std::string table;
+    ui::Key table;
 };
 
 // From the call of the window function until it first waits for the user: built, filled, shown, its table
@@ -191,7 +194,7 @@ struct ExpectedSelection {
 // Each iteration is one keystroke of the pair; the other one runs between iterations, untimed. With an
 // expected selection, a window that shows another one fails the benchmark.
 template <typename Function>
-void measure_keystroke(benchmark::State& state, Function&& window_function, const std::string& search_key,
+void measure_keystroke(benchmark::State& state, Function&& window_function, ui::Key search_key,
                        const Keystroke& keystroke,
                        const std::optional<ExpectedSelection>& expected = std::nullopt) {
     bool typed_first_done = false;
@@ -210,7 +213,7 @@ void measure_keystroke(benchmark::State& state, Function&& window_function, cons
             measuring = false;
         }
         if (expected) {
-            const std::string shown = window.text_of("-INPUT_SELECTION-");
+            const std::string shown = window.text_of(selection_key);
             if (shown != (key_typed ? expected->after_key : expected->after_backspace)) {
                 state.SkipWithError(("unexpected selection: " + shown).c_str());
             }

@@ -15,175 +15,227 @@ namespace {
 Decision check_id(const std::string& typed, const Value& current, const ItemValueTaken& taken) {
     const std::optional<std::int64_t> number = parse_whole_number(typed);
     if (!number) {
-        return Refusal{is_blank(typed) ? "-ID_BLANK-" : "-ID_INVALID-"};
+        return Refusal{is_blank(typed) ? item_trigger::id_blank : item_trigger::id_invalid};
     }
     if (*number == value_whole_number(current)) {
-        return Refusal{"-ID_SAME-"};
+        return Refusal{item_trigger::id_same};
     }
     if (*number < 1) {
-        return Refusal{"-ID_LOW-"};
+        return Refusal{item_trigger::id_low};
     }
     // A database that cannot answer is no bad input: its failure goes on to the caller.
     if (taken(ItemProperty::id, Value{*number})) {
-        return Refusal{"-ID_TAKEN-"};
+        return Refusal{item_trigger::id_taken};
     }
     Change change = ask(Value{*number}, "Set the selected item's id to \"" + std::to_string(*number) + "\"?",
-                        typed, "-ID_CHANGED-");
-    change.refused = "-ID_INVALID-";
+                        typed, item_trigger::id_changed);
+    change.refused = item_trigger::id_invalid;
     return change;
 }
 
 Decision check_name(const std::string& typed, const Value& current, const ItemValueTaken& taken) {
     if (Value{typed} == current) {
-        return Refusal{"-NAME_SAME-"};
+        return Refusal{item_trigger::name_same};
     }
     if (is_blank(typed)) {
-        return Refusal{"-NAME_BLANK-"};
+        return Refusal{item_trigger::name_blank};
     }
     if (has_excessive_spaces(typed) || contains_refused_character(typed)) {
-        return Refusal{"-NAME_SPACE-"};
+        return Refusal{item_trigger::name_space};
     }
     if (taken(ItemProperty::name, Value{typed})) {
-        return Refusal{"-NAME_TAKEN-"};
+        return Refusal{item_trigger::name_taken};
     }
-    return ask(Value{typed}, "Set the selected item's name to \"" + typed + "\"?", typed, "-NAME_CHANGED-");
+    return ask(Value{typed}, "Set the selected item's name to \"" + typed + "\"?", typed,
+               item_trigger::name_changed);
 }
 
 // Price and Profit: the same checks with their own question and triggers.
-Decision check_amount(const std::string& word, const std::string& prefix, const std::string& typed,
+struct AmountTriggers {
+    Trigger invalid, same, low, changed;
+};
+
+Decision check_amount(const std::string& word, const AmountTriggers& triggers, const std::string& typed,
                       const Value& current) {
     double amount = 0;
     try {
         amount = convert_money(typed);
     } catch (const std::invalid_argument&) {
-        return Refusal{prefix + "_INVALID-"};
+        return Refusal{triggers.invalid};
     }
     if (amount == value_amount(current)) {
-        return Refusal{prefix + "_SAME-"};
+        return Refusal{triggers.same};
     }
     if (amount < 0) {
-        return Refusal{prefix + "_LOW-"};
+        return Refusal{triggers.low};
     }
     amount += 0.0;  // -0 is stored as 0
     const std::string money = convert_money(amount);
-    Change change = ask(Value{amount}, "Set the selected item's " + word + " to " + money + "?", money,
-                        prefix + "_CHANGED-");
+    Change change =
+        ask(Value{amount}, "Set the selected item's " + word + " to " + money + "?", money, triggers.changed);
     change.field_text = money;
-    change.refused = prefix + "_INVALID-";
+    change.refused = triggers.invalid;
     return change;
 }
 
 Decision check_price(const std::string& typed, const Value& current, const ItemValueTaken&) {
-    return check_amount("price", "-PRICE", typed, current);
+    using namespace item_trigger;
+    return check_amount("price", {price_invalid, price_same, price_low, price_changed}, typed, current);
 }
 
 Decision check_profit(const std::string& typed, const Value& current, const ItemValueTaken&) {
-    return check_amount("profit", "-PROFIT", typed, current);
+    using namespace item_trigger;
+    return check_amount("profit", {profit_invalid, profit_same, profit_low, profit_changed}, typed, current);
 }
 
 Decision check_stock(const std::string& typed, const Value& current, const ItemValueTaken&) {
     const std::optional<std::int64_t> number = parse_whole_number(typed);
     if (!number) {
-        return Refusal{"-STOCK_INVALID-"};
+        return Refusal{item_trigger::stock_invalid};
     }
     if (*number == value_whole_number(current)) {
-        return Refusal{"-STOCK_SAME-"};
+        return Refusal{item_trigger::stock_same};
     }
     if (*number < 0) {
-        return Refusal{"-STOCK_LOW-"};
+        return Refusal{item_trigger::stock_low};
     }
     const std::string shown = std::to_string(*number);
-    Change change =
-        ask(Value{*number}, "Set the selected item's stock to " + shown + "?", shown, "-STOCK_CHANGED-");
+    Change change = ask(Value{*number}, "Set the selected item's stock to " + shown + "?", shown,
+                        item_trigger::stock_changed);
     change.field_text = shown;
-    change.refused = "-STOCK_INVALID-";
+    change.refused = item_trigger::stock_invalid;
     return change;
 }
 
 Decision check_barcode(const std::string& typed, const Value& current, const ItemValueTaken& taken) {
     const auto* barcode = std::get_if<std::string>(&current);
     if (barcode != nullptr && *barcode == typed) {
-        return Refusal{"-BARCODE_SAME-"};
+        return Refusal{item_trigger::barcode_same};
     }
     if (barcode == nullptr && typed.empty()) {
-        return Refusal{"-BARCODE_BLANK-"};
+        return Refusal{item_trigger::barcode_blank};
     }
     if (contains_space(typed) || contains_refused_character(typed)) {
-        return Refusal{"-BARCODE_SPACE-"};
+        return Refusal{item_trigger::barcode_space};
     }
     if (!typed.empty() && taken(ItemProperty::barcode, Value{typed})) {
-        return Refusal{"-BARCODE_TAKEN-"};
+        return Refusal{item_trigger::barcode_taken};
     }
     if (typed.empty()) {
-        return ask(Value{}, "Remove the selected item's barcode?", "", "-BARCODE_REMOVED-");
+        return ask(Value{}, "Remove the selected item's barcode?", "", item_trigger::barcode_removed);
     }
     return ask(Value{typed}, "Set the selected item's barcode to \"" + typed + "\"?", typed,
-               "-BARCODE_CHANGED-");
+               item_trigger::barcode_changed);
 }
 
 constexpr const char* invalid = "Invalid Input";
 constexpr const char* incomplete = "Incomplete Form";
 constexpr const char* set = "Item Property Set";
 
-constexpr std::array<TriggerText, 6> id_messages{{
-    {"-ID_SAME-", invalid, "warning", "The id entered is already in use."},
-    {"-ID_BLANK-", invalid, "warning", "The id must not be left blank."},
-    {"-ID_INVALID-", invalid, "warning", "The id must be a whole number greater than zero."},
-    {"-ID_TAKEN-", "ID Unavailable", "warning", "The id entered is being used by another item."},
-    {"-ID_LOW-", invalid, "warning", "The id must be greater than zero."},
-    {"-ID_CHANGED-", set, "success", "The selected item's ID has been set to \"%s\"."},
+// Every property's Save may find the item gone.
+constexpr TriggerText missing_message = item_missing_message;
+
+constexpr std::array<Trigger, 7> id_triggers{
+    item_trigger::id_same, item_trigger::id_blank,   item_trigger::id_invalid, item_trigger::id_taken,
+    item_trigger::id_low,  item_trigger::id_changed, item_trigger::missing};
+constexpr std::array<TriggerText, 7> id_messages{{
+    {item_trigger::id_same, invalid, "warning", "The id entered is already in use."},
+    {item_trigger::id_blank, invalid, "warning", "The id must not be left blank."},
+    {item_trigger::id_invalid, invalid, "warning", "The id must be a whole number greater than zero."},
+    {item_trigger::id_taken, "ID Unavailable", "warning", "The id entered is being used by another item."},
+    {item_trigger::id_low, invalid, "warning", "The id must be greater than zero."},
+    {item_trigger::id_changed, set, "success", "The selected item's ID has been set to \"%s\"."},
+    missing_message,
 }};
-constexpr std::array<TriggerText, 5> name_messages{{
-    {"-NAME_SAME-", invalid, "warning", "The name entered is already in use."},
-    {"-NAME_TAKEN-", "Name Unavailable", "warning", "The name entered is being used by another item."},
-    {"-NAME_BLANK-", incomplete, "warning", "The name must not be left blank."},
-    {"-NAME_SPACE-", invalid, "warning", "The name must not contain excessive spaces."},
-    {"-NAME_CHANGED-", set, "success", "The selected item's name has been set to \"%s\"."},
+constexpr std::array<Trigger, 6> name_triggers{item_trigger::name_same,    item_trigger::name_taken,
+                                               item_trigger::name_blank,   item_trigger::name_space,
+                                               item_trigger::name_changed, item_trigger::missing};
+constexpr std::array<TriggerText, 6> name_messages{{
+    {item_trigger::name_same, invalid, "warning", "The name entered is already in use."},
+    {item_trigger::name_taken, "Name Unavailable", "warning",
+     "The name entered is being used by another item."},
+    {item_trigger::name_blank, incomplete, "warning", "The name must not be left blank."},
+    {item_trigger::name_space, invalid, "warning", "The name must not contain excessive spaces."},
+    {item_trigger::name_changed, set, "success", "The selected item's name has been set to \"%s\"."},
+    missing_message,
 }};
-constexpr std::array<TriggerText, 4> price_messages{{
-    {"-PRICE_SAME-", invalid, "warning", "The price entered is already in use."},
-    {"-PRICE_LOW-", invalid, "warning", "The price entered must not be negative."},
-    {"-PRICE_INVALID-", invalid, "warning", "The price entered must be a non-negative amount."},
-    {"-PRICE_CHANGED-", set, "warning", "The selected item's price has been set to %s."},
+constexpr std::array<Trigger, 5> price_triggers{item_trigger::price_same, item_trigger::price_low,
+                                                item_trigger::price_invalid, item_trigger::price_changed,
+                                                item_trigger::missing};
+constexpr std::array<TriggerText, 5> price_messages{{
+    {item_trigger::price_same, invalid, "warning", "The price entered is already in use."},
+    {item_trigger::price_low, invalid, "warning", "The price entered must not be negative."},
+    {item_trigger::price_invalid, invalid, "warning", "The price entered must be a non-negative amount."},
+    {item_trigger::price_changed, set, "warning", "The selected item's price has been set to %s."},
+    missing_message,
 }};
-constexpr std::array<TriggerText, 4> profit_messages{{
-    {"-PROFIT_SAME-", invalid, "warning", "The profit entered is already in use."},
-    {"-PROFIT_LOW-", invalid, "warning", "The profit entered must not be negative."},
-    {"-PROFIT_INVALID-", invalid, "warning", "The profit entered must be a non-negative amount."},
-    {"-PROFIT_CHANGED-", set, "warning", "The selected item's profit has been set to %s."},
+constexpr std::array<Trigger, 5> profit_triggers{item_trigger::profit_same, item_trigger::profit_low,
+                                                 item_trigger::profit_invalid, item_trigger::profit_changed,
+                                                 item_trigger::missing};
+constexpr std::array<TriggerText, 5> profit_messages{{
+    {item_trigger::profit_same, invalid, "warning", "The profit entered is already in use."},
+    {item_trigger::profit_low, invalid, "warning", "The profit entered must not be negative."},
+    {item_trigger::profit_invalid, invalid, "warning", "The profit entered must be a non-negative amount."},
+    {item_trigger::profit_changed, set, "warning", "The selected item's profit has been set to %s."},
+    missing_message,
 }};
-constexpr std::array<TriggerText, 4> stock_messages{{
-    {"-STOCK_SAME-", invalid, "warning", "The stock entered is already in use."},
-    {"-STOCK_LOW-", invalid, "warning", "The stock entered must not be negative."},
-    {"-STOCK_INVALID-", invalid, "warning", "The stock must be a non-negative whole number."},
-    {"-STOCK_CHANGED-", set, "warning", "The selected item's stock has been set to %s."},
+constexpr std::array<Trigger, 5> stock_triggers{item_trigger::stock_same, item_trigger::stock_low,
+                                                item_trigger::stock_invalid, item_trigger::stock_changed,
+                                                item_trigger::missing};
+constexpr std::array<TriggerText, 5> stock_messages{{
+    {item_trigger::stock_same, invalid, "warning", "The stock entered is already in use."},
+    {item_trigger::stock_low, invalid, "warning", "The stock entered must not be negative."},
+    {item_trigger::stock_invalid, invalid, "warning", "The stock must be a non-negative whole number."},
+    {item_trigger::stock_changed, set, "warning", "The selected item's stock has been set to %s."},
+    missing_message,
 }};
-constexpr std::array<TriggerText, 6> barcode_messages{{
-    {"-BARCODE_SAME-", invalid, "warning", "The barcode entered is already in use."},
-    {"-BARCODE_BLANK-", incomplete, "warning", "The barcode is already empty."},
-    {"-BARCODE_SPACE-", invalid, "warning", "The barcode must not contain excessive spaces."},
-    {"-BARCODE_TAKEN-", "Barcode Unavailable", "warning",
+constexpr std::array<Trigger, 7> barcode_triggers{
+    item_trigger::barcode_same,  item_trigger::barcode_blank,   item_trigger::barcode_space,
+    item_trigger::barcode_taken, item_trigger::barcode_changed, item_trigger::barcode_removed,
+    item_trigger::missing};
+constexpr std::array<TriggerText, 7> barcode_messages{{
+    {item_trigger::barcode_same, invalid, "warning", "The barcode entered is already in use."},
+    {item_trigger::barcode_blank, incomplete, "warning", "The barcode is already empty."},
+    {item_trigger::barcode_space, invalid, "warning", "The barcode must not contain excessive spaces."},
+    {item_trigger::barcode_taken, "Barcode Unavailable", "warning",
      "The barcode entered is being used by another item."},
-    {"-BARCODE_CHANGED-", set, "warning", "The selected item's barcode has been set to \"%s\"."},
-    {"-BARCODE_REMOVED-", set, "warning", "The selected item's barcode has been removed."},
+    {item_trigger::barcode_changed, set, "warning", "The selected item's barcode has been set to \"%s\"."},
+    {item_trigger::barcode_removed, set, "warning", "The selected item's barcode has been removed."},
+    missing_message,
 }};
 
 constexpr std::array<ItemFieldForm, 7> fields{{
-    {ItemField::id, "ID", ItemProperty::id, ItemValueShown::cell, check_id, "-ID_TAKEN-", id_messages},
-    {ItemField::name, "Name", ItemProperty::name, ItemValueShown::cell, check_name, "-NAME_TAKEN-",
-     name_messages},
-    {ItemField::price, "Price", ItemProperty::price, ItemValueShown::cell, check_price, {}, price_messages},
+    {ItemField::id, "ID", ItemProperty::id, ItemValueShown::cell, check_id, item_trigger::id_taken,
+     id_triggers, id_messages},
+    {ItemField::name, "Name", ItemProperty::name, ItemValueShown::cell, check_name, item_trigger::name_taken,
+     name_triggers, name_messages},
+    {ItemField::price,
+     "Price",
+     ItemProperty::price,
+     ItemValueShown::cell,
+     check_price,
+     {},
+     price_triggers,
+     price_messages},
     {ItemField::profit,
      "Profit",
      ItemProperty::profit,
      ItemValueShown::cell,
      check_profit,
      {},
+     profit_triggers,
      profit_messages},
-    {ItemField::stock, "Stock", ItemProperty::stock, ItemValueShown::cell, check_stock, {}, stock_messages},
+    {ItemField::stock,
+     "Stock",
+     ItemProperty::stock,
+     ItemValueShown::cell,
+     check_stock,
+     {},
+     stock_triggers,
+     stock_messages},
     {ItemField::barcode, "Barcode", ItemProperty::barcode, ItemValueShown::text, check_barcode,
-     "-BARCODE_TAKEN-", barcode_messages},
-    {ItemField::image, "Image", std::nullopt, ItemValueShown::none, nullptr, {}, {}},
+     item_trigger::barcode_taken, barcode_triggers, barcode_messages},
+    {ItemField::image, "Image", std::nullopt, ItemValueShown::none, nullptr, {}, {}, {}},
 }};
 
 // The table is read by its field's place in the enum.

@@ -18,12 +18,12 @@ LogInCheck check_log_in(const LogInInput& typed) {
     check.shown = typed;
     if (typed.password.empty()) {
         check.focus = LogInField::password;
-        check.triggers.emplace_back("-PASSWORD_BLANK-");
+        check.triggers.emplace_back(log_in_trigger::password_blank);
     }
     if (is_blank(typed.username)) {
         check.shown.username.clear();
         check.focus = LogInField::username;
-        check.triggers.emplace_back("-USERNAME_BLANK-");
+        check.triggers.emplace_back(log_in_trigger::username_blank);
     }
     return check;
 }

@@ -12,25 +12,25 @@ ProfileSave decide_profile_save(const ProfileSaveInput& input,
     const std::string& typed = input.new_password;
     const std::string& confirm = input.confirm_password;
     if (typed.empty() != confirm.empty()) {
-        save.triggers.emplace_back("-NEW_PASSWORD_BLANK-");
+        save.triggers.emplace_back(profile_trigger::new_password_blank);
     }
     if (contains_space(typed) || contains_space(confirm)) {
-        save.triggers.emplace_back("-NEW_PASSWORD_SPACE-");
+        save.triggers.emplace_back(profile_trigger::new_password_space);
     }
     if (!typed.empty() && !confirm.empty() && typed != confirm) {
-        save.triggers.emplace_back("-NEW_PASSWORD_MISMATCH-");
+        save.triggers.emplace_back(profile_trigger::new_password_mismatch);
     }
     if (!typed.empty() && typed == confirm && !contains_space(typed)) {
         if (is_current_password(typed)) {
-            save.triggers.emplace_back("-NEW_PASSWORD_SAME-");
+            save.triggers.emplace_back(profile_trigger::new_password_same);
         } else {
             save.new_password = typed;
-            save.triggers.emplace_back("-NEW_PASSWORD_CHANGED-");
+            save.triggers.emplace_back(profile_trigger::new_password_changed);
         }
     }
     if (input.ask_log_out != input.stored_ask_log_out) {
         save.ask_log_out = input.ask_log_out;
-        save.triggers.emplace_back("-ASK_LOG_OUT_CHANGED-");
+        save.triggers.emplace_back(profile_trigger::ask_log_out_changed);
     }
     return save;
 }

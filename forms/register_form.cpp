@@ -33,11 +33,11 @@ class Checking {
   public:
     explicit Checking(const RegistrationInput& typed) { result_.shown = typed; }
 
-    void raise(const char* trigger) { result_.triggers.emplace_back(trigger); }
+    void raise(Trigger trigger) { result_.triggers.emplace_back(trigger); }
     void focus(RegistrationField field) { result_.focus = field; }
     std::string& shown(RegistrationField field) { return field_text(result_.shown, field); }
     // The field emptied, the focus on it and the trigger raised: what most refusals do.
-    void refuse(RegistrationField field, const char* trigger) {
+    void refuse(RegistrationField field, Trigger trigger) {
         shown(field).clear();
         focus(field);
         raise(trigger);
@@ -50,8 +50,8 @@ class Checking {
 
 // First and last name: blank, or else excessive spaces or a refused character, which the field corrects
 // itself (a control or separator counting as a space, an invisible character dropped).
-void check_name(Checking& checking, RegistrationField field, const std::string& text,
-                const char* trigger_blank, const char* trigger_space) {
+void check_name(Checking& checking, RegistrationField field, const std::string& text, Trigger trigger_blank,
+                Trigger trigger_space) {
     if (is_blank(text)) {
         checking.refuse(field, trigger_blank);
     } else if (has_excessive_spaces(text) || contains_refused_character(text)) {
@@ -68,22 +68,22 @@ void check_passwords(Checking& checking, const RegistrationInput& typed) {
     using Field = RegistrationField;
     if (typed.confirm_password.empty()) {
         checking.focus(Field::confirm_password);
-        checking.raise("-CONFIRM_PASSWORD_BLANK-");
+        checking.raise(register_trigger::confirm_password_blank);
     }
     if (contains_space(typed.confirm_password)) {
-        checking.refuse(Field::confirm_password, "-CONFIRM_PASSWORD_SPACE-");
+        checking.refuse(Field::confirm_password, register_trigger::confirm_password_space);
     }
     if (typed.password.empty()) {
         checking.focus(Field::password);
-        checking.raise("-PASSWORD_BLANK-");
+        checking.raise(register_trigger::password_blank);
     }
     if (contains_space(typed.password)) {
-        checking.refuse(Field::password, "-PASSWORD_SPACE-");
+        checking.refuse(Field::password, register_trigger::password_space);
     }
     if (!typed.password.empty() && !typed.confirm_password.empty() &&
         typed.password != typed.confirm_password) {
         checking.shown(Field::confirm_password).clear();
-        checking.refuse(Field::password, "-PASSWORD_MISMATCH-");
+        checking.refuse(Field::password, register_trigger::password_mismatch);
     }
 }
 
@@ -115,14 +115,16 @@ RegistrationCheck check_registration(const RegistrationInput& typed,
     check_passwords(checking, typed);
     if (typed.username.empty()) {
         checking.focus(Field::username);
-        checking.raise("-USERNAME_BLANK-");
+        checking.raise(register_trigger::username_blank);
     } else if (contains_space(typed.username) || contains_refused_character(typed.username)) {
-        checking.refuse(Field::username, "-USERNAME_SPACE-");
+        checking.refuse(Field::username, register_trigger::username_space);
     } else if (is_reserved_username(typed.username) || username_taken(typed.username)) {
-        checking.refuse(Field::username, "-USERNAME_SAME-");
+        checking.refuse(Field::username, register_trigger::username_same);
     }
-    check_name(checking, Field::name_last, typed.name_last, "-LAST_NAME_BLANK-", "-LAST_NAME_SPACE-");
-    check_name(checking, Field::name_first, typed.name_first, "-FIRST_NAME_BLANK-", "-FIRST_NAME_SPACE-");
+    check_name(checking, Field::name_last, typed.name_last, register_trigger::last_name_blank,
+               register_trigger::last_name_space);
+    check_name(checking, Field::name_first, typed.name_first, register_trigger::first_name_blank,
+               register_trigger::first_name_space);
     return checking.take();
 }
 

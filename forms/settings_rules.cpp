@@ -63,7 +63,7 @@ bool choice_of(const std::string& text) {
     return text == "True";
 }
 
-const char* max_user_debt_refusal(const std::string& typed) {
+Trigger max_user_debt_refusal(const std::string& typed) {
     return is_blank(typed) ? settings_trigger::debt_blank : settings_trigger::debt_invalid;
 }
 

@@ -125,7 +125,7 @@ Step idle_for(double seconds) {
                [seconds](Window&) { advance_idle_clock(std::chrono::duration<double>(seconds)); });
 }
 
-Step type(const std::string& key, const std::string& text) {
+Step type(Key key, const std::string& text) {
     return act("type " + quoted(text) + " into " + key, [key, text](Window& window) {
         QWidget* element = window.widget(key);
         element->setFocus(Qt::OtherFocusReason);
@@ -150,7 +150,7 @@ Step press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
                [key, modifiers](Window& window) { QTest::keyClick(focus_target(window), key, modifiers); });
 }
 
-Step click(const std::string& key) {
+Step click(Key key) {
     return act("click " + key, [key](Window& window) {
         note_input();
         QWidget* element = window.widget(key);
@@ -162,7 +162,7 @@ Step click(const std::string& key) {
     });
 }
 
-Step click_row(const std::string& key, int row, Qt::KeyboardModifiers modifiers) {
+Step click_row(Key key, int row, Qt::KeyboardModifiers modifiers) {
     std::string with;
     if (modifiers & Qt::ControlModifier) {
         with += " with Ctrl";
@@ -182,7 +182,7 @@ Step click_row(const std::string& key, int row, Qt::KeyboardModifiers modifiers)
         });
 }
 
-Step pick(const std::string& key, const std::string& item) {
+Step pick(Key key, const std::string& item) {
     return act("pick " + quoted(item) + " in " + key, [key, item](Window& window) {
         auto* choice = qobject_cast<QComboBox*>(window.widget(key));
         const int index = choice == nullptr ? -1 : choice->findText(to_qstring(item));
@@ -226,7 +226,7 @@ Step expect_popup(const std::string& title, const std::string& text) {
         });
 }
 
-Step expect_text(const std::string& key, const std::string& text) {
+Step expect_text(Key key, const std::string& text) {
     return act("expect " + key + " to read " + quoted(text), [key, text](Window& window) {
         const std::string seen = window.text_of(key);
         if (seen != text) {
@@ -235,7 +235,7 @@ Step expect_text(const std::string& key, const std::string& text) {
     });
 }
 
-Step expect_colour(const std::string& key, const std::string& colour) {
+Step expect_colour(Key key, const std::string& colour) {
     return act("expect " + key + " on " + colour, [key, colour](Window& window) {
         const std::string seen = window.background_of(key);
         if (seen != colour) {
@@ -244,11 +244,11 @@ Step expect_colour(const std::string& key, const std::string& colour) {
     });
 }
 
-Step expect_focus(const std::string& key) {
+Step expect_focus(Key key) {
     return act("expect the focus in " + key, [key](Window& window) {
-        const std::string seen = window.focused_key();
+        const Key seen = window.focused_key();
         if (seen != key) {
-            fail(window, "expected the focus in " + key + ", saw it in " + quoted(seen));
+            fail(window, "expected the focus in " + key + ", saw it in " + quoted(std::string(seen.text())));
         }
     });
 }
@@ -262,7 +262,7 @@ Step expect_sounds(const std::vector<std::string>& sounds) {
     });
 }
 
-Step expect_selected_rows(const std::string& key, const std::vector<int>& rows) {
+Step expect_selected_rows(Key key, const std::vector<int>& rows) {
     return act("expect the rows " + join(numbers(rows)) + " of " + key + " highlighted",
                [key, rows](Window& window) {
                    const std::vector<int> seen = window.selected_rows(key);
@@ -273,7 +273,7 @@ Step expect_selected_rows(const std::string& key, const std::vector<int>& rows) 
                });
 }
 
-Step expect_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows) {
+Step expect_table_rows(Key key, const std::vector<std::vector<std::string>>& rows) {
     return act("expect " + std::to_string(rows.size()) + " rows in " + key, [key, rows](Window& window) {
         const auto seen = window.table_rows(key);
         if (seen != rows) {
@@ -286,7 +286,7 @@ Step expect_table_rows(const std::string& key, const std::vector<std::vector<std
     });
 }
 
-Step expect_picture(const std::string& key, const QByteArray& picture) {
+Step expect_picture(Key key, const QByteArray& picture) {
     return act("expect a picture of " + std::to_string(picture.size()) + " bytes in " + key,
                [key, picture](Window& window) {
                    const QByteArray seen = window.picture_of(key);
@@ -297,7 +297,7 @@ Step expect_picture(const std::string& key, const QByteArray& picture) {
                });
 }
 
-Step expect_absent(const std::string& key) {
+Step expect_absent(Key key) {
     return act("expect no element " + key, [key](Window& window) {
         if (window.has(key)) {
             fail(window, "expected no element " + key);
@@ -305,7 +305,7 @@ Step expect_absent(const std::string& key) {
     });
 }
 
-Step expect_visible(const std::string& key, bool visible) {
+Step expect_visible(Key key, bool visible) {
     const std::string what = key + (visible ? " shown" : " hidden");
     return act("expect " + what, [key, visible, what](Window& window) {
         if (window.is_visible(key) != visible) {

@@ -2,7 +2,7 @@
 
 #include "ui/window.h"
 
-void append_triggers(std::vector<std::string>& triggers, const std::string& trigger) {
+void append_triggers(std::vector<names::Trigger>& triggers, names::Trigger trigger) {
     if (std::find(triggers.begin(), triggers.end(), trigger) == triggers.end()) {
         triggers.push_back(trigger);
     }

@@ -167,7 +167,7 @@ QWidget* WindowAccess::build_line(Window& window, Window::Impl& impl, const Elem
     }
     line->setStyleSheet(style);
     if (element.events && !element.key.empty()) {
-        const std::string key = element.key;
+        const Key key = element.key;
         QObject::connect(line, &QLineEdit::textEdited, line, [&window, key] { window.push_event(key); });
     }
     return line;
@@ -184,7 +184,7 @@ QWidget* WindowAccess::build_button(Window& window, Window::Impl& /*impl*/, cons
     } else if (element.width_characters > 0) {
         push->setFixedWidth(element.width_characters * character_width(font) + 16);
     }
-    const std::string key = element.key;
+    const Key key = element.key;
     QObject::connect(push, &QPushButton::clicked, push, [&window, key] { window.push_event(key); });
     return push;
 }
@@ -233,7 +233,7 @@ QWidget* WindowAccess::build_combo(Window& window, Window::Impl& /*impl*/, const
     if (element.width_characters > 0) {
         choice->setFixedWidth(element.width_characters * character_width(font) + 40);
     }
-    const std::string key = element.key;
+    const Key key = element.key;
     QObject::connect(choice, &QComboBox::activated, choice, [&window, key] { window.push_event(key); });
     return choice;
 }

@@ -56,7 +56,7 @@ QWidget* WindowAccess::build_table(Window& window, Window::Impl& impl, const Ele
     impl.row_heights[element.key] = row_height;
     view->setFixedSize(width + view->verticalScrollBar()->sizeHint().width() + frame,
                        header_height + element.height_lines * row_height + frame);
-    const std::string key = element.key;
+    const Key key = element.key;
     impl.models[key] = model;
     impl.tables[key] = view;
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,

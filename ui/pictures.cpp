@@ -60,7 +60,7 @@ QByteArray picture_data(std::string_view picture_name) {
     return QByteArray::fromRawData(bytes, static_cast<qsizetype>(asset->size));
 }
 
-void Window::set_picture(const std::string& key, const QByteArray& picture) {
+void Window::set_picture(Key key, const QByteArray& picture) {
     auto* label = qobject_cast<QLabel*>(widget(key));
     if (label == nullptr) {
         throw std::invalid_argument("the element " + key + " is not an image");
@@ -69,7 +69,7 @@ void Window::set_picture(const std::string& key, const QByteArray& picture) {
     label->setPixmap(decoded_picture(picture));
 }
 
-QByteArray Window::picture_of(const std::string& key) const {
+QByteArray Window::picture_of(Key key) const {
     widget(key);
     const auto found = impl_->pictures.find(key);
     return found == impl_->pictures.end() ? QByteArray() : found->second;

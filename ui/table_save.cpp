@@ -9,7 +9,7 @@ void scroll_highlight_to_top(Window& window, const TableSearch& search) {
     }
 }
 
-void focus_saved_value(Window& window, const std::string& value_key, bool reset) {
+void focus_saved_value(Window& window, Key value_key, bool reset) {
     if (reset) {
         window.highlight_text(value_key);
     } else {
@@ -17,7 +17,7 @@ void focus_saved_value(Window& window, const std::string& value_key, bool reset)
     }
 }
 
-bool show_saved_row(Window& window, TableSearch& search, const std::string& search_key, std::size_t row,
+bool show_saved_row(Window& window, TableSearch& search, Key search_key, std::size_t row,
                     const std::function<bool(std::size_t row)>& matches) {
     search.filter(window, matches);
     bool cleared = false;

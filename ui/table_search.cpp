@@ -98,10 +98,10 @@ void TableSearch::drop_echoes(Window& window) const {
     for (Event event = window.read_without_waiting(); event != no_event;
          event = window.read_without_waiting()) {
         if (event != key_) {
-            kept.push_back(std::move(event));
+            kept.push_back(event);
         }
     }
-    for (const Event& event : kept) {
+    for (const Event event : kept) {
         window.push_event(event);
     }
 }

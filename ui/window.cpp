@@ -207,13 +207,13 @@ QDialog* Window::dialog() const {
     return impl_->dialog;
 }
 
-void Window::push_event(const Event& event) {
+void Window::push_event(Event event) {
     if (!closed_) {
         events_.push_back(event);
     }
 }
 
-void Window::bind(Qt::Key key, const std::string& event) {
+void Window::bind(Qt::Key key, Event event) {
     bindings_[{static_cast<int>(key), 0}] = event;
 }
 

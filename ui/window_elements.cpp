@@ -13,11 +13,11 @@
 
 namespace ui {
 
-bool Window::has(const std::string& key) const {
+bool Window::has(Key key) const {
     return impl_->widgets.contains(key);
 }
 
-QWidget* Window::widget(const std::string& key) const {
+QWidget* Window::widget(Key key) const {
     const auto found = impl_->widgets.find(key);
     if (found == impl_->widgets.end()) {
         throw std::out_of_range("no element with the key " + key + " in \"" + title() + "\"");
@@ -25,7 +25,7 @@ QWidget* Window::widget(const std::string& key) const {
     return found->second;
 }
 
-std::string Window::text_of(const std::string& key) const {
+std::string Window::text_of(Key key) const {
     QWidget* element = widget(key);
     if (auto* line = qobject_cast<QLineEdit*>(element)) {
         return to_string(line->text());
@@ -45,7 +45,7 @@ std::string Window::text_of(const std::string& key) const {
     throw std::invalid_argument("the element " + key + " has no text");
 }
 
-void Window::set_text(const std::string& key, const std::string& content) {
+void Window::set_text(Key key, const std::string& content) {
     QWidget* element = widget(key);
     const QString text = to_qstring(content);
     if (auto* line = qobject_cast<QLineEdit*>(element)) {
@@ -80,7 +80,7 @@ void Window::set_text(const std::string& key, const std::string& content) {
     }
 }
 
-void Window::set_background(const std::string& key, const std::string& colour) {
+void Window::set_background(Key key, const std::string& colour) {
     QWidget* element = widget(key);
     if (impl_->backgrounds[key] == colour) {
         return;
@@ -96,13 +96,13 @@ void Window::set_background(const std::string& key, const std::string& colour) {
     }
 }
 
-std::string Window::background_of(const std::string& key) const {
+std::string Window::background_of(Key key) const {
     widget(key);
     const auto found = impl_->backgrounds.find(key);
     return found == impl_->backgrounds.end() ? std::string() : found->second;
 }
 
-void Window::focus(const std::string& key) {
+void Window::focus(Key key) {
     QWidget* element = widget(key);
     element->setFocus(Qt::OtherFocusReason);
     if (auto* line = qobject_cast<QLineEdit*>(element)) {
@@ -110,7 +110,7 @@ void Window::focus(const std::string& key) {
     }
 }
 
-void Window::highlight_text(const std::string& key) {
+void Window::highlight_text(Key key) {
     QWidget* element = widget(key);
     element->setFocus(Qt::OtherFocusReason);
     if (auto* choice = qobject_cast<QComboBox*>(element)) {
@@ -124,7 +124,7 @@ void Window::highlight_text(const std::string& key) {
     }
 }
 
-void Window::set_items(const std::string& key, const std::vector<std::string>& items) {
+void Window::set_items(Key key, const std::vector<std::string>& items) {
     auto* choice = qobject_cast<QComboBox*>(widget(key));
     if (choice == nullptr) {
         throw std::invalid_argument("the element " + key + " is not a combo");
@@ -141,7 +141,7 @@ void Window::set_items(const std::string& key, const std::vector<std::string>& i
     choice->setCurrentIndex(kept >= 0 ? kept : (items.empty() ? -1 : 0));
 }
 
-std::vector<std::string> Window::items_of(const std::string& key) const {
+std::vector<std::string> Window::items_of(Key key) const {
     auto* choice = qobject_cast<QComboBox*>(widget(key));
     if (choice == nullptr) {
         throw std::invalid_argument("the element " + key + " is not a combo");
@@ -154,19 +154,19 @@ std::vector<std::string> Window::items_of(const std::string& key) const {
     return items;
 }
 
-void Window::set_visible(const std::string& key, bool visible) {
+void Window::set_visible(Key key, bool visible) {
     QWidget* element = widget(key);
     const auto holder = impl_->holders.find(key);
     (holder != impl_->holders.end() ? holder->second : element)->setVisible(visible);
 }
 
-bool Window::is_visible(const std::string& key) const {
+bool Window::is_visible(Key key) const {
     QWidget* element = widget(key);
     const auto holder = impl_->holders.find(key);
     return (holder != impl_->holders.end() ? holder->second : element)->isVisibleTo(impl_->dialog);
 }
 
-std::string Window::focused_key() const {
+Key Window::focused_key() const {
     const QWidget* focused = impl_->dialog->focusWidget();
     for (const auto& [key, element] : impl_->widgets) {
         if (focused != nullptr && (focused == element || element->isAncestorOf(focused))) {
@@ -176,7 +176,7 @@ std::string Window::focused_key() const {
     return {};
 }
 
-void Window::clear_highlight(const std::string& key) {
+void Window::clear_highlight(Key key) {
     if (auto* choice = qobject_cast<QComboBox*>(widget(key))) {
         choice->lineEdit()->deselect();
     } else if (auto* line = qobject_cast<QLineEdit*>(widget(key))) {

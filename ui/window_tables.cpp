@@ -14,7 +14,7 @@
 
 namespace ui {
 
-QTableView* table_view(const Window& window, const std::string& key) {
+QTableView* table_view(const Window& window, Key key) {
     auto* view = qobject_cast<QTableView*>(window.widget(key));
     if (view == nullptr) {
         throw std::invalid_argument("the element " + key + " is not a table");
@@ -25,8 +25,7 @@ QTableView* table_view(const Window& window, const std::string& key) {
 namespace {
 
 // A model reset drops the highlight without a signal; the table still reports the change.
-void reset_table(Window& window, const std::string& key, QTableView* view,
-                 const std::function<void()>& reset) {
+void reset_table(Window& window, Key key, QTableView* view, const std::function<void()>& reset) {
     const bool had_selection = view->selectionModel()->hasSelection();
     reset();
     if (had_selection) {
@@ -36,7 +35,7 @@ void reset_table(Window& window, const std::string& key, QTableView* view,
 
 }  // namespace
 
-void Window::set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows) {
+void Window::set_table_rows(Key key, const std::vector<std::vector<std::string>>& rows) {
     table_view(*this, key);
     auto texts = std::make_shared<std::vector<std::vector<std::string>>>(rows);
     set_table_cells(key, {texts->size(), [texts](std::size_t row, std::size_t column) {
@@ -46,14 +45,14 @@ void Window::set_table_rows(const std::string& key, const std::vector<std::vecto
     impl_->text_rows[key] = std::move(texts);
 }
 
-void Window::set_table_cells(const std::string& key, TableCells cells) {
+void Window::set_table_cells(Key key, TableCells cells) {
     QTableView* view = table_view(*this, key);
     impl_->text_rows.erase(key);
     RowsModel* model = impl_->models.at(key);
     reset_table(*this, key, view, [&] { model->set_cells(std::move(cells)); });
 }
 
-void Window::set_table_row(const std::string& key, std::size_t index, const std::vector<std::string>& cells) {
+void Window::set_table_row(Key key, std::size_t index, const std::vector<std::string>& cells) {
     table_view(*this, key);
     const auto texts = impl_->text_rows.find(key);
     if (texts == impl_->text_rows.end()) {
@@ -66,7 +65,7 @@ void Window::set_table_row(const std::string& key, std::size_t index, const std:
     impl_->models.at(key)->redraw_row(index);
 }
 
-void Window::redraw_table_row(const std::string& key, std::size_t index) {
+void Window::redraw_table_row(Key key, std::size_t index) {
     table_view(*this, key);
     RowsModel* model = impl_->models.at(key);
     if (index >= model->cell_count()) {
@@ -75,7 +74,7 @@ void Window::redraw_table_row(const std::string& key, std::size_t index) {
     model->redraw_row(index);
 }
 
-void Window::show_table_rows(const std::string& key, const std::vector<std::size_t>& indices) {
+void Window::show_table_rows(Key key, const std::vector<std::size_t>& indices) {
     QTableView* view = table_view(*this, key);
     RowsModel* model = impl_->models.at(key);
     for (std::size_t position = 0; position < indices.size(); ++position) {
@@ -91,7 +90,7 @@ void Window::show_table_rows(const std::string& key, const std::vector<std::size
     reset_table(*this, key, view, [&] { model->show_rows(indices); });
 }
 
-void Window::show_all_table_rows(const std::string& key) {
+void Window::show_all_table_rows(Key key) {
     QTableView* view = table_view(*this, key);
     RowsModel* model = impl_->models.at(key);
     if (model->shows(std::nullopt)) {
@@ -100,7 +99,7 @@ void Window::show_all_table_rows(const std::string& key) {
     reset_table(*this, key, view, [&] { model->show_rows(std::nullopt); });
 }
 
-std::vector<std::vector<std::string>> Window::table_rows(const std::string& key) const {
+std::vector<std::vector<std::string>> Window::table_rows(Key key) const {
     table_view(*this, key);
     const RowsModel* model = impl_->models.at(key);
     std::vector<std::vector<std::string>> rows;
@@ -112,7 +111,7 @@ std::vector<std::vector<std::string>> Window::table_rows(const std::string& key)
 
 // Read from the highlight's ranges: a Shift-click over 20,000 rows is one range, not 20,000 questions. A
 // table highlights whole rows, so each range spans every column; ranges may touch or overlap and are merged.
-std::vector<int> Window::selected_rows(const std::string& key) const {
+std::vector<int> Window::selected_rows(Key key) const {
     QTableView* view = table_view(*this, key);
     const QItemSelection selection = view->selectionModel()->selection();
     std::vector<std::pair<int, int>> spans;
@@ -134,7 +133,7 @@ std::vector<int> Window::selected_rows(const std::string& key) const {
     return rows;
 }
 
-void Window::select_rows(const std::string& key, const std::vector<int>& rows) {
+void Window::select_rows(Key key, const std::vector<int>& rows) {
     QTableView* view = table_view(*this, key);
     QItemSelection selection;
     QAbstractItemModel* model = view->model();
@@ -157,22 +156,22 @@ void Window::select_rows(const std::string& key, const std::vector<int>& rows) {
     }
 }
 
-void Window::clear_selection(const std::string& key) {
+void Window::clear_selection(Key key) {
     table_view(*this, key)->selectionModel()->clearSelection();
 }
 
-void Window::scroll_table_to_fraction(const std::string& key, double fraction) {
+void Window::scroll_table_to_fraction(Key key, double fraction) {
     QTableView* view = table_view(*this, key);
     const int rows = view->model()->rowCount();
     QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(std::clamp(static_cast<int>(std::lround(fraction * rows)), bar->minimum(), bar->maximum()));
 }
 
-int Window::table_top_row(const std::string& key) const {
+int Window::table_top_row(Key key) const {
     return table_view(*this, key)->verticalScrollBar()->value();
 }
 
-int Window::table_row_count(const std::string& key) const {
+int Window::table_row_count(Key key) const {
     return table_view(*this, key)->model()->rowCount();
 }
 

@@ -25,9 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "admin/items.h"
+#include "admin/users.h"
 #include "app/display_scale.h"
 #include "app/program.h"
 #include "data/data.h"
+#include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
@@ -200,22 +203,22 @@ int main(int argc, char** argv) {
         take(window_welcome, {press(Qt::Key_PageDown), grab("popup_guest_mode_agreement")});
         take(window_welcome, {press(Qt::Key_Return), grab("popup_incomplete_form")});
         take(window_register, {grab("register")});
-        take([] { return window_store("alice", "user"); },
-             {grab("store_user"), click_row("-TABLE_ITEMS-", 0), grab("store_user_item_selected"),
+        take([] { return window_store("alice", Mode::user); },
+             {grab("store_user"), click_row(keys::store::table, 0), grab("store_user_item_selected"),
               press(Qt::Key_Return), grab("popup_purchase")});
-        take([] { return window_store(std::nullopt, "guest"); },
-             {press(Qt::Key_Tab), click_row("-TABLE_ITEMS-", 2), grab("store_guest_item_without_image")});
-        take([] { return window_store("alice", "admin"); }, {grab("store_admin")});
+        take([] { return window_store(std::nullopt, Mode::guest); },
+             {press(Qt::Key_Tab), click_row(keys::store::table, 2), grab("store_guest_item_without_image")});
+        take([] { return window_store("alice", Mode::admin); }, {grab("store_admin")});
         take([] { return window_profile("alice"); }, {grab("profile")});
         take(window_info,
              {grab("info"), press(Qt::Key_Return), grab("donate"), press(Qt::Key_Return), press(Qt::Key_End),
               press(Qt::Key_End), press(Qt::Key_End), grab("popup_admin_password")});
         take(window_admin_control_panel, {grab("admin_control_panel")});
-        take(window_users, {grab("users"), click_row("-TABLE_USERS-", 0), pick("-COMBO_PROPERTY-", "Locked"),
-                            grab("users_selected_locked")});
+        take(window_users, {grab("users"), click_row(keys::users::table, 0),
+                            pick(keys::users::property, "Locked"), grab("users_selected_locked")});
         take(window_items,
-             {grab("items"), click_row("-TABLE_ITEMS-", 0), pick("-COMBO_PROPERTY-", "Image"),
-              grab("items_selected_image"), click("-BUTTON_IMAGE-"), grab("popup_change_image")});
+             {grab("items"), click_row(keys::items::table, 0), pick(keys::items::property, "Image"),
+              grab("items_selected_image"), click(keys::items::modify), grab("popup_change_image")});
         take(window_test, {grab("test")});
         take(window_history, {grab("history")});
         take(window_stats, {grab("stats")});

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* table_key = nullptr;
+ui::Key table_key = keys::store::table;
 
 void print_and_end(ui::Window& window) {
     // The shape is measured after the peak is read, so that it counts nothing of its own.
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
     if (kind == "store") {
         table_key = keys::store::table;
-        window_store("ann", "user");
+        window_store("ann", Mode::user);
     } else if (kind == "items") {
         table_key = keys::items::table;
         window_items();

@@ -5,10 +5,15 @@
 #include <string>
 #include <variant>
 
+#include "admin/users.h"
 #include "app/program.h"
 #include "data/data.h"
+#include "entry/profile_keys.h"
+#include "entry/welcome_keys.h"
+#include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/play_sound.h"
+#include "ui/popup_admin_password_keys.h"
 
 using namespace ui::testing;
 
@@ -35,7 +40,7 @@ void prepare(double user_minutes = 0.1, double admin_minutes = 0.2) {
 }
 
 Script log_in_ann() {
-    return {at_welcome, type("-INPUT_USERNAME-", "ann"), type("-INPUT_PASSWORD-", "secret"),
+    return {at_welcome, type(keys::welcome::username, "ann"), type(keys::welcome::password, "secret"),
             press(Qt::Key_Return), expect_title(ui::main_title("Store"))};
 }
 
@@ -47,7 +52,7 @@ Script to_admin_panel() {
         press(Qt::Key_End),
         press(Qt::Key_End),
         press(Qt::Key_End),
-        type("-INPUT_ADMIN_PASSWORD-", get_default_admin_password()),
+        type(keys::admin_password::password, get_default_admin_password()),
         press(Qt::Key_Return),
         expect_title(ui::main_title("Admin Control Panel")),
     };
@@ -70,7 +75,7 @@ TEST(IdleLogOut, TheStoreAndTheProfileLogOutAfterTheUsersMinutes) {
     run_script(program, then_all({log_in_ann(),
                                   {
                                       press(Qt::Key_Tab),  // Mode: ID
-                                      type("-INPUT_SEARCH-", "1"),
+                                      type(keys::store::search, "1"),
                                       idle_for(5),
                                       expect_title(ui::main_title("Store")),
                                       forget_sounds,
@@ -82,7 +87,7 @@ TEST(IdleLogOut, TheStoreAndTheProfileLogOutAfterTheUsersMinutes) {
                                   {
                                       press(Qt::Key_End),
                                       expect_title(ui::main_title("Profile")),
-                                      type("-INPUT_NEW_PASSWORD-", "changed"),
+                                      type(keys::profile::new_password, "changed"),
                                       forget_sounds,
                                       idle_for(6),
                                       logged_out_with_a_tick,
@@ -120,7 +125,7 @@ TEST(IdleLogOut, AdminWindowsTheirPopupsAndTheAdminsStoreLogOutAfterTheAdminsMin
                   {
                       press(Qt::Key_4),
                       expect_title(ui::main_title("Users")),
-                      type("-INPUT_SEARCH-", "ann"),
+                      type(keys::users::search, "ann"),
                       press(Qt::Key_End),
                       expect_title(ui::main_title("Store")),
                       idle_for(6),
@@ -144,7 +149,7 @@ TEST(IdleLogOut, TheAdminPasswordPromptTimesOutButWelcomeNever) {
                                       press(Qt::Key_End),
                                       press(Qt::Key_End),
                                       expect_title("Enter Admin Password"),
-                                      type("-INPUT_ADMIN_PASSWORD-", "70"),
+                                      type(keys::admin_password::password, "70"),
                                       idle_for(6),
                                       expect_title("Enter Admin Password"),
                                       forget_sounds,

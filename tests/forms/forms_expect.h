@@ -13,12 +13,12 @@ namespace forms_expect {
 
 // A refusal names only its trigger; a change also names what it writes and asks.
 struct Expected {
-    std::string trigger;             // the refusal's, or the one raised once written
+    forms::Trigger trigger;          // the refusal's, or the one raised once written
     std::optional<Value> written{};  // set for a change
     std::string question{};
     std::string shown{};
     std::optional<std::string> field_text{};
-    std::optional<std::string> refused{};
+    std::optional<forms::Trigger> refused{};
 };
 
 inline void expect_decision(const forms::Decision& decision, const Expected& expected) {

@@ -13,7 +13,7 @@ namespace trigger = forms::event_trigger;
 TEST(EventRules, SubmitChecksTheAmountThenTheTitle) {
     struct Case {
         std::string title, amount;
-        std::vector<std::string> triggers = {};
+        std::vector<forms::Trigger> triggers = {};
         std::optional<double> read = std::nullopt;
         std::string amount_text = {};
         std::optional<std::string> title_text = std::nullopt;
@@ -95,7 +95,7 @@ TEST(EventRules, TitlesRefuseEachRefusedCharacter) {
         SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
         const forms::EventFormCheck check =
             forms::check_event_form("Bad" + refused_characters::utf8(code) + "klim", "1");
-        EXPECT_EQ(check.triggers, std::vector<std::string>{trigger::title_space});
+        EXPECT_EQ(check.triggers, std::vector<forms::Trigger>{trigger::title_space});
         const bool shows_as_space = code <= 0x9F || code == 0x2028 || code == 0x2029;
         EXPECT_EQ(check.title_text, shows_as_space ? "Bad klim" : "Badklim");
         EXPECT_EQ(check.focus, EventField::title);

@@ -35,9 +35,10 @@ bool taken_by_another(ItemProperty property, const Value& value) {
     return held.count({property, value}) != 0;
 }
 
-// Every trigger the case can raise has its popup among the property's messages.
+// Every trigger the case can raise is in the property's list of triggers and has its popup among its
+// messages.
 void expect_messages_for(const forms::ItemFieldForm& form, const forms::Decision& decision) {
-    std::vector<std::string> raised;
+    std::vector<forms::Trigger> raised;
     if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
         raised.push_back(refusal->trigger);
     } else {
@@ -47,10 +48,12 @@ void expect_messages_for(const forms::ItemFieldForm& form, const forms::Decision
             raised.push_back(*change.refused);
         }
     }
-    if (!form.taken_trigger.empty()) {
-        raised.emplace_back(form.taken_trigger);
+    if (form.taken_trigger) {
+        raised.push_back(*form.taken_trigger);
     }
-    for (const std::string& trigger : raised) {
+    for (const forms::Trigger trigger : raised) {
+        EXPECT_NE(std::find(form.triggers.begin(), form.triggers.end(), trigger), form.triggers.end())
+            << trigger << " is not in the list of triggers";
         EXPECT_TRUE(
             std::any_of(form.messages.begin(), form.messages.end(),
                         [&](const forms::TriggerText& message) { return message.trigger == trigger; }))
@@ -80,21 +83,39 @@ Value whole(std::int64_t number) {
 TEST(ItemRules, IdIsAFreeWholeNumberAboveZeroCheckedInOrder) {
     const Value id_1 = whole(1);
     run_cases({
-        {.property = "ID", .typed = "   ", .current = id_1, .expected = {.trigger = "-ID_BLANK-"}},
-        {.property = "ID", .typed = "2.5", .current = id_1, .expected = {.trigger = "-ID_INVALID-"}},
-        {.property = "ID", .typed = " 1 ", .current = id_1, .expected = {.trigger = "-ID_SAME-"}},
+        {.property = "ID",
+         .typed = "   ",
+         .current = id_1,
+         .expected = {.trigger = forms::item_trigger::id_blank}},
+        {.property = "ID",
+         .typed = "2.5",
+         .current = id_1,
+         .expected = {.trigger = forms::item_trigger::id_invalid}},
+        {.property = "ID",
+         .typed = " 1 ",
+         .current = id_1,
+         .expected = {.trigger = forms::item_trigger::id_same}},
         // The same ID comes before the range: an item stored with ID 0 hears that 0 is its own.
-        {.property = "ID", .typed = "0", .current = whole(0), .expected = {.trigger = "-ID_SAME-"}},
-        {.property = "ID", .typed = "-3", .current = id_1, .expected = {.trigger = "-ID_LOW-"}},
-        {.property = "ID", .typed = "2", .current = id_1, .expected = {.trigger = "-ID_TAKEN-"}},
+        {.property = "ID",
+         .typed = "0",
+         .current = whole(0),
+         .expected = {.trigger = forms::item_trigger::id_same}},
+        {.property = "ID",
+         .typed = "-3",
+         .current = id_1,
+         .expected = {.trigger = forms::item_trigger::id_low}},
+        {.property = "ID",
+         .typed = "2",
+         .current = id_1,
+         .expected = {.trigger = forms::item_trigger::id_taken}},
         {.property = "ID",
          .typed = " +7 ",
          .current = id_1,
-         .expected = {.trigger = "-ID_CHANGED-",
+         .expected = {.trigger = forms::item_trigger::id_changed,
                       .written = whole(7),
                       .question = "Set the selected item's id to \"7\"?",
                       .shown = " +7 ",  // the success message names the text as typed
-                      .refused = "-ID_INVALID-"}},
+                      .refused = forms::item_trigger::id_invalid}},
     });
 }
 
@@ -104,24 +125,36 @@ TEST(ItemRules, NameIsNewNotBlankWellSpacedAndFree) {
         {.property = "Name",
          .typed = "Potato Chips",
          .current = chips,
-         .expected = {.trigger = "-NAME_SAME-"}},
-        {.property = "Name", .typed = "  ", .current = chips, .expected = {.trigger = "-NAME_BLANK-"}},
-        {.property = "Name", .typed = "Sea  Salt", .current = chips, .expected = {.trigger = "-NAME_SPACE-"}},
-        {.property = "Name", .typed = "Diet Cola", .current = chips, .expected = {.trigger = "-NAME_TAKEN-"}},
+         .expected = {.trigger = forms::item_trigger::name_same}},
+        {.property = "Name",
+         .typed = "  ",
+         .current = chips,
+         .expected = {.trigger = forms::item_trigger::name_blank}},
+        {.property = "Name",
+         .typed = "Sea  Salt",
+         .current = chips,
+         .expected = {.trigger = forms::item_trigger::name_space}},
+        {.property = "Name",
+         .typed = "Diet Cola",
+         .current = chips,
+         .expected = {.trigger = forms::item_trigger::name_taken}},
         // A pasted control character, even one tab between words, is refused as bad spacing.
-        {.property = "Name", .typed = "Sea\tSalt", .current = chips, .expected = {.trigger = "-NAME_SPACE-"}},
+        {.property = "Name",
+         .typed = "Sea\tSalt",
+         .current = chips,
+         .expected = {.trigger = forms::item_trigger::name_space}},
         {.property = "Name",
          .typed = std::string("Sea\0Salt", 8),
          .current = chips,
-         .expected = {.trigger = "-NAME_SPACE-"}},
+         .expected = {.trigger = forms::item_trigger::name_space}},
         {.property = "Name",
          .typed = "Sea Salt\n",
          .current = chips,
-         .expected = {.trigger = "-NAME_SPACE-"}},
+         .expected = {.trigger = forms::item_trigger::name_space}},
         {.property = "Name",
          .typed = "Sea\x7fSalt",
          .current = chips,
-         .expected = {.trigger = "-NAME_SPACE-"}},
+         .expected = {.trigger = forms::item_trigger::name_space}},
     });
 }
 
@@ -134,24 +167,24 @@ TEST(ItemRules, NamesAndBarcodesRefuseEachRefusedCharacter) {
         cases.push_back({.property = "Name",
                          .typed = "Sea" + character + "Salt",
                          .current = chips,
-                         .expected = {.trigger = "-NAME_SPACE-"}});
+                         .expected = {.trigger = forms::item_trigger::name_space}});
         cases.push_back({.property = "Barcode",
                          .typed = "CH" + character + "4",
                          .current = Value{},
-                         .expected = {.trigger = "-BARCODE_SPACE-"}});
+                         .expected = {.trigger = forms::item_trigger::barcode_space}});
     }
     for (const std::string& word : refused_characters::accepted_words) {
         cases.push_back({.property = "Name",
                          .typed = word,
                          .current = chips,
-                         .expected = {.trigger = "-NAME_CHANGED-",
+                         .expected = {.trigger = forms::item_trigger::name_changed,
                                       .written = Value{word},
                                       .question = "Set the selected item's name to \"" + word + "\"?",
                                       .shown = word}});
         cases.push_back({.property = "Barcode",
                          .typed = word,
                          .current = Value{},
-                         .expected = {.trigger = "-BARCODE_CHANGED-",
+                         .expected = {.trigger = forms::item_trigger::barcode_changed,
                                       .written = Value{word},
                                       .question = "Set the selected item's barcode to \"" + word + "\"?",
                                       .shown = word}});
@@ -164,51 +197,60 @@ TEST(ItemRules, PriceAndProfitAreNonNegativeAmountsShownAsMoney) {
         {.property = "Price",
          .typed = "abc",
          .current = Value{1.25},
-         .expected = {.trigger = "-PRICE_INVALID-"}},
+         .expected = {.trigger = forms::item_trigger::price_invalid}},
         {.property = "Price",
          .typed = "1.25",
          .current = Value{1.25},
-         .expected = {.trigger = "-PRICE_SAME-"}},
+         .expected = {.trigger = forms::item_trigger::price_same}},
         {.property = "Profit",
          .typed = "-0.01",
          .current = Value{0.25},
-         .expected = {.trigger = "-PROFIT_LOW-"}},
+         .expected = {.trigger = forms::item_trigger::profit_low}},
         {.property = "Price",
          .typed = "2",
          .current = Value{1.25},
-         .expected = {.trigger = "-PRICE_CHANGED-",
+         .expected = {.trigger = forms::item_trigger::price_changed,
                       .written = Value{2.0},
                       .question = "Set the selected item's price to $2.00?",
                       .shown = "$2.00",
                       .field_text = "$2.00",
-                      .refused = "-PRICE_INVALID-"}},
+                      .refused = forms::item_trigger::price_invalid}},
         // Minus zero is no negative price, and it is stored as zero.
         {.property = "Profit",
          .typed = "-0",
          .current = Value{0.25},
-         .expected = {.trigger = "-PROFIT_CHANGED-",
+         .expected = {.trigger = forms::item_trigger::profit_changed,
                       .written = Value{0.0},
                       .question = "Set the selected item's profit to $0.00?",
                       .shown = "$0.00",
                       .field_text = "$0.00",
-                      .refused = "-PROFIT_INVALID-"}},
+                      .refused = forms::item_trigger::profit_invalid}},
     });
 }
 
 TEST(ItemRules, StockIsANonNegativeWholeNumber) {
     run_cases({
-        {.property = "Stock", .typed = "", .current = whole(10), .expected = {.trigger = "-STOCK_INVALID-"}},
-        {.property = "Stock", .typed = "+10", .current = whole(10), .expected = {.trigger = "-STOCK_SAME-"}},
-        {.property = "Stock", .typed = "-1", .current = whole(10), .expected = {.trigger = "-STOCK_LOW-"}},
+        {.property = "Stock",
+         .typed = "",
+         .current = whole(10),
+         .expected = {.trigger = forms::item_trigger::stock_invalid}},
+        {.property = "Stock",
+         .typed = "+10",
+         .current = whole(10),
+         .expected = {.trigger = forms::item_trigger::stock_same}},
+        {.property = "Stock",
+         .typed = "-1",
+         .current = whole(10),
+         .expected = {.trigger = forms::item_trigger::stock_low}},
         {.property = "Stock",
          .typed = " 007 ",
          .current = whole(10),
-         .expected = {.trigger = "-STOCK_CHANGED-",
+         .expected = {.trigger = forms::item_trigger::stock_changed,
                       .written = whole(7),
                       .question = "Set the selected item's stock to 7?",
                       .shown = "7",
                       .field_text = "7",
-                      .refused = "-STOCK_INVALID-"}},
+                      .refused = forms::item_trigger::stock_invalid}},
     });
 }
 
@@ -218,23 +260,29 @@ TEST(ItemRules, BarcodeIsSetOrRemovedButNeverSpacedOrTaken) {
         {.property = "Barcode",
          .typed = "CH-4",
          .current = Value{"CH-4"},
-         .expected = {.trigger = "-BARCODE_SAME-"}},
-        {.property = "Barcode", .typed = "", .current = none, .expected = {.trigger = "-BARCODE_BLANK-"}},
-        {.property = "Barcode", .typed = "CH 4", .current = none, .expected = {.trigger = "-BARCODE_SPACE-"}},
+         .expected = {.trigger = forms::item_trigger::barcode_same}},
+        {.property = "Barcode",
+         .typed = "",
+         .current = none,
+         .expected = {.trigger = forms::item_trigger::barcode_blank}},
+        {.property = "Barcode",
+         .typed = "CH 4",
+         .current = none,
+         .expected = {.trigger = forms::item_trigger::barcode_space}},
         {.property = "Barcode",
          .typed = "ABC123",
          .current = none,
-         .expected = {.trigger = "-BARCODE_TAKEN-"}},
+         .expected = {.trigger = forms::item_trigger::barcode_taken}},
         {.property = "Barcode",
          .typed = "",
          .current = Value{"CH-4"},
-         .expected = {.trigger = "-BARCODE_REMOVED-",
+         .expected = {.trigger = forms::item_trigger::barcode_removed,
                       .written = none,
                       .question = "Remove the selected item's barcode?"}},
         {.property = "Barcode",
          .typed = "0042",
          .current = none,
-         .expected = {.trigger = "-BARCODE_CHANGED-",
+         .expected = {.trigger = forms::item_trigger::barcode_changed,
                       .written = Value{"0042"},  // a text, leading zeros kept
                       .question = "Set the selected item's barcode to \"0042\"?",
                       .shown = "0042"}},

@@ -12,22 +12,22 @@ TEST(LogInForm, MissingInputs) {
     using Field = forms::LogInField;
     struct Case {
         forms::LogInInput typed;
-        std::vector<std::string> triggers{};
+        std::vector<forms::Trigger> triggers{};
         std::string shown_username;
         std::optional<Field> focus{};
     };
     const std::vector<Case> cases{
         {.typed = {.username = "alice", .password = "secret"}, .shown_username = "alice"},
         {.typed = {.username = "", .password = ""},
-         .triggers = {"-PASSWORD_BLANK-", "-USERNAME_BLANK-"},
+         .triggers = {forms::log_in_trigger::password_blank, forms::log_in_trigger::username_blank},
          .shown_username = "",
          .focus = Field::username},
         {.typed = {.username = "   ", .password = "secret"},
-         .triggers = {"-USERNAME_BLANK-"},
+         .triggers = {forms::log_in_trigger::username_blank},
          .shown_username = "",
          .focus = Field::username},
         {.typed = {.username = "alice", .password = ""},
-         .triggers = {"-PASSWORD_BLANK-"},
+         .triggers = {forms::log_in_trigger::password_blank},
          .shown_username = "alice",
          .focus = Field::password},
         // A password of spaces is tried, and a tab is no blank username: the credentials refuse them.

@@ -10,7 +10,7 @@ TEST(ProfileForm, TriggersAndWhatIsWritten) {
     struct Case {
         std::string name;
         forms::ProfileSaveInput input;
-        std::vector<std::string> triggers;
+        std::vector<forms::Trigger> triggers;
         std::optional<std::string> new_password{};
         std::optional<bool> ask_log_out{};
     };
@@ -18,36 +18,39 @@ TEST(ProfileForm, TriggersAndWhatIsWritten) {
         {.name = "nothing typed, nothing changed", .input = {}, .triggers = {}},
         {.name = "only the new password",
          .input = {.new_password = "fresh"},
-         .triggers = {"-NEW_PASSWORD_BLANK-"}},
+         .triggers = {forms::profile_trigger::new_password_blank}},
         {.name = "only the confirmation",
          .input = {.confirm_password = "fresh"},
-         .triggers = {"-NEW_PASSWORD_BLANK-"}},
+         .triggers = {forms::profile_trigger::new_password_blank}},
         {.name = "the current password",
          .input = {.new_password = "secret", .confirm_password = "secret"},
-         .triggers = {"-NEW_PASSWORD_SAME-"}},
+         .triggers = {forms::profile_trigger::new_password_same}},
         {.name = "a space in both",
          .input = {.new_password = "pass word", .confirm_password = "pass word"},
-         .triggers = {"-NEW_PASSWORD_SPACE-"}},
+         .triggers = {forms::profile_trigger::new_password_space}},
         {.name = "a space and no confirmation",
          .input = {.new_password = "pass word"},
-         .triggers = {"-NEW_PASSWORD_BLANK-", "-NEW_PASSWORD_SPACE-"}},
+         .triggers = {forms::profile_trigger::new_password_blank,
+                      forms::profile_trigger::new_password_space}},
         {.name = "letter case counts",
          .input = {.new_password = "fresh", .confirm_password = "frEsh"},
-         .triggers = {"-NEW_PASSWORD_MISMATCH-"}},
+         .triggers = {forms::profile_trigger::new_password_mismatch}},
         {.name = "a mismatch still saves the changed preference",
          .input = {.new_password = "one", .confirm_password = "two", .ask_log_out = false},
-         .triggers = {"-NEW_PASSWORD_MISMATCH-", "-ASK_LOG_OUT_CHANGED-"},
+         .triggers = {forms::profile_trigger::new_password_mismatch,
+                      forms::profile_trigger::ask_log_out_changed},
          .ask_log_out = false},
         {.name = "a new password",
          .input = {.new_password = "fresh", .confirm_password = "fresh"},
-         .triggers = {"-NEW_PASSWORD_CHANGED-"},
+         .triggers = {forms::profile_trigger::new_password_changed},
          .new_password = "fresh"},
         {.name = "both changed",
          .input = {.new_password = "fresh",
                    .confirm_password = "fresh",
                    .ask_log_out = true,
                    .stored_ask_log_out = false},
-         .triggers = {"-NEW_PASSWORD_CHANGED-", "-ASK_LOG_OUT_CHANGED-"},
+         .triggers = {forms::profile_trigger::new_password_changed,
+                      forms::profile_trigger::ask_log_out_changed},
          .new_password = "fresh",
          .ask_log_out = true},
     };

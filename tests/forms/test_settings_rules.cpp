@@ -38,7 +38,7 @@ Planned plan(const Save& save) {
 TEST(SettingsRules, PasswordChecksAreIndependentAndOnlyAGoodPairIsCheckedForUse) {
     struct Case {
         std::string typed_new, typed_confirm;
-        std::vector<std::string> refusals = {};
+        std::vector<forms::Trigger> refusals = {};
         std::optional<std::string> stored = std::nullopt;
         std::vector<std::string> asked = {};
     };
@@ -89,7 +89,7 @@ TEST(SettingsRules, MaxUserDebtIsStoredOnlyWhenItIsAnotherAmountAboveZero) {
         std::string typed;
         double kept = 30.0;
         std::optional<double> stored = std::nullopt;
-        std::vector<std::string> refusals = {};
+        std::vector<forms::Trigger> refusals = {};
     };
     for (const Case& c : {
              Case{.typed = "0", .refusals = {trigger::debt_low}},
@@ -158,7 +158,7 @@ TEST(SettingsRules, ARefusedPartLeavesTheOtherPartsPlanned) {
     save.typed = {.new_password = "4321", .confirm_password = "1234", .max_user_debt = "0"};
     save.kept.guest_mode_enabled = true;
     const forms::SettingsSavePlan planned = plan(save).plan;
-    EXPECT_EQ(planned.refusals, (std::vector<std::string>{trigger::debt_low, trigger::password_mismatch}));
+    EXPECT_EQ(planned.refusals, (std::vector<forms::Trigger>{trigger::debt_low, trigger::password_mismatch}));
     EXPECT_EQ(planned.guest_mode_enabled, true);
     EXPECT_FALSE(planned.max_user_debt || planned.admin_password || planned.launch_configuration);
 }

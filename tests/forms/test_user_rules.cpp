@@ -22,9 +22,10 @@ struct Case {
     forms::UserValues user = {.first_name = "Ann", .last_name = "Lee", .locked = false, .balance = 5.0};
 };
 
-// Every trigger the case can raise has its popup among the property's messages.
+// Every trigger the case can raise is in the property's list of triggers and has its popup among its
+// messages.
 void expect_messages_for(const forms::UserFieldForm& form, const forms::Decision& decision) {
-    std::vector<std::string> raised;
+    std::vector<forms::Trigger> raised;
     if (const auto* refusal = std::get_if<forms::Refusal>(&decision)) {
         raised.push_back(refusal->trigger);
     } else {
@@ -34,7 +35,9 @@ void expect_messages_for(const forms::UserFieldForm& form, const forms::Decision
             raised.push_back(*change.refused);
         }
     }
-    for (const std::string& trigger : raised) {
+    for (const forms::Trigger trigger : raised) {
+        EXPECT_NE(std::find(form.triggers.begin(), form.triggers.end(), trigger), form.triggers.end())
+            << trigger << " is not in the list of triggers";
         EXPECT_TRUE(
             std::any_of(form.messages.begin(), form.messages.end(),
                         [&](const forms::TriggerText& message) { return message.trigger == trigger; }))
@@ -58,25 +61,35 @@ void run_cases(const std::vector<Case>& cases) {
 
 TEST(UserRules, NamesAreNewNotBlankAndWellSpaced) {
     run_cases({
-        {.property = "First Name", .typed = "Ann", .expected = {.trigger = "-FIRST_NAME_SAME-"}},
-        {.property = "Last Name", .typed = "Lee", .expected = {.trigger = "-LAST_NAME_SAME-"}},
-        {.property = "First Name", .typed = "   ", .expected = {.trigger = "-FIRST_NAME_BLANK-"}},
-        {.property = "Last Name", .typed = " Lee", .expected = {.trigger = "-LAST_NAME_SPACE-"}},
+        {.property = "First Name",
+         .typed = "Ann",
+         .expected = {.trigger = forms::user_trigger::first_name_same}},
+        {.property = "Last Name",
+         .typed = "Lee",
+         .expected = {.trigger = forms::user_trigger::last_name_same}},
+        {.property = "First Name",
+         .typed = "   ",
+         .expected = {.trigger = forms::user_trigger::first_name_blank}},
+        {.property = "Last Name",
+         .typed = " Lee",
+         .expected = {.trigger = forms::user_trigger::last_name_space}},
         // A pasted control character is refused as bad spacing.
-        {.property = "First Name", .typed = "Ann\nMarie", .expected = {.trigger = "-FIRST_NAME_SPACE-"}},
+        {.property = "First Name",
+         .typed = "Ann\nMarie",
+         .expected = {.trigger = forms::user_trigger::first_name_space}},
         {.property = "Last Name",
          .typed = std::string("Lee\0Smith", 9),
-         .expected = {.trigger = "-LAST_NAME_SPACE-"}},
+         .expected = {.trigger = forms::user_trigger::last_name_space}},
         // A name is compared as typed: the same letters in another case are a new name.
         {.property = "First Name",
          .typed = "ann",
-         .expected = {.trigger = "-FIRST_NAME_CHANGED-",
+         .expected = {.trigger = forms::user_trigger::first_name_changed,
                       .written = Value{"ann"},
                       .question = "Set the selected user's first name to \"ann\"?",
                       .shown = "ann"}},
         {.property = "Last Name",
          .typed = "Lee Smith",
-         .expected = {.trigger = "-LAST_NAME_CHANGED-",
+         .expected = {.trigger = forms::user_trigger::last_name_changed,
                       .written = Value{"Lee Smith"},
                       .question = "Set the selected user's last name to \"Lee Smith\"?",
                       .shown = "Lee Smith"}},
@@ -90,21 +103,21 @@ TEST(UserRules, NamesRefuseEachRefusedCharacter) {
         const std::string character = refused_characters::utf8(code);
         cases.push_back({.property = "First Name",
                          .typed = "Ann" + character + "Marie",
-                         .expected = {.trigger = "-FIRST_NAME_SPACE-"}});
+                         .expected = {.trigger = forms::user_trigger::first_name_space}});
         cases.push_back({.property = "Last Name",
                          .typed = character + "Lee",
-                         .expected = {.trigger = "-LAST_NAME_SPACE-"}});
+                         .expected = {.trigger = forms::user_trigger::last_name_space}});
     }
     for (const std::string& word : refused_characters::accepted_words) {
         cases.push_back({.property = "First Name",
                          .typed = word,
-                         .expected = {.trigger = "-FIRST_NAME_CHANGED-",
+                         .expected = {.trigger = forms::user_trigger::first_name_changed,
                                       .written = Value{word},
                                       .question = "Set the selected user's first name to \"" + word + "\"?",
                                       .shown = word}});
         cases.push_back({.property = "Last Name",
                          .typed = word,
-                         .expected = {.trigger = "-LAST_NAME_CHANGED-",
+                         .expected = {.trigger = forms::user_trigger::last_name_changed,
                                       .written = Value{word},
                                       .question = "Set the selected user's last name to \"" + word + "\"?",
                                       .shown = word}});
@@ -114,16 +127,16 @@ TEST(UserRules, NamesRefuseEachRefusedCharacter) {
 
 TEST(UserRules, LockedStatusIsWrittenAsANumber) {
     run_cases({
-        {.property = "Locked", .typed = "False", .expected = {.trigger = "-LOCKED_SAME-"}},
+        {.property = "Locked", .typed = "False", .expected = {.trigger = forms::user_trigger::locked_same}},
         {.property = "Locked",
          .typed = "True",
-         .expected = {.trigger = "-LOCKED_CHANGED-",
+         .expected = {.trigger = forms::user_trigger::locked_changed,
                       .written = Value{std::int64_t{1}},
                       .question = "Set the selected user's locked status to \"True\"?",
                       .shown = "True"}},
         {.property = "Locked",
          .typed = "False",
-         .expected = {.trigger = "-LOCKED_CHANGED-",
+         .expected = {.trigger = forms::user_trigger::locked_changed,
                       .written = Value{std::int64_t{0}},
                       .question = "Set the selected user's locked status to \"False\"?",
                       .shown = "False"},
@@ -133,35 +146,41 @@ TEST(UserRules, LockedStatusIsWrittenAsANumber) {
 
 TEST(UserRules, BalanceIsAnyAmountNewToTheCent) {
     run_cases({
-        {.property = "Balance", .typed = "", .expected = {.trigger = "-BALANCE_BLANK-"}},
-        {.property = "Balance", .typed = "five", .expected = {.trigger = "-BALANCE_INVALID-"}},
-        {.property = "Balance", .typed = "1e999", .expected = {.trigger = "-BALANCE_INVALID-"}},
-        {.property = "Balance", .typed = "5.004", .expected = {.trigger = "-BALANCE_SAME-"}},
+        {.property = "Balance", .typed = "", .expected = {.trigger = forms::user_trigger::balance_blank}},
+        {.property = "Balance",
+         .typed = "five",
+         .expected = {.trigger = forms::user_trigger::balance_invalid}},
+        {.property = "Balance",
+         .typed = "1e999",
+         .expected = {.trigger = forms::user_trigger::balance_invalid}},
+        {.property = "Balance", .typed = "5.004", .expected = {.trigger = forms::user_trigger::balance_same}},
         // A balance may go below zero; the amount typed is written as it is, the question shows cents.
         {.property = "Balance",
          .typed = "-2.5",
-         .expected = {.trigger = "-BALANCE_CHANGED-",
+         .expected = {.trigger = forms::user_trigger::balance_changed,
                       .written = Value{-2.5},
                       .question = "Set the selected user's balance to -$2.50?",
                       .shown = "-$2.50",
                       .field_text = "-$2.50",
-                      .refused = "-BALANCE_INVALID-"}},
+                      .refused = forms::user_trigger::balance_invalid}},
     });
 }
 
 TEST(UserRules, PaymentIsAnAmountAboveZeroAddedToTheBalance) {
     run_cases({
-        {.property = "Payment", .typed = "  ", .expected = {.trigger = "-PAYMENT_BLANK-"}},
-        {.property = "Payment", .typed = "$1.2.3", .expected = {.trigger = "-PAYMENT_INVALID-"}},
-        {.property = "Payment", .typed = "0", .expected = {.trigger = "-PAYMENT_LOW-"}},
-        {.property = "Payment", .typed = "-1", .expected = {.trigger = "-PAYMENT_LOW-"}},
+        {.property = "Payment", .typed = "  ", .expected = {.trigger = forms::user_trigger::payment_blank}},
+        {.property = "Payment",
+         .typed = "$1.2.3",
+         .expected = {.trigger = forms::user_trigger::payment_invalid}},
+        {.property = "Payment", .typed = "0", .expected = {.trigger = forms::user_trigger::payment_low}},
+        {.property = "Payment", .typed = "-1", .expected = {.trigger = forms::user_trigger::payment_low}},
         {.property = "Payment",
          .typed = "2.25",
-         .expected = {.trigger = "-PAYMENT_ACCEPTED-",
+         .expected = {.trigger = forms::user_trigger::payment_accepted,
                       .written = Value{2.25},  // the amount added to the balance as stored
                       .question = "Add $2.25 to the selected user's balance?",
                       .shown = "$2.25",
                       .field_text = "$2.25",
-                      .refused = "-PAYMENT_INVALID-"}},
+                      .refused = forms::user_trigger::payment_invalid}},
     });
 }

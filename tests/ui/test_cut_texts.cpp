@@ -25,8 +25,8 @@ using namespace ui::testing;
 
 namespace {
 
-constexpr const char* key_table = "-TABLE_ROWS-";
-constexpr const char* key_display = "-TEXT_SELECTION-";
+constexpr ui::Key key_table{"-TABLE_ROWS-"};
+constexpr ui::Key key_display{"-TEXT_SELECTION-"};
 
 // The pointer resting on a point of a widget: the tooltip it then shows, or none.
 std::optional<std::string> tooltip_at(QWidget* widget, const QPoint& point) {

@@ -13,10 +13,10 @@ using namespace ui::testing;
 
 namespace {
 
-constexpr const char* key_back = "-BUTTON_BACK-";
-constexpr const char* key_count = "-BUTTON_COUNT-";
-constexpr const char* key_done = "-BUTTON_DONE-";
-constexpr const char* key_name = "-INPUT_NAME-";
+constexpr ui::Key key_back{"-BUTTON_BACK-"};
+constexpr ui::Key key_count{"-BUTTON_COUNT-"};
+constexpr ui::Key key_done{"-BUTTON_DONE-"};
+constexpr ui::Key key_name{"-INPUT_NAME-"};
 
 // A small window on the loop: Back leaves with "back", Count counts (bound to Up), Done leaves with the
 // count once it is two or more; what happened is written to the log.

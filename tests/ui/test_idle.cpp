@@ -19,9 +19,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* key_name = "-INPUT_NAME-";
-constexpr const char* key_back = "-BUTTON_BACK-";
-constexpr const char* key_popup = "-BUTTON_POPUP-";
+constexpr ui::Key key_name{"-INPUT_NAME-"};
+constexpr ui::Key key_back{"-BUTTON_BACK-"};
+constexpr ui::Key key_popup{"-BUTTON_POPUP-"};
 
 const std::string title = ui::main_title("Timed");
 enum class Popup { general, purchase, admin_password };

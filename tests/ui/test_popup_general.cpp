@@ -33,12 +33,12 @@ std::optional<bool> run_popup(const PopupGeneral& popup, Script script) {
     return run_script([&popup] { return window_popup_general(popup); }, std::move(script));
 }
 
-std::string label_of(ui::Window& window, const std::string& key) {
+std::string label_of(ui::Window& window, ui::Key key) {
     auto* button = qobject_cast<QAbstractButton*>(window.widget(key));
     return button == nullptr ? std::string{} : button->text().toStdString();
 }
 
-int left_edge_of(ui::Window& window, const std::string& key) {
+int left_edge_of(ui::Window& window, ui::Key key) {
     QWidget* element = window.widget(key);
     return element->mapTo(window.dialog(), QPoint(0, 0)).x();
 }

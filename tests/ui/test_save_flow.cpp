@@ -11,10 +11,14 @@ using namespace ui::testing;
 
 namespace {
 
+constexpr names::Trigger blank{"-BLANK-"};
+constexpr names::Trigger space{"-SPACE-"};
+constexpr names::Trigger changed{"-CHANGED-"};
+
 // A form whose checks refuse with the given triggers or give the change "7"; every step writes what it
 // did to the log, and the messages name the value last written.
 struct FakeForm {
-    std::vector<std::string> refusals{};
+    ui::Triggers refusals{};
     bool answer = true;
     bool asks = true;
     std::vector<std::string> log{};
@@ -34,7 +38,7 @@ struct FakeForm {
                 [this](const std::string& change, ui::Triggers& triggers) {
                     log.push_back("write " + change);
                     written = change;
-                    triggers.emplace_back("-CHANGED-");
+                    triggers.push_back(changed);
                 },
             .report =
                 [this](const ui::Triggers& triggers) {
@@ -44,9 +48,9 @@ struct FakeForm {
                 [this] {
                     log.emplace_back("messages");
                     return std::vector<TriggerPopup>{
-                        {.trigger = "-BLANK-", .title = "Incomplete Form", .text = "Blank."},
-                        {.trigger = "-SPACE-", .title = "Invalid Input", .text = "Spaced."},
-                        {.trigger = "-CHANGED-",
+                        {.trigger = blank, .title = "Incomplete Form", .text = "Blank."},
+                        {.trigger = space, .title = "Invalid Input", .text = "Spaced."},
+                        {.trigger = changed,
                          .title = "Set",
                          .icon = "success",
                          .text = "Set to " + written + "."},
@@ -70,7 +74,7 @@ ui::Triggers run(FakeForm& form, Script script) {
 }  // namespace
 
 TEST(SaveFlow, ARefusalIsNeitherConfirmedNorWrittenAndItsPopupsFollowTheTableOrder) {
-    FakeForm form{.refusals = {"-SPACE-", "-BLANK-"}};
+    FakeForm form{.refusals = {space, blank}};
     const ui::Triggers triggers = run(form, {
                                                 expect_popup("Incomplete Form", "Blank."),
                                                 press(Qt::Key_Return),
@@ -78,7 +82,7 @@ TEST(SaveFlow, ARefusalIsNeitherConfirmedNorWrittenAndItsPopupsFollowTheTableOrd
                                                 press(Qt::Key_Return),
                                             });
     EXPECT_EQ(form.log, (std::vector<std::string>{"check", "report 2", "messages"}));
-    EXPECT_EQ(triggers, (ui::Triggers{"-SPACE-", "-BLANK-"}));
+    EXPECT_EQ(triggers, (ui::Triggers{space, blank}));
 }
 
 TEST(SaveFlow, OnlyAConfirmedChangeIsWrittenAndTheMessagesNameIt) {
@@ -88,7 +92,7 @@ TEST(SaveFlow, OnlyAConfirmedChangeIsWrittenAndTheMessagesNameIt) {
 
     FakeForm confirmed;
     EXPECT_EQ(run(confirmed, {expect_popup("Set", "Set to 7."), press(Qt::Key_Return)}),
-              ui::Triggers{"-CHANGED-"});
+              ui::Triggers{changed});
     EXPECT_EQ(confirmed.log,
               (std::vector<std::string>{"check", "confirm 7", "write 7", "report 1", "messages"}));
 

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* key_search = "-INPUT_SEARCH-";
-constexpr const char* key_done = "-BUTTON_DONE-";
-constexpr const char* key_other = "-BUTTON_OTHER-";
+constexpr ui::Key key_search{"-INPUT_SEARCH-"};
+constexpr ui::Key key_done{"-BUTTON_DONE-"};
+constexpr ui::Key key_other{"-BUTTON_OTHER-"};
 
 // The factor the program sets for a small display, for as long as the test runs.
 class WindowScale {

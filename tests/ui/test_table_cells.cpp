@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* key_table = "-TABLE_ROWS-";
+constexpr ui::Key key_table{"-TABLE_ROWS-"};
+constexpr ui::Key key_text_name{"-TEXT_NAME-"};
 
 // The first cell of a one-column table `width` characters wide showing `text`, as drawn.
 QImage first_cell(const std::string& text, int width) {
@@ -119,9 +120,9 @@ TEST(TableCells, EverySecondRowIsWhiteOnItsStripeAndTheOthersBlack) {
 TEST(TableCells, NamesInChineseJapaneseOrKoreanAreDrawn) {
     const auto display_showing = [](const QString& text) {
         ui::Window window("Display", std::nullopt,
-                          {{ui::display({.key = "-TEXT_NAME-", .width_characters = 12})}});
-        window.set_text("-TEXT_NAME-", text.toStdString());
-        return window.widget("-TEXT_NAME-")->grab().toImage();
+                          {{ui::display({.key = key_text_name, .width_characters = 12})}});
+        window.set_text(key_text_name, text.toStdString());
+        return window.widget(key_text_name)->grab().toImage();
     };
     const QString blank = QString();
     for (const QString& name :

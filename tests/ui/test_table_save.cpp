@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr const char* key_search = "-INPUT_SEARCH-";
-constexpr const char* key_value = "-INPUT_VALUE-";
-constexpr const char* key_table = "-TABLE_ITEMS-";
+constexpr ui::Key key_search{"-INPUT_SEARCH-"};
+constexpr ui::Key key_value{"-INPUT_VALUE-"};
+constexpr ui::Key key_table{"-TABLE_ITEMS-"};
+constexpr ui::Key key_key_typed_meanwhile{"-KEY_TYPED_MEANWHILE-"};
 
 // Twenty rows "Row 0" to "Row 19" in a table that shows five at a time.
 struct SavedTable : testing::Test {
@@ -45,7 +46,7 @@ struct SavedTable : testing::Test {
 TEST_F(SavedTable, TheSavedRowIsHighlightedAtTheTopAmongTheRowsThatStillMatch) {
     window.set_text(key_search, "1");
     search.filter(window, holding("1"));  // Row 1 and Row 10 to Row 19: eleven rows
-    window.push_event("-KEY_TYPED_MEANWHILE-");
+    window.push_event(key_key_typed_meanwhile);
 
     EXPECT_FALSE(ui::show_saved_row(window, search, key_search, 12, holding("1")));
     EXPECT_EQ(window.text_of(key_search), "1");

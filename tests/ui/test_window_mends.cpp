@@ -18,10 +18,11 @@ using namespace ui::testing;
 
 namespace {
 
-constexpr const char* key_search = "-INPUT_SEARCH-";
-constexpr const char* key_mode = "-INPUT_MODE-";
-constexpr const char* key_choice = "-COMBO_CHOICE-";
-constexpr const char* key_done = "-BUTTON_DONE-";
+constexpr ui::Key key_search{"-INPUT_SEARCH-"};
+constexpr ui::Key key_mode{"-INPUT_MODE-"};
+constexpr ui::Key key_choice{"-COMBO_CHOICE-"};
+constexpr ui::Key key_done{"-BUTTON_DONE-"};
+constexpr ui::Key key_text_page{"-TEXT_PAGE-"};
 
 // A search field, a display beside it that gives the focus back to the search like the Store does, and
 // a drop-down; Done (Return) ends it.
@@ -49,7 +50,7 @@ void run_form() {
     }
 }
 
-Step mouse_click(const std::string& key) {
+Step mouse_click(ui::Key key) {
     return act("a mouse click on " + key, [key](ui::Window& window) {
         QWidget* target = window.widget(key);
         if (auto* choice = qobject_cast<QComboBox*>(target)) {
@@ -143,12 +144,12 @@ TEST(WindowMends, AMultilineTextOfItsFullHeightShowsNoScrollBar) {
     ui::Window window(
         "Page", std::nullopt,
         {{ui::multiline(
-            {.key = "-TEXT_PAGE-", .text = ten_lines, .width_characters = 66, .height_lines = 10})}});
+            {.key = key_text_page, .text = ten_lines, .width_characters = 66, .height_lines = 10})}});
     window.read();
-    auto* area = qobject_cast<QPlainTextEdit*>(window.widget("-TEXT_PAGE-"));
+    auto* area = qobject_cast<QPlainTextEdit*>(window.widget(key_text_page));
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    window.set_text("-TEXT_PAGE-", ten_lines + "\nan eleventh line");
+    window.set_text(key_text_page, ten_lines + "\nan eleventh line");
     QApplication::processEvents();
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);  // a longer text still scrolls
 }

@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <stdexcept>
+#include <string>
 
 #include "assets/assets.h"
 #include "hover_info_marker.h"
@@ -18,31 +20,42 @@ using namespace ui::testing;
 
 namespace {
 
-constexpr const char* key_table = "-TABLE_ITEMS-";
+constexpr ui::Key key_table{"-TABLE_ITEMS-"};
+constexpr ui::Key key_done{"-DONE-"};
+constexpr ui::Key key_first{"-FIRST-"};
+constexpr ui::Key key_second{"-SECOND-"};
+constexpr ui::Key key_third{"-THIRD-"};
+constexpr ui::Key key_plain_table{"-TABLE-"};
 
 ui::Layout table_layout() {
     return {{ui::table({.key = key_table, .headings = {"Name"}, .column_widths = {10}, .visible_rows = 3})}};
 }
 
-const std::vector<std::vector<std::string>> names{{"Chips"}, {"Cola"}, {"Crisps"}, {"Tea"}, {"Toffee"}};
+const std::vector<std::vector<std::string>> snack_names{{"Chips"}, {"Cola"}, {"Crisps"}, {"Tea"}, {"Toffee"}};
+
+constexpr names::Trigger name_blank{"-NAME_BLANK-"};
+constexpr names::Trigger name_space{"-NAME_SPACE-"};
+constexpr names::Trigger saved{"-SAVED-"};
+constexpr names::Trigger unknown{"-UNKNOWN-"};
+
+const std::vector<TriggerPopup> name_popups{
+    {.trigger = name_blank,
+     .title = "Incomplete Form",
+     .icon = "warning",
+     .text = "Your name must not be left blank."},
+    {.trigger = name_space,
+     .title = "Invalid Input",
+     .icon = "warning",
+     .text = "Your name must not contain any spaces."},
+    {.trigger = saved, .title = "Saved", .icon = "success", .text = "Your name has been saved."},
+};
 
 }  // namespace
 
 TEST(WindowPieces, TriggerPopupsShowInTheTablesOrderOnlyForTheTriggersRaised) {
-    const std::vector<TriggerPopup> popups{
-        {.trigger = "-NAME_BLANK-",
-         .title = "Incomplete Form",
-         .icon = "warning",
-         .text = "Your name must not be left blank."},
-        {.trigger = "-NAME_SPACE-",
-         .title = "Invalid Input",
-         .icon = "warning",
-         .text = "Your name must not contain any spaces."},
-        {.trigger = "-SAVED-", .title = "Saved", .icon = "success", .text = "Your name has been saved."},
-    };
     run_script(
-        [&] {
-            show_trigger_popups({"-SAVED-", "-UNKNOWN-", "-NAME_BLANK-"}, popups);
+        [] {
+            show_trigger_popups({saved, name_blank}, name_popups);
         },
         {
             expect_popup("Incomplete Form", "Your name must not be left blank."),
@@ -50,17 +63,32 @@ TEST(WindowPieces, TriggerPopupsShowInTheTablesOrderOnlyForTheTriggersRaised) {
             expect_popup("Saved", "Your name has been saved."),
             press(Qt::Key_Return),
         });
-    run_script([&] { show_trigger_popups({}, popups); }, {});  // nothing raised, nothing shown
+    run_script([] { show_trigger_popups({}, name_popups); }, {});  // nothing raised, nothing shown
+}
+
+// A trigger its form has no message for is a mistake in the program, never a Save that says nothing: it
+// throws before any popup of the others is shown.
+TEST(WindowPieces, ATriggerWithoutItsMessageIsAProgrammingError) {
+    run_script(
+        [] {
+            try {
+                show_trigger_popups({saved, unknown, name_blank}, name_popups);
+                ADD_FAILURE() << "no error for a trigger without its message";
+            } catch (const std::logic_error& error) {
+                EXPECT_NE(std::string(error.what()).find("-UNKNOWN-"), std::string::npos) << error.what();
+            }
+        },
+        {});
 }
 
 TEST(WindowPieces, TheFirstPassEndsCentredWaitingAndWithPop) {
     run_script(
         [] {
             ui::Window window("First", ui::Size{400, 200},
-                              {{ui::button({.label = "Done", .key = "-DONE-"})}});
+                              {{ui::button({.label = "Done", .key = key_done})}});
             for (;;) {
                 const ui::Event event = window.read();
-                if (event == "-DONE-") {
+                if (event == key_done) {
                     window.close();
                     return;
                 }
@@ -74,16 +102,16 @@ TEST(WindowPieces, TheFirstPassEndsCentredWaitingAndWithPop) {
             expect_sounds({"pop"}),
             check("centred on 1920 x 1080",
                   [](ui::Window& window) { EXPECT_EQ(window.dialog()->pos(), QPoint(752, 400)); }),
-            click("-DONE-"),
+            click(key_done),
         });
 }
 
 TEST(TableSearch, FiltersByTheRuleAndHighlightsTheOnlyMatch) {
     ui::Window window("Search", std::nullopt, table_layout());
     ui::TableSearch search(key_table);
-    search.set_rows(window, names);
+    search.set_rows(window, snack_names);
     const auto starting = [](char letter) {
-        return [letter](std::size_t row) { return names[row][0].front() == letter; };
+        return [letter](std::size_t row) { return snack_names[row][0].front() == letter; };
     };
 
     search.filter(window, starting('C'));
@@ -100,31 +128,31 @@ TEST(TableSearch, FiltersByTheRuleAndHighlightsTheOnlyMatch) {
     EXPECT_TRUE(search.highlight(window, 4));
     EXPECT_EQ(search.highlighted(window), 4U);  // shown second, row 4 of the rows
 
-    search.filter(window, [](std::size_t row) { return names[row][0] == "Cola"; });
+    search.filter(window, [](std::size_t row) { return snack_names[row][0] == "Cola"; });
     EXPECT_EQ(search.highlighted(window), 1U);  // the one match, highlighted
     EXPECT_EQ(window.selected_rows(key_table), std::vector<int>{0});
 
     search.filter(window, [](std::size_t) { return false; });
     EXPECT_EQ(window.table_row_count(key_table), 0);
     search.show_all(window);
-    EXPECT_EQ(window.table_rows(key_table), names);
+    EXPECT_EQ(window.table_rows(key_table), snack_names);
     EXPECT_EQ(search.position_of(3), 3);
 }
 
 TEST(TableSearch, TheWindowsOwnChangesRaiseNoTableEventAndOtherEventsKeepTheirOrder) {
     ui::Window window("Search", std::nullopt, table_layout());
     ui::TableSearch search(key_table);
-    window.push_event("-FIRST-");
-    search.set_rows(window, names);
-    window.push_event("-SECOND-");
+    window.push_event(key_first);
+    search.set_rows(window, snack_names);
+    window.push_event(key_second);
     search.highlight(window, 1);
     search.filter(window, [](std::size_t row) { return row == 3; });  // drops the highlight, highlights 3
-    window.push_event("-THIRD-");
+    window.push_event(key_third);
     search.clear_highlight(window);
     window.select_rows(key_table, {0});  // a change the search did not make is still reported
-    EXPECT_EQ(window.read_without_waiting(), "-FIRST-");
-    EXPECT_EQ(window.read_without_waiting(), "-SECOND-");
-    EXPECT_EQ(window.read_without_waiting(), "-THIRD-");
+    EXPECT_EQ(window.read_without_waiting(), key_first);
+    EXPECT_EQ(window.read_without_waiting(), key_second);
+    EXPECT_EQ(window.read_without_waiting(), key_third);
     EXPECT_EQ(window.read_without_waiting(), key_table);
     EXPECT_EQ(window.read_without_waiting(), ui::no_event);
 }
@@ -150,8 +178,8 @@ TEST(WindowFonts, AFamilyLeftForLaterIsLoadedOnceByTheFirstWindowThatAsksForIt) 
     });
     ui::Window table(
         "Table", std::nullopt,
-        {{ui::table({.key = "-TABLE-", .headings = {"ID"}, .column_widths = {4}, .visible_rows = 2})}});
-    EXPECT_EQ(QFontInfo(table.widget("-TABLE-")->font()).family(), QStringLiteral("Roboto Mono"));
+        {{ui::table({.key = key_plain_table, .headings = {"ID"}, .column_widths = {4}, .visible_rows = 2})}});
+    EXPECT_EQ(QFontInfo(table.widget(key_plain_table)->font()).family(), QStringLiteral("Roboto Mono"));
 }
 
 TEST(WindowPieces, AnInfoMarkersTooltipIsInTheFontOfTheLabelBesideIt) {

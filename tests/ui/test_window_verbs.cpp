@@ -12,24 +12,38 @@ using namespace ui::testing;
 
 namespace {
 
-constexpr const char* key_done = "-BUTTON_DONE-";
-constexpr const char* key_table = "-TABLE_ROWS-";
+constexpr ui::Key key_done{"-BUTTON_DONE-"};
+constexpr ui::Key key_table{"-TABLE_ROWS-"};
+constexpr ui::Key key_input_value{"-INPUT_VALUE-"};
+constexpr ui::Key key_button_modify{"-BUTTON_MODIFY-"};
+constexpr ui::Key key_button_none{"-BUTTON_NONE-"};
+constexpr ui::Key key_combo_value{"-COMBO_VALUE-"};
+constexpr ui::Key key_c{"-C-"};
+constexpr ui::Key key_input_a{"-INPUT_A-"};
+constexpr ui::Key key_input_b{"-INPUT_B-"};
+constexpr ui::Key key_button_save{"-BUTTON_SAVE-"};
+constexpr ui::Key key_button_a{"-BUTTON_A-"};
+constexpr ui::Key key_button_b{"-BUTTON_B-"};
+constexpr ui::Key key_button_plain{"-BUTTON_PLAIN-"};
+constexpr ui::Key key_image{"-IMAGE-"};
+constexpr ui::Key key_input{"-INPUT-"};
+constexpr ui::Key key_button_open{"-BUTTON_OPEN-"};
 
 const std::vector<std::vector<std::string>> four_rows{
     {"1", "one"}, {"2", "two"}, {"3", "three"}, {"4", "four"}};
 
 // Runs a window of the given rows until Done, calling on_event for every other event; returns what
 // the window read after its first pass.
-std::vector<std::string> run_window(const ui::Layout& layout,
-                                    const std::function<void(ui::Window&)>& prepare = {},
-                                    const std::function<void(ui::Window&, const ui::Event&)>& on_event = {}) {
+std::vector<ui::Event> run_window(const ui::Layout& layout,
+                                  const std::function<void(ui::Window&)>& prepare = {},
+                                  const std::function<void(ui::Window&, const ui::Event&)>& on_event = {}) {
     ui::Layout rows = layout;
     rows.push_back({ui::button({.label = "Done", .key = key_done})});
     ui::Window window("Verbs", std::nullopt, rows);
     if (prepare) {
         prepare(window);
     }
-    std::vector<std::string> events;
+    std::vector<ui::Event> events;
     for (;;) {
         const ui::Event event = window.read();
         if (event == key_done) {
@@ -63,23 +77,23 @@ void fill_table(ui::Window& window) {
 
 TEST(WindowVerbs, TwoElementsShareOnePlaceWithOneVisible) {
     const ui::Layout layout{
-        {ui::gap(30), ui::input({.key = "-INPUT_VALUE-", .width_characters = 10}),
-         with_margin(ui::button({.label = "Modify", .key = "-BUTTON_MODIFY-"}), 3)},
+        {ui::gap(30), ui::input({.key = key_input_value, .width_characters = 10}),
+         with_margin(ui::button({.label = "Modify", .key = key_button_modify}), 3)},
     };
     run_script(
         [&] { return run_window(layout); },
         {
-            expect_visible("-INPUT_VALUE-", true),
+            expect_visible(key_input_value, true),
             act("hide the input",
                 [](ui::Window& window) {
-                    window.set_visible("-INPUT_VALUE-", false);
+                    window.set_visible(key_input_value, false);
                     window.dialog()->adjustSize();
                 }),
-            expect_visible("-INPUT_VALUE-", false),
+            expect_visible(key_input_value, false),
             check("the button takes the input's place",
                   [](ui::Window& window) {
                       // The button sits inside its 3-pixel margin, right after the 30-pixel gap.
-                      const QWidget* button = window.widget("-BUTTON_MODIFY-");
+                      const QWidget* button = window.widget(key_button_modify);
                       if (button->mapTo(window.dialog(), QPoint(0, 0)).x() != 33) {
                           throw ScriptFailure("the button stands at x " +
                                               std::to_string(button->mapTo(window.dialog(), QPoint()).x()));
@@ -87,66 +101,66 @@ TEST(WindowVerbs, TwoElementsShareOnePlaceWithOneVisible) {
                   }),
             act("hide the button, show the input",
                 [](ui::Window& window) {
-                    window.set_visible("-BUTTON_MODIFY-", false);
-                    window.set_visible("-INPUT_VALUE-", true);
+                    window.set_visible(key_button_modify, false);
+                    window.set_visible(key_input_value, true);
                 }),
-            expect_visible("-BUTTON_MODIFY-", false),
-            expect_visible("-INPUT_VALUE-", true),
-            expect_absent("-BUTTON_NONE-"),
+            expect_visible(key_button_modify, false),
+            expect_visible(key_input_value, true),
+            expect_absent(key_button_none),
             click(key_done),
         });
 }
 
 TEST(WindowVerbs, ACombosItemsCanBeSetEmptiedAndOnlyItsItemsChosen) {
-    const ui::Layout layout{{ui::combo({.key = "-COMBO_VALUE-", .width_characters = 10})}};
+    const ui::Layout layout{{ui::combo({.key = key_combo_value, .width_characters = 10})}};
     run_script(
         [&] { return run_window(layout); },
         {
-            expect_text("-COMBO_VALUE-", ""),
+            expect_text(key_combo_value, ""),
             act("set the items",
                 [](ui::Window& window) {
-                    window.set_items("-COMBO_VALUE-", {"True", "False"});
-                    window.set_text("-COMBO_VALUE-", "False");
-                    window.set_items("-COMBO_VALUE-", {"Maybe", "False"});  // the choice stays
+                    window.set_items(key_combo_value, {"True", "False"});
+                    window.set_text(key_combo_value, "False");
+                    window.set_items(key_combo_value, {"Maybe", "False"});  // the choice stays
                 }),
-            expect_text("-COMBO_VALUE-", "False"),
+            expect_text(key_combo_value, "False"),
             check(
                 "a text not among the items is refused",
                 [](ui::Window& window) {
-                    EXPECT_THROW(window.set_text("-COMBO_VALUE-", "True"), std::invalid_argument);
-                    EXPECT_THROW(window.set_text("-COMBO_VALUE-", "false"), std::invalid_argument);
-                    EXPECT_EQ(window.text_of("-COMBO_VALUE-"), "False");
-                    EXPECT_EQ(window.items_of("-COMBO_VALUE-"), (std::vector<std::string>{"Maybe", "False"}));
+                    EXPECT_THROW(window.set_text(key_combo_value, "True"), std::invalid_argument);
+                    EXPECT_THROW(window.set_text(key_combo_value, "false"), std::invalid_argument);
+                    EXPECT_EQ(window.text_of(key_combo_value), "False");
+                    EXPECT_EQ(window.items_of(key_combo_value), (std::vector<std::string>{"Maybe", "False"}));
                 }),
             act("a list without the choice picks the first",
                 [](ui::Window& window) {
-                    window.set_items("-COMBO_VALUE-", {"A", "B"});
+                    window.set_items(key_combo_value, {"A", "B"});
                 }),
-            expect_text("-COMBO_VALUE-", "A"),
-            pick("-COMBO_VALUE-", "B"),
-            act("empty it", [](ui::Window& window) { window.set_items("-COMBO_VALUE-", {}); }),
-            expect_text("-COMBO_VALUE-", ""),
+            expect_text(key_combo_value, "A"),
+            pick(key_combo_value, "B"),
+            act("empty it", [](ui::Window& window) { window.set_items(key_combo_value, {}); }),
+            expect_text(key_combo_value, ""),
             click(key_done),
         });
     EXPECT_THROW(
-        ui::Window("Bad", std::nullopt, {{ui::combo({.key = "-C-", .items = {"A"}, .initial = "Z"})}}),
+        ui::Window("Bad", std::nullopt, {{ui::combo({.key = key_c, .items = {"A"}, .initial = "Z"})}}),
         std::invalid_argument);
 }
 
 TEST(WindowVerbs, HighlightTextSelectsTheWholeTextAndFocusDoesNot) {
-    const ui::Layout layout{{ui::input({.key = "-INPUT_A-", .width_characters = 10}),
-                             ui::input({.key = "-INPUT_B-", .width_characters = 10})}};
+    const ui::Layout layout{{ui::input({.key = key_input_a, .width_characters = 10}),
+                             ui::input({.key = key_input_b, .width_characters = 10})}};
     run_script([&] { return run_window(layout); },
                {
-                   type("-INPUT_A-", "12.50"),
-                   type("-INPUT_B-", "Chips"),
-                   act("highlight A", [](ui::Window& window) { window.highlight_text("-INPUT_A-"); }),
-                   expect_focus("-INPUT_A-"),
+                   type(key_input_a, "12.50"),
+                   type(key_input_b, "Chips"),
+                   act("highlight A", [](ui::Window& window) { window.highlight_text(key_input_a); }),
+                   expect_focus(key_input_a),
                    press(Qt::Key_9),  // replaces what is highlighted
-                   expect_text("-INPUT_A-", "9"),
-                   act("focus B", [](ui::Window& window) { window.focus("-INPUT_B-"); }),
+                   expect_text(key_input_a, "9"),
+                   act("focus B", [](ui::Window& window) { window.focus(key_input_b); }),
                    press(Qt::Key_S),
-                   expect_text("-INPUT_B-", "Chipss"),
+                   expect_text(key_input_b, "Chipss"),
                    click(key_done),
                });
 }
@@ -155,16 +169,16 @@ TEST(WindowVerbs, AFillingButtonTakesTheWidthOfItsBox) {
     ui::Window window(
         "Fill", std::nullopt,
         {{ui::box({.size = {300, 80},
-                   .children = {{ui::button({.label = "Save", .key = "-BUTTON_SAVE-", .fill = true})},
-                                {ui::button({.label = "A", .key = "-BUTTON_A-", .fill = true}),
-                                 ui::button({.label = "B", .key = "-BUTTON_B-", .fill = true})},
-                                {ui::button({.label = "Plain", .key = "-BUTTON_PLAIN-"})}},
+                   .children = {{ui::button({.label = "Save", .key = key_button_save, .fill = true})},
+                                {ui::button({.label = "A", .key = key_button_a, .fill = true}),
+                                 ui::button({.label = "B", .key = key_button_b, .fill = true})},
+                                {ui::button({.label = "Plain", .key = key_button_plain})}},
                    .padding = 10})}});
     window.read();
-    EXPECT_EQ(window.widget("-BUTTON_SAVE-")->width(), 280);
-    EXPECT_EQ(window.widget("-BUTTON_A-")->width() + window.widget("-BUTTON_B-")->width(), 280);
-    EXPECT_EQ(window.widget("-BUTTON_A-")->width(), window.widget("-BUTTON_B-")->width());
-    const QWidget* plain = window.widget("-BUTTON_PLAIN-");
+    EXPECT_EQ(window.widget(key_button_save)->width(), 280);
+    EXPECT_EQ(window.widget(key_button_a)->width() + window.widget(key_button_b)->width(), 280);
+    EXPECT_EQ(window.widget(key_button_a)->width(), window.widget(key_button_b)->width());
+    const QWidget* plain = window.widget(key_button_plain);
     EXPECT_EQ(plain->width(), plain->sizeHint().width());
     EXPECT_NEAR(plain->mapTo(window.dialog(), QPoint()).x() * 2 + plain->width(), 300, 1);  // centred
 }
@@ -190,7 +204,7 @@ TEST(WindowVerbs, SeveralRowsHighlightedByCtrlAndShiftClicksEachReported) {
             expect_selected_rows(key_table, {0}),
             click(key_done),
         });
-    EXPECT_EQ(events, std::vector<std::string>(6, key_table));
+    EXPECT_EQ(events, std::vector<ui::Event>(6, key_table));
     EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0}, {0, 2}, {0, 2, 3}, {0, 2}, {0}, {0}}));
 }
 
@@ -228,7 +242,7 @@ TEST(WindowVerbs, RowsHighlightedByKeysAndOverlappingRangesEachReportedOnce) {
             expect_selected_rows(key_table, {0, 1, 3}),
             click(key_done),
         });
-    EXPECT_EQ(events, std::vector<std::string>(13, key_table));
+    EXPECT_EQ(events, std::vector<ui::Event>(13, key_table));
     EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1},
                                                    {0, 1, 2, 3},
                                                    {0},
@@ -278,16 +292,16 @@ TEST(WindowVerbs, ATableShowsSomeOfItsRowsByIndex) {
 TEST(Driver, ExpectationsFailOnWhatTheUserWouldNotSee) {
     const QByteArray picture = ui::picture_data("icon_info");
     const ui::Layout layout{
-        {ui::image({.key = "-IMAGE-", .picture = picture}),
-         ui::input({.key = "-INPUT-", .width_characters = 5})},
+        {ui::image({.key = key_image, .picture = picture}),
+         ui::input({.key = key_input, .width_characters = 5})},
         {ui::table(
             {.key = key_table, .headings = {"ID", "Name"}, .column_widths = {4, 10}, .visible_rows = 4})}};
     const Step wrong[] = {
         expect_selected_rows(key_table, {0}),
         expect_table_rows(key_table, {{"1", "one"}}),
-        expect_picture("-IMAGE-", ui::picture_data("icon_tuckbook")),
-        expect_absent("-INPUT-"),
-        expect_visible("-INPUT-", false),
+        expect_picture(key_image, ui::picture_data("icon_tuckbook")),
+        expect_absent(key_input),
+        expect_visible(key_input, false),
         expect_file_dialog("Open", "/", "*.png"),
     };
     for (const Step& step : wrong) {
@@ -296,20 +310,20 @@ TEST(Driver, ExpectationsFailOnWhatTheUserWouldNotSee) {
             << step.description;
     }
     run_script([&] { return run_window(layout, fill_table); },
-               {expect_picture("-IMAGE-", picture), expect_table_rows(key_table, four_rows),
+               {expect_picture(key_image, picture), expect_table_rows(key_table, four_rows),
                 expect_selected_rows(key_table, {}), click(key_done)});
 }
 
 TEST(Driver, FileDialogsAreRecordedAndAnUnusedAnswerFailsTheScript) {
-    const ui::Layout layout{{ui::button({.label = "Open", .key = "-BUTTON_OPEN-"})}};
+    const ui::Layout layout{{ui::button({.label = "Open", .key = key_button_open})}};
     std::vector<std::string> paths;
     const auto open = [&](ui::Window&, const ui::Event& event) {
-        if (event == "-BUTTON_OPEN-") {
+        if (event == key_button_open) {
             paths.push_back(ui::get_open_file_path("Select Image", "/home", "Images (*.png *.jpg)"));
         }
     };
     run_script([&] { return run_window(layout, {}, open); },
-               {answer_file_dialog("/home/a.png"), click("-BUTTON_OPEN-"),
+               {answer_file_dialog("/home/a.png"), click(key_button_open),
                 expect_file_dialog("Select Image", "/home", "Images (*.png *.jpg)"), click(key_done)});
     EXPECT_EQ(paths, std::vector<std::string>{"/home/a.png"});
 
@@ -318,7 +332,7 @@ TEST(Driver, FileDialogsAreRecordedAndAnUnusedAnswerFailsTheScript) {
                  ScriptFailure);
     // The answer left over is gone: the next dialog finds none.
     EXPECT_THROW(
-        run_script([&] { return run_window(layout, {}, open); }, {click("-BUTTON_OPEN-"), click(key_done)}),
+        run_script([&] { return run_window(layout, {}, open); }, {click(key_button_open), click(key_done)}),
         ScriptFailure);
     EXPECT_EQ(paths, std::vector<std::string>{"/home/a.png"});
 }

@@ -1,15 +1,17 @@
 // The Admin Control Panel's event keys, shared by the panel and its tests.
 #pragma once
 
+#include "ui/key.h"
+
 namespace keys::admin_control_panel {
 
-inline constexpr const char* history = "-BUTTON_HISTORY-";
-inline constexpr const char* stats = "-BUTTON_STATS-";
-inline constexpr const char* event = "-BUTTON_EVENT-";
-inline constexpr const char* users = "-BUTTON_USERS-";
-inline constexpr const char* items = "-BUTTON_ITEMS-";
-inline constexpr const char* settings = "-BUTTON_SETTINGS-";
-inline constexpr const char* exit = "-BUTTON_EXIT-";
-inline constexpr const char* test = "-TEST_KEY-";  // the hidden road to the Test window
+inline constexpr ui::Key history{"-BUTTON_HISTORY-"};
+inline constexpr ui::Key stats{"-BUTTON_STATS-"};
+inline constexpr ui::Key event{"-BUTTON_EVENT-"};
+inline constexpr ui::Key users{"-BUTTON_USERS-"};
+inline constexpr ui::Key items{"-BUTTON_ITEMS-"};
+inline constexpr ui::Key settings{"-BUTTON_SETTINGS-"};
+inline constexpr ui::Key exit{"-BUTTON_EXIT-"};
+inline constexpr ui::Key test{"-TEST_KEY-"};  // the hidden road to the Test window
 
 }  // namespace keys::admin_control_panel

@@ -2,10 +2,12 @@
 // windows raise are in ui/event_keys.h.
 #pragma once
 
+#include "ui/key.h"
+
 namespace keys::event {
 
-inline constexpr const char* title = "-INPUT_TITLE-";
-inline constexpr const char* amount = "-INPUT_AMOUNT-";
-inline constexpr const char* submit = "-BUTTON_SUBMIT-";
+inline constexpr ui::Key title{"-INPUT_TITLE-"};
+inline constexpr ui::Key amount{"-INPUT_AMOUNT-"};
+inline constexpr ui::Key submit{"-BUTTON_SUBMIT-"};
 
 }  // namespace keys::event

@@ -16,16 +16,16 @@
 
 // The window's event keys, for the window and its tests.
 namespace keys::items {
-inline constexpr const char* selection = "-INPUT_SELECTION-";
-inline constexpr const char* search = "-INPUT_SEARCH-";
-inline constexpr const char* property = "-COMBO_PROPERTY-";
-inline constexpr const char* value = "-INPUT_VALUE-";
-inline constexpr const char* modify = "-BUTTON_IMAGE-";
-inline constexpr const char* image = "-IMAGE_ITEM-";
-inline constexpr const char* table = "-TABLE_ITEMS-";
-inline constexpr const char* new_item = "-BUTTON_NEW-";
-inline constexpr const char* delete_item = "-BUTTON_DELETE-";
-inline constexpr const char* save = "-BUTTON_SAVE-";
+inline constexpr ui::Key selection{"-INPUT_SELECTION-"};
+inline constexpr ui::Key search{"-INPUT_SEARCH-"};
+inline constexpr ui::Key property{"-COMBO_PROPERTY-"};
+inline constexpr ui::Key value{"-INPUT_VALUE-"};
+inline constexpr ui::Key modify{"-BUTTON_IMAGE-"};
+inline constexpr ui::Key image{"-IMAGE_ITEM-"};
+inline constexpr ui::Key table{"-TABLE_ITEMS-"};
+inline constexpr ui::Key new_item{"-BUTTON_NEW-"};
+inline constexpr ui::Key delete_item{"-BUTTON_DELETE-"};
+inline constexpr ui::Key save{"-BUTTON_SAVE-"};
 }  // namespace keys::items
 
 // Positions in an item row (clean_items).
@@ -38,8 +38,8 @@ inline constexpr ItemColumn item_column_stock = table_layout::items.position("St
 inline constexpr ItemColumn item_column_barcode = table_layout::items.position("Barcode");
 
 // What the window says when the selected item is gone from the books (another writer deleted it).
-inline constexpr const char* item_gone_title = "Item Unavailable";
-inline constexpr const char* item_gone_text = "The selected item no longer exists.";
+inline const std::string item_gone_title{forms::item_missing_message.title};
+inline const std::string item_gone_text{forms::item_missing_message.text};
 
 struct ItemsState {
     Rows data_items;                            // every item, sorted by ID; the table's rows in order

@@ -19,15 +19,10 @@ namespace {
 
 using ui::Triggers;
 
-// The item is gone from the books (another writer deleted it): nothing was written.
-constexpr const char* item_missing = "-ITEM_MISSING-";
-
-// Every outcome of a Save of the property: its form's messages, then the item gone. `shown` is the value
-// that the "changed" messages name.
+// Every outcome of a Save of the property, the item gone last. `shown` is the value that the "changed"
+// messages name.
 std::vector<TriggerPopup> item_messages(forms::ItemField property, const std::string& shown) {
-    std::vector<TriggerPopup> popups = trigger_popups(forms::item_field_form(property).messages, shown);
-    popups.push_back({item_missing, item_gone_title, "warning", item_gone_text});
-    return popups;
+    return trigger_popups(forms::item_field_form(property).messages, shown);
 }
 
 // The list read afresh and shown with the current query; the edited item found again (by its name after
@@ -86,7 +81,7 @@ struct ItemSave {
         window.set_text(keys::items::value, get_items_value_text(item, state.property));
         reset = true;
     }
-    void refuse(Triggers& triggers, const std::string& trigger) {
+    void refuse(Triggers& triggers, forms::Trigger trigger) {
         reset_value();
         append_triggers(triggers, trigger);
     }
@@ -107,7 +102,7 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save, const forms::ItemFi
                     return get_exists_table("Items", item_property_column(unique).column, value);
                 });
             return take_change(
-                std::move(decision), [&](const std::string& trigger) { save.refuse(triggers, trigger); },
+                std::move(decision), [&](forms::Trigger trigger) { save.refuse(triggers, trigger); },
                 [&](const std::string& text) { save.window.set_text(keys::items::value, text); });
         },
         .confirm =
@@ -130,14 +125,14 @@ ui::SaveSteps<forms::Change> item_save_steps(ItemSave& save, const forms::ItemFi
                 const ItemPropertyOutcome outcome =
                     set_item_property(value_whole_number(save.item[item_column_id]), property, change.value);
                 if (std::holds_alternative<ValueTaken>(outcome)) {
-                    save.refuse(triggers, std::string(form.taken_trigger));
+                    save.refuse(triggers, form.taken_trigger.value());
                     return;
                 }
                 if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
                     // Only an amount can be refused as beyond what a number holds: it is reported as no
                     // amount at all. Any other refusal is the item gone.
                     save.refuse(triggers, *refusal == Refusal::not_finite ? change.refused.value()
-                                                                          : std::string(item_missing));
+                                                                          : forms::item_trigger::missing);
                     return;
                 }
                 save.shown = change.shown;

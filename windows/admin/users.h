@@ -15,15 +15,15 @@
 
 // The window's event keys, for the window and its tests.
 namespace keys::users {
-inline constexpr const char* selection = "-INPUT_SELECTION-";
-inline constexpr const char* search = "-INPUT_SEARCH-";
-inline constexpr const char* property = "-COMBO_PROPERTY-";
-inline constexpr const char* value = "-INPUT_VALUE-";
-inline constexpr const char* value_combo = "-COMBO_VALUE-";
-inline constexpr const char* table = "-TABLE_USERS-";
-inline constexpr const char* log_in = "-BUTTON_LOG_IN-";
-inline constexpr const char* delete_user = "-BUTTON_DELETE-";
-inline constexpr const char* save = "-BUTTON_SAVE-";
+inline constexpr ui::Key selection{"-INPUT_SELECTION-"};
+inline constexpr ui::Key search{"-INPUT_SEARCH-"};
+inline constexpr ui::Key property{"-COMBO_PROPERTY-"};
+inline constexpr ui::Key value{"-INPUT_VALUE-"};
+inline constexpr ui::Key value_combo{"-COMBO_VALUE-"};
+inline constexpr ui::Key table{"-TABLE_USERS-"};
+inline constexpr ui::Key log_in{"-BUTTON_LOG_IN-"};
+inline constexpr ui::Key delete_user{"-BUTTON_DELETE-"};
+inline constexpr ui::Key save{"-BUTTON_SAVE-"};
 }  // namespace keys::users
 
 // Positions in a user row (clean_users).
@@ -37,8 +37,8 @@ inline constexpr UserColumn user_search_mode = table_layout::users.position("Sea
 inline constexpr UserColumn user_balance = table_layout::users.position("Balance");
 
 // What the window says when the selected user is gone from the books (another writer deleted the account).
-inline constexpr const char* user_gone_title = "User Unavailable";
-inline constexpr const char* user_gone_text = "The selected user no longer exists.";
+inline const std::string user_gone_title{forms::user_missing_message.title};
+inline const std::string user_gone_text{forms::user_missing_message.text};
 
 // What the search looks in: lower case, and the names without spaces.
 struct UserNames {

@@ -99,15 +99,10 @@ void refresh_users(ui::Window& window, UsersState& state) {
     }
 }
 
-// The user is gone from the books (another writer deleted the account): nothing was written.
-constexpr const char* user_missing = "-USER_MISSING-";
-
-// Every outcome of a Save of the property: its form's messages, then the user gone. `shown` is the value
-// that the "changed" messages name.
+// Every outcome of a Save of the property, the user gone last. `shown` is the value that the "changed"
+// messages name.
 std::vector<TriggerPopup> user_messages(forms::UserField property, const std::string& shown) {
-    std::vector<TriggerPopup> popups = trigger_popups(forms::user_field_form(property).messages, shown);
-    popups.push_back({user_missing, user_gone_title, "warning", user_gone_text});
-    return popups;
+    return trigger_popups(forms::user_field_form(property).messages, shown);
 }
 
 // One Save's way through the form. After a refusal the Value field is given back: a name or a balance
@@ -142,7 +137,7 @@ struct UserSave {
             give_back();  // the amount of a payment stays in the field
         }
     }
-    void refuse(Triggers& triggers, const std::string& trigger) {
+    void refuse(Triggers& triggers, forms::Trigger trigger) {
         give_back();
         append_triggers(triggers, trigger);
     }
@@ -187,7 +182,7 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
                 save.window.text_of(save.in_combo() ? keys::users::value_combo : keys::users::value),
                 user_values(save.user));
             return take_change(
-                std::move(decision), [&](const std::string& trigger) { save.refuse(triggers, trigger); },
+                std::move(decision), [&](forms::Trigger trigger) { save.refuse(triggers, trigger); },
                 [&](const std::string& text) { save.window.set_text(keys::users::value, text); });
         },
         .confirm =
@@ -214,7 +209,7 @@ ui::SaveSteps<forms::Change> user_save_steps(UserSave& save) {
                     // Only an amount can be refused as beyond what a number holds: it is reported as no
                     // amount at all. Any other refusal is the user gone.
                     save.refuse(triggers, *refused == Refusal::not_finite ? change.refused.value()
-                                                                          : std::string(user_missing));
+                                                                          : forms::user_trigger::missing);
                     return;
                 }
                 if (save.starts_empty()) {

@@ -146,10 +146,10 @@ void fill_users_value(ui::Window& window, UsersState& state) {
 
 std::string get_users_value_text(const Row& user, forms::UserField property) {
     const forms::UserFieldForm& form = forms::user_field_form(property);
-    if (form.shows.empty()) {
+    if (!form.shows) {
         return {};  // a payment starts from nothing
     }
-    const Value& value = user[table_layout::users.position(form.shows)];
+    const Value& value = user[*form.shows];
     switch (form.shown) {
         case forms::UserValueShown::text:
             return value_text(value);

@@ -21,18 +21,18 @@ namespace key = keys::admin_control_panel;
 
 struct Destination {
     const char* label;
-    const char* key;
+    ui::Key key;
     Qt::Key shortcut;
-    const char* state;
+    WindowState state;
 };
 
 const Destination destinations[] = {
-    {"History [1]", key::history, Qt::Key_1, "history"},
-    {"Stats [2]", key::stats, Qt::Key_2, "stats"},
-    {"Event [3]", key::event, Qt::Key_3, "event"},
-    {"Users [4]", key::users, Qt::Key_4, "users"},
-    {"Items [5]", key::items, Qt::Key_5, "items"},
-    {"Settings [6]", key::settings, Qt::Key_6, "settings"},
+    {"History [1]", key::history, Qt::Key_1, WindowState::history},
+    {"Stats [2]", key::stats, Qt::Key_2, WindowState::stats},
+    {"Event [3]", key::event, Qt::Key_3, WindowState::event},
+    {"Users [4]", key::users, Qt::Key_4, WindowState::users},
+    {"Items [5]", key::items, Qt::Key_5, WindowState::items},
+    {"Settings [6]", key::settings, Qt::Key_6, WindowState::settings},
 };
 
 // What the administrator is told when the day's copy of the database could not be made.
@@ -51,7 +51,7 @@ const char* backup_failure_text(BackupFault fault) {
 }
 
 // Every panel button is 12 characters wide with 5 pixels of space on every side.
-ui::Element panel_button(const char* label, const char* key) {
+ui::Element panel_button(const char* label, ui::Key key) {
     return ui::with_margin(ui::button({.label = label, .key = key, .width_characters = 12}), 5);
 }
 
@@ -73,12 +73,12 @@ ui::Layout panel_layout() {
 
 }  // namespace
 
-std::string window_admin_control_panel() {
+WindowState window_admin_control_panel() {
     ui::Window window(ui::main_title("Admin Control Panel"), ui::Size{1244, 607}, panel_layout());
     int test_key_count = 0;
 
-    ui::EventLoop<std::string> loop(window);
-    loop.back(key::exit, Qt::Key_Escape, [&]() -> std::optional<std::string> {
+    ui::EventLoop<WindowState> loop(window);
+    loop.back(key::exit, Qt::Key_Escape, [&]() -> std::optional<WindowState> {
         play_sound("tick");
         if (window_popup_general({.title = "Confirm Exit",
                                   .icon = "exit",
@@ -88,23 +88,23 @@ std::string window_admin_control_panel() {
             return std::nullopt;
         }
         window.close();
-        return "welcome";
+        return WindowState::welcome;
     });
-    loop.leaves_when_idle(get_idle_time(IdleSide::admin), "welcome");
+    loop.leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome);
     for (const Destination& destination : destinations) {
         loop.ends_on(destination.key, destination.shortcut,
-                     [&window, &destination] { return ui::leave(window, std::string(destination.state)); });
+                     [&window, &destination] { return ui::leave(window, destination.state); });
     }
     return loop
         .ends_on(key::test, Qt::Key_9,
-                 [&]() -> std::optional<std::string> {
+                 [&]() -> std::optional<WindowState> {
                      ++test_key_count;
                      play_sound("pickaxe_" + std::to_string(test_key_count));
                      if (test_key_count <= 2) {
                          return std::nullopt;
                      }
                      window.close();
-                     return "test";
+                     return WindowState::test;
                  })
         // Trimmed here, on every opening, so the History window stays fast; the rows it drops are kept in a
         // copy of the database made right before. A day's copy that failed is told first, once per start.

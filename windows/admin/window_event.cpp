@@ -7,6 +7,7 @@
 
 #include "admin/event_keys.h"
 #include "admin/info_field_row.h"
+#include "common/trigger_popups.h"
 #include "data/data.h"
 #include "data/operations_entry.h"
 #include "forms/event_rules.h"
@@ -24,7 +25,7 @@ namespace key = keys::event;
 constexpr ui::Size field_box{553, 65};
 
 ui::ElementRow event_row(const std::string& label, int gap_after, const std::string& tooltip,
-                         const std::string& field_key) {
+                         ui::Key field_key) {
     return info_field_row(
         12, label, gap_after, tooltip,
         ui::box({.size = field_box, .children = {{ui::input({.key = field_key, .width_characters = 20})}}}));
@@ -46,16 +47,6 @@ ui::Layout event_layout() {
 }
 
 namespace trigger = forms::event_trigger;
-
-const std::vector<TriggerPopup> event_messages{
-    {trigger::title_blank, "Incomplete Form", "warning", "The title must not be left blank."},
-    {trigger::title_space, "Invalid Input", "warning", "The title must not contain excessive spaces."},
-    {trigger::amount_blank, "Incomplete Form", "warning", "The amount must not be left blank."},
-    {trigger::amount_invalid, "Invalid Input", "warning", "The amount must be a dollar amount."},
-};
-
-// Raised once the event is in the history log.
-constexpr const char* event_recorded = "-EVENT_RECORDED-";
 
 // An event that passed the checks: the title as typed and the amount read.
 struct CheckedEvent {
@@ -107,7 +98,7 @@ void submit_event(ui::Window& window) {
                     return;
                 }
                 recorded = event;
-                triggers.emplace_back(event_recorded);
+                triggers.emplace_back(trigger::recorded);
             },
         .report =
             [&](const ui::Triggers&) {
@@ -118,24 +109,17 @@ void submit_event(ui::Window& window) {
                 }
             },
         .messages =
-            [&] {
-                std::vector<TriggerPopup> messages = event_messages;
-                if (recorded) {
-                    messages.push_back({event_recorded, "Event Recorded", "success",
-                                        "Recorded " + event_phrase(*recorded) + " to history."});
-                }
-                return messages;
-            },
+            [&] { return trigger_popups(forms::event_messages, recorded ? event_phrase(*recorded) : ""); },
     });
 }
 
 }  // namespace
 
-std::string window_event() {
+WindowState window_event() {
     ui::Window window(ui::main_title("Event"), ui::Size{891, 537}, event_layout());
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "admin")
-        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::admin)
+        .leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome)
         .on(key::submit, Qt::Key_Return, [&] { submit_event(window); })
         .first_pass([&] { window.focus(key::title); })
         .run();

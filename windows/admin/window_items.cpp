@@ -174,15 +174,15 @@ void search_items(ui::Window& window, ItemsState& state) {
 
 }  // namespace
 
-std::string window_items() {
+WindowState window_items() {
     ItemsState state;
     ui::Window window(ui::main_title("Items"), ui::Size{1908, 954}, items_layout());
     show_value_field(window, state.property);
     load_items(window, state);
 
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "admin")
-        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::admin)
+        .leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome)
         .on(keys::items::new_item, Qt::Key_End,
             [&] {
                 play_sound("tick");

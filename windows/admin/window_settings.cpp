@@ -6,6 +6,7 @@
 
 #include "admin/info_field_row.h"
 #include "admin/settings_keys.h"
+#include "common/trigger_popups.h"
 #include "data/data.h"
 #include "data/operations_entry.h"
 #include "forms/settings_rules.h"
@@ -32,7 +33,7 @@ bool stored_boolean(const char* setting) {
     return value_boolean(get_value_setting(setting));
 }
 
-ui::Element choice_combo(const std::string& combo_key, bool choice) {
+ui::Element choice_combo(ui::Key combo_key, bool choice) {
     return ui::box({.size = combo_box,
                     .children = {{ui::combo({.key = combo_key,
                                              .items = {"True", "False"},
@@ -79,29 +80,15 @@ forms::SettingsSavePlan check_settings(const forms::SettingsTyped& typed, const 
     return forms::plan_settings_save(typed, kept, stored, in_use);
 }
 
-// The order in which the popups report: password, maximum debt, guest mode, setup wizard.
+// The messages in their order, each naming the value now kept.
 std::vector<TriggerPopup> settings_messages(const forms::SettingsKept& state) {
-    return {
-        {trigger::password_blank, "Incomplete Form", "warning",
-         "Both password fields must be filled to set the new password."},
-        {trigger::password_space, "Invalid Input", "warning",
-         "The new password must not contain any spaces."},
-        {trigger::password_mismatch, "Invalid Input", "warning",
-         "The new password and new password confirmation must match."},
-        {trigger::password_same, "Invalid Input", "warning", "The new password entered is already in use."},
-        {trigger::password_changed, "Admin Password Set", "success", "The new password has been set."},
-        {trigger::debt_blank, "Incomplete Form", "warning", "The max user debt must not be left blank."},
-        {trigger::debt_invalid, "Invalid Input", "warning", "The max user debt must be a dollar amount."},
-        {trigger::debt_low, "Invalid Input", "warning", "The max user debt must be above zero."},
-        {trigger::debt_changed, "Max User Debt Set", "success",
-         "The max user debt has been set to " + convert_money(state.max_user_debt) + "."},
-        {trigger::guest_mode_changed, "Guest Mode Enabled Set", "success",
-         "The guest mode preference has been set to \"" + forms::choice_text(state.guest_mode_enabled) +
-             "\"."},
-        {trigger::launch_configuration_changed, "Launch Program Setup Wizard Set", "success",
-         "The setup wizard preference has been set to \"" + forms::choice_text(state.launch_configuration) +
-             "\"."},
-    };
+    return trigger_popups(forms::settings_messages, [&state](forms::Trigger raised) {
+        if (raised == trigger::debt_changed) {
+            return convert_money(state.max_user_debt);
+        }
+        return forms::choice_text(raised == trigger::guest_mode_changed ? state.guest_mode_enabled
+                                                                        : state.launch_configuration);
+    });
 }
 
 // The fields show what Save left; the focus ends on the password when a password trigger was raised or
@@ -126,12 +113,12 @@ void report_settings(ui::Window& window, const forms::SettingsSavePlan& plan, co
 // stored, in the order setup wizard, guest mode, maximum debt, password. The plan holds only amounts the
 // rules took, so a failure here is the file's or the disk's, never the typed amount's: it ends the program
 // through the crash log with nothing of the Save stored.
-std::vector<std::string> store_settings(const forms::SettingsSavePlan& plan, forms::SettingsKept& kept) {
+std::vector<forms::Trigger> store_settings(const forms::SettingsSavePlan& plan, forms::SettingsKept& kept) {
     update_settings({.launch_configuration = plan.launch_configuration,
                      .guest_mode_enabled = plan.guest_mode_enabled,
                      .max_user_debt = plan.max_user_debt,
                      .admin_password = plan.admin_password});
-    std::vector<std::string> stored;
+    std::vector<forms::Trigger> stored;
     if (plan.launch_configuration) {
         stored.emplace_back(trigger::launch_configuration_changed);
     }
@@ -165,7 +152,7 @@ void save_settings(ui::Window& window, forms::SettingsKept& kept) {
             },
         .write =
             [&](const forms::SettingsSavePlan& checked, ui::Triggers& triggers) {
-                const std::vector<std::string> stored = store_settings(checked, kept);
+                const std::vector<forms::Trigger> stored = store_settings(checked, kept);
                 triggers.insert(triggers.end(), stored.begin(), stored.end());
             },
         .report = [&](const ui::Triggers& triggers) { report_settings(window, plan, triggers, kept); },
@@ -174,7 +161,7 @@ void save_settings(ui::Window& window, forms::SettingsKept& kept) {
 }
 
 // A pick in a True / False combo: "tick" when it changes the kept value, "nope" when it repeats it.
-void pick_choice(ui::Window& window, const std::string& combo_key, bool& kept) {
+void pick_choice(ui::Window& window, ui::Key combo_key, bool& kept) {
     const bool choice = forms::choice_of(window.text_of(combo_key));
     if (choice != kept) {
         play_sound("tick");
@@ -187,15 +174,15 @@ void pick_choice(ui::Window& window, const std::string& combo_key, bool& kept) {
 
 }  // namespace
 
-std::string window_settings() {
+WindowState window_settings() {
     forms::SettingsKept kept{.max_user_debt = value_amount(get_value_setting(setting_max_user_debt)),
                              .guest_mode_enabled = stored_boolean(setting_guest_mode),
                              .launch_configuration = stored_boolean(setting_launch_configuration)};
     ui::Window window(ui::main_title("Settings"), ui::Size{1210, 804}, settings_layout(kept));
 
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "admin")
-        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::admin)
+        .leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome)
         .on(key::guest_mode, [&] { pick_choice(window, key::guest_mode, kept.guest_mode_enabled); })
         .on(key::launch_configuration,
             [&] { pick_choice(window, key::launch_configuration, kept.launch_configuration); })

@@ -37,7 +37,7 @@ std::string debt_colour(double debt) {
 
 // A click puts the cursor in a figure, so that a key typed there is dropped (restore_figures) instead of
 // replacing the highlighted total.
-ui::Element figure(const std::string& key, const std::string& text, const std::string& colour) {
+ui::Element figure(ui::Key key, const std::string& text, const std::string& colour) {
     return ui::display(
         {.key = key, .width_characters = 14, .text = text, .background = colour, .click_focus = true});
 }
@@ -154,7 +154,7 @@ class Calculator {
 
 }  // namespace
 
-std::string window_stats() {
+WindowState window_stats() {
     // Sums of many balances and profits carry binary noise; the figures are the cents the user sees, so a
     // log that nets to nothing shows $0.00 on grey rather than a sliver of profit.
     const Figures figures{forms::shown_stat_figure(get_stat_credit()),
@@ -163,9 +163,9 @@ std::string window_stats() {
     ui::Window window(ui::main_title("Stats"), ui::Size{946, 804}, stats_layout(figures));
     Calculator calculator(window, figures);
 
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "admin")
-        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::admin)
+        .leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome)
         .on({key::customer_credit, key::customer_debt, key::estimated_profit, key::vendor_money},
             [&] { calculator.restore_figures(); })
         .on(key::calculate, Qt::Key_Return, [&] { calculator.calculate(); })

@@ -8,7 +8,7 @@
 #include "ui/event_loop.h"
 #include "windows/windows.h"
 
-std::string window_test() {
+WindowState window_test() {
     ui::Window window(ui::main_title("Test"), ui::Size{863, 359},
                       {
                           ui::vertical_gap(20),
@@ -17,8 +17,8 @@ std::string window_test() {
                           ui::vertical_gap(28),
                           ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back})}),
                       });
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "admin")
-        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::admin)
+        .leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome)
         .run();
 }

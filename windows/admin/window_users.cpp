@@ -138,8 +138,8 @@ WindowResult window_users() {
     load_users(window, state);
 
     return ui::EventLoop<WindowResult>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, {"admin", std::nullopt, "user"})
-        .leaves_when_idle(get_idle_time(IdleSide::admin), {"welcome", std::nullopt, "user"})
+        .back_to(keys::go_back, Qt::Key_Escape, {WindowState::admin, std::nullopt, Mode::user})
+        .leaves_when_idle(get_idle_time(IdleSide::admin), {WindowState::welcome, std::nullopt, Mode::user})
         .ends_on(keys::users::log_in, Qt::Key_End,
                  [&]() -> std::optional<WindowResult> {
                      play_sound("tick");
@@ -150,7 +150,7 @@ WindowResult window_users() {
                              return std::nullopt;
                          }
                          window.close();
-                         return WindowResult{"store", username, "admin"};
+                         return WindowResult{WindowState::store, username, Mode::admin};
                      }
                      show_missing_selection("A user must be selected to log in.");
                      return std::nullopt;

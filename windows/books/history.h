@@ -9,14 +9,15 @@
 
 #include "data/data.h"
 #include "data/table_layouts.h"
+#include "ui/key.h"
 #include "windows/history_csv.h"
 
 // The History window's own event keys, named once for the window and its tests.
 namespace keys::history {
-inline constexpr const char* table = "-TABLE_HISTORY-";
-inline constexpr const char* export_table = "-BUTTON_EXPORT_TABLE-";
-inline constexpr const char* delete_rows = "-BUTTON_DELETE_SELECTED_ROWS-";
-inline constexpr const char* refund_purchase = "-BUTTON_REFUND_PURCHASE-";
+inline constexpr ui::Key table{"-TABLE_HISTORY-"};
+inline constexpr ui::Key export_table{"-BUTTON_EXPORT_TABLE-"};
+inline constexpr ui::Key delete_rows{"-BUTTON_DELETE_SELECTED_ROWS-"};
+inline constexpr ui::Key refund_purchase{"-BUTTON_REFUND_PURCHASE-"};
 }  // namespace keys::history
 
 // What the table heads its columns with, and the first line of the exported file.

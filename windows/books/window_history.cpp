@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr const char* key_table = keys::history::table;
-constexpr const char* key_export = keys::history::export_table;
-constexpr const char* key_delete = keys::history::delete_rows;
+constexpr ui::Key key_table = keys::history::table;
+constexpr ui::Key key_export = keys::history::export_table;
+constexpr ui::Key key_delete = keys::history::delete_rows;
 constexpr int visible_rows = 30;
 const ui::Font button_font{"Roboto", 12, true};
 
@@ -203,15 +203,15 @@ void refund_selected_purchase(ui::Window& window, HistoryTable& table, std::vect
 
 }  // namespace
 
-std::string window_history() {
+WindowState window_history() {
     ui::Window window(ui::main_title("History"), ui::Size{1905, 945}, history_layout());
     HistoryTable table = load_history_table();
     window.set_table_cells(key_table, history_cells(table));
     std::vector<int> selection;
 
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "admin")
-        .leaves_when_idle(get_idle_time(IdleSide::admin), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::admin)
+        .leaves_when_idle(get_idle_time(IdleSide::admin), WindowState::welcome)
         .on(key_table, [&] { follow_highlight(window, selection); })
         .on(key_export, Qt::Key_End,
             [&] {

@@ -1,17 +1,19 @@
 // The event keys of the Info window and of the Donate window it opens, shared with their tests.
 #pragma once
 
+#include "ui/key.h"
+
 namespace keys::info {
 
-inline constexpr const char* donate = "-BUTTON_DONATE-";
-inline constexpr const char* access = "-ACCESS_KEY-";  // the hidden road to the admin password
-inline constexpr const char* info_text = "-TEXT_INFO-";
+inline constexpr ui::Key donate{"-BUTTON_DONATE-"};
+inline constexpr ui::Key access{"-ACCESS_KEY-"};  // the hidden road to the admin password
+inline constexpr ui::Key info_text{"-TEXT_INFO-"};
 
 }  // namespace keys::info
 
 namespace keys::donate {
 
-inline constexpr const char* close = "-BUTTON_CLOSE-";
-inline constexpr const char* qr_code = "-IMAGE_QR_DONATE-";
+inline constexpr ui::Key close{"-BUTTON_CLOSE-"};
+inline constexpr ui::Key qr_code{"-IMAGE_QR_DONATE-"};
 
 }  // namespace keys::donate

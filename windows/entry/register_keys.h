@@ -1,13 +1,15 @@
 // The Register window's event keys, shared by the window and its tests.
 #pragma once
 
+#include "ui/key.h"
+
 namespace keys::register_user {
 
-inline constexpr const char* first_name = "-INPUT_FIRST_NAME-";
-inline constexpr const char* last_name = "-INPUT_LAST_NAME-";
-inline constexpr const char* username = "-INPUT_USERNAME-";
-inline constexpr const char* password = "-INPUT_PASSWORD-";
-inline constexpr const char* confirm_password = "-INPUT_CONFIRM_PASSWORD-";
-inline constexpr const char* submit = "-BUTTON_SUBMIT-";
+inline constexpr ui::Key first_name{"-INPUT_FIRST_NAME-"};
+inline constexpr ui::Key last_name{"-INPUT_LAST_NAME-"};
+inline constexpr ui::Key username{"-INPUT_USERNAME-"};
+inline constexpr ui::Key password{"-INPUT_PASSWORD-"};
+inline constexpr ui::Key confirm_password{"-INPUT_CONFIRM_PASSWORD-"};
+inline constexpr ui::Key submit{"-BUTTON_SUBMIT-"};
 
 }  // namespace keys::register_user

@@ -34,22 +34,22 @@ ui::Layout info_layout() {
 
 }  // namespace
 
-std::string window_info() {
+WindowState window_info() {
     ui::Window window(ui::main_title("Info"), ui::Size{1655, 957}, info_layout());
     // Counts the presses of the hidden access key; nothing but the third press resets it.
     int access_key_count = 0;
 
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::welcome)
         // Never idle itself: it leaves only once the admin password prompt over it was left idle.
-        .leaves_when_idle(std::nullopt, "welcome")
+        .leaves_when_idle(std::nullopt, WindowState::welcome)
         .on(key::donate, Qt::Key_Return,
             [] {
                 play_sound("tick");
                 window_donate();
             })
         .ends_on(key::access, Qt::Key_End,
-                 [&]() -> std::optional<std::string> {
+                 [&]() -> std::optional<WindowState> {
                      ++access_key_count;
                      play_sound("harp_" + std::to_string(access_key_count));
                      if (access_key_count <= 2) {
@@ -62,7 +62,7 @@ std::string window_info() {
                          return std::nullopt;
                      }
                      window.close();
-                     return "admin";
+                     return WindowState::admin;
                  })
         .run();
 }

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/trigger_popups.h"
 #include "data/data.h"
 #include "data/operations_entry.h"
 #include "entry/profile_keys.h"
@@ -64,26 +65,6 @@ ui::Layout profile_layout(bool ask_log_out) {
     };
 }
 
-// Raised when the account was deleted while the window was open: nothing of the Save is stored.
-constexpr const char* account_gone = "-ACCOUNT_GONE-";
-
-// The messages of one Save, in the order the user reads them whatever order the checks found them in.
-std::vector<TriggerPopup> profile_messages(bool ask_log_out) {
-    return {
-        {"-NEW_PASSWORD_BLANK-", "Incomplete Form", "warning",
-         "Both password fields must be filled to set your new password."},
-        {"-NEW_PASSWORD_SPACE-", "Invalid Input", "warning",
-         "Your new password must not contain any spaces."},
-        {"-NEW_PASSWORD_MISMATCH-", "Invalid Input", "warning",
-         "Your new password and new password confirmation must match."},
-        {"-NEW_PASSWORD_SAME-", "Invalid Input", "warning", "Your new password is already in use."},
-        {"-NEW_PASSWORD_CHANGED-", "Password Set", "success", "Your new password has been set."},
-        {"-ASK_LOG_OUT_CHANGED-", "Ask Log Out Set", "success",
-         "Your ask log out preference has been set to \"" + choice_text(ask_log_out) + "\"."},
-        {account_gone, "Account Unavailable", "warning", "This account no longer exists."},
-    };
-}
-
 // A new choice of the combo: "tick" when it differs from the one held, "nope" when it is the same.
 void follow_choice(ui::Window& window, bool& ask_log_out) {
     const bool choice = window.text_of(key::ask_log_out) == "True";
@@ -117,7 +98,8 @@ void save_profile(ui::Window& window, const std::string& username, bool ask_log_
                 const Outcome<ProfileUpdated> outcome = update_profile(
                     {.username = username, .password = save.new_password, .ask_log_out = save.ask_log_out});
                 if (std::holds_alternative<Refusal>(outcome)) {
-                    triggers = {account_gone};  // nothing was stored, whatever the checks found
+                    triggers = {forms::profile_trigger::account_gone};  // nothing was stored, whatever the
+                                                                        // checks found
                 }
             },
         .report =
@@ -131,19 +113,19 @@ void save_profile(ui::Window& window, const std::string& username, bool ask_log_
                                           .button_true = "Okay"});
                 }
             },
-        .messages = [&] { return profile_messages(ask_log_out); },
+        .messages = [&] { return trigger_popups(forms::profile_messages, choice_text(ask_log_out)); },
     });
 }
 
 }  // namespace
 
-std::string window_profile(const std::string& username) {
+WindowState window_profile(const std::string& username) {
     bool ask_log_out = stored_ask_log_out(username);
     ui::Window window(ui::main_title("Profile"), ui::Size{1053, 626}, profile_layout(ask_log_out));
 
-    return ui::EventLoop<std::string>(window)
-        .back_to(keys::go_back, Qt::Key_Escape, "store")
-        .leaves_when_idle(get_idle_time(IdleSide::user), "welcome")
+    return ui::EventLoop<WindowState>(window)
+        .back_to(keys::go_back, Qt::Key_Escape, WindowState::store)
+        .leaves_when_idle(get_idle_time(IdleSide::user), WindowState::welcome)
         .on(key::ask_log_out, [&] { follow_choice(window, ask_log_out); })
         .on(key::save, Qt::Key_Return, [&] { save_profile(window, username, ask_log_out); })
         .first_pass([&] { window.focus(key::new_password); })

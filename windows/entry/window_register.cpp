@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/trigger_popups.h"
 #include "data/data.h"
 #include "data/operations_entry.h"
 #include "entry/admin_password.h"
@@ -29,7 +30,7 @@ constexpr ui::Size field_box{374, 65};
 // Each field of the form with its key, top to bottom.
 struct FormField {
     RegistrationField field;
-    const char* key;
+    ui::Key key;
 };
 constexpr std::array form_fields{
     FormField{RegistrationField::name_first, key::first_name},
@@ -39,29 +40,10 @@ constexpr std::array form_fields{
     FormField{RegistrationField::confirm_password, key::confirm_password},
 };
 
-// The order the messages are shown in, whatever order the checks found them.
-const std::vector<TriggerPopup> messages{
-    {"-FIRST_NAME_BLANK-", "Incomplete Form", "warning", "Your first name must not be left blank."},
-    {"-FIRST_NAME_SPACE-", "Invalid Input", "warning", "Your first name must not contain excessive spaces."},
-    {"-LAST_NAME_BLANK-", "Incomplete Form", "warning", "Your last name must not be left blank."},
-    {"-LAST_NAME_SPACE-", "Invalid Input", "warning", "Your last name must not contain excessive spaces."},
-    {"-USERNAME_BLANK-", "Incomplete Form", "warning", "Your username must not be left blank."},
-    {"-USERNAME_SPACE-", "Invalid Input", "warning", "Your username must not contain any spaces."},
-    {"-USERNAME_SAME-", "Username Unavailable", "warning", "Please choose a different username."},
-    {"-PASSWORD_BLANK-", "Incomplete Form", "warning", "Your password must not be left blank."},
-    {"-PASSWORD_SPACE-", "Invalid Input", "warning", "Your password must not contain any spaces."},
-    {"-CONFIRM_PASSWORD_BLANK-", "Incomplete Form", "warning",
-     "Your password confirmation must not be left blank."},
-    {"-CONFIRM_PASSWORD_SPACE-", "Invalid Input", "warning",
-     "Your password confirmation must not contain any spaces."},
-    {"-PASSWORD_MISMATCH-", "Invalid Input", "warning",
-     "Your password and password confirmation must match."},
-};
-
 // The fields stand in one column whatever the labels' widths in the fonts at hand.
 constexpr int field_column = 480;
 
-ui::ElementRow field_row(int indent, const std::string& label, const std::string& key, bool masked) {
+ui::ElementRow field_row(int indent, const std::string& label, ui::Key key, bool masked) {
     return {ui::gap(indent), ui::text({.text = label, .width = field_column - indent}),
             ui::box({.size = field_box,
                      .children = {{ui::input({.key = key, .width_characters = 14, .masked = masked})}}})};
@@ -135,9 +117,6 @@ void show_refusal(ui::Window& window, const forms::RegistrationInput& typed,
     }
 }
 
-// Raised once the new account is stored.
-constexpr const char* user_registered = "-USER_REGISTERED-";
-
 // The admin confirms a registration with the admin password; the form then empties for the next user.
 void submit(ui::Window& window) {
     play_sound("tick");
@@ -165,7 +144,7 @@ void submit(ui::Window& window) {
                                                     .username = user.username,
                                                     .password = user.password});
                 if (std::holds_alternative<UserRegistered>(outcome)) {
-                    triggers.emplace_back(user_registered);
+                    triggers.emplace_back(forms::register_trigger::user_registered);
                     return;
                 }
                 // Taken meanwhile: refused as the check refuses a taken username.
@@ -176,40 +155,34 @@ void submit(ui::Window& window) {
             },
         .report =
             [&](const ui::Triggers& triggers) {
-                if (triggers == ui::Triggers{user_registered}) {
+                if (triggers == ui::Triggers{forms::register_trigger::user_registered}) {
                     for (const FormField& field : form_fields) {
                         window.set_text(field.key, "");
                     }
                     window.focus(key::first_name);
                 }
             },
-        .messages =
-            [] {
-                std::vector<TriggerPopup> all = messages;
-                all.push_back(
-                    {user_registered, "User Registered", "success", "Your new account is ready to use."});
-                return all;
-            },
+        .messages = [] { return trigger_popups(forms::register_messages); },
     });
 }
 
 }  // namespace
 
-std::string window_register() {
+WindowState window_register() {
     ui::Window window(ui::main_title("Register"), ui::Size{891, 804}, register_layout());
 
-    return ui::EventLoop<std::string>(window)
+    return ui::EventLoop<WindowState>(window)
         .back(keys::go_back, Qt::Key_Escape,
-              [&]() -> std::optional<std::string> {
+              [&]() -> std::optional<WindowState> {
                   play_sound("tick");
                   if (!may_leave(window)) {
                       return std::nullopt;
                   }
                   window.close();
-                  return "welcome";
+                  return WindowState::welcome;
               })
         // Never idle itself: it leaves only once the admin password prompt over it was left idle.
-        .leaves_when_idle(std::nullopt, "welcome")
+        .leaves_when_idle(std::nullopt, WindowState::welcome)
         .on(key::submit, Qt::Key_Return, [&] { submit(window); })
         .first_pass([&] { window.focus(key::first_name); })
         .run();

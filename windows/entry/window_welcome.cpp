@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/trigger_popups.h"
 #include "data/data.h"
 #include "entry/password_attempts.h"
 #include "entry/welcome_keys.h"
@@ -73,10 +74,7 @@ void show_missing(ui::Window& window, const forms::LogInInput& typed, const form
     if (check.focus) {
         window.focus(*check.focus == forms::LogInField::username ? key::username : key::password);
     }
-    show_trigger_popups(
-        check.triggers,
-        {{"-USERNAME_BLANK-", "Incomplete Form", "warning", "Your username must not be left blank."},
-         {"-PASSWORD_BLANK-", "Incomplete Form", "warning", "Your password must not be left blank."}});
+    show_trigger_popups(check.triggers, trigger_popups(forms::log_in_messages));
 }
 
 // User Log In: the user's Store, or nothing when the form or the account refuses.
@@ -124,7 +122,7 @@ std::optional<WindowResult> log_in_user(ui::Window& window) {
             break;
     }
     window.close();
-    return WindowResult{"store", typed.username, "user"};
+    return WindowResult{WindowState::store, typed.username, Mode::user};
 }
 
 // Guest Log In: the guest's Store once the agreement is accepted.
@@ -143,7 +141,7 @@ std::optional<WindowResult> log_in_guest(ui::Window& window) {
         return std::nullopt;
     }
     window.close();
-    return WindowResult{"store", std::nullopt, "guest"};
+    return WindowResult{WindowState::store, std::nullopt, Mode::guest};
 }
 
 }  // namespace
@@ -183,17 +181,18 @@ WindowResult window_welcome() {
                          return std::nullopt;
                      }
                      window.close();
-                     return WindowResult{"exit", std::nullopt, "user"};
+                     return WindowResult{WindowState::exit, std::nullopt, Mode::user};
                  })
         .ends_on(key::user_log_in, Qt::Key_Return, [&] { return log_in_user(window); })
         .ends_on(key::guest_log_in, Qt::Key_PageDown, [&] { return log_in_guest(window); })
-        .ends_on(key::register_user, Qt::Key_PageUp,
-                 [&] {
-                     return ui::leave(window, WindowResult{"register", std::nullopt, "user"});
-                 })
+        .ends_on(
+            key::register_user, Qt::Key_PageUp,
+            [&] {
+                return ui::leave(window, WindowResult{WindowState::register_user, std::nullopt, Mode::user});
+            })
         .ends_on(key::info, Qt::Key_End,
                  [&] {
-                     return ui::leave(window, WindowResult{"info", std::nullopt, "user"});
+                     return ui::leave(window, WindowResult{WindowState::info, std::nullopt, Mode::user});
                  })
         .first_pass([&] { window.focus(key::username); })
         .run();

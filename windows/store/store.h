@@ -14,19 +14,20 @@
 #include "data/table_layouts.h"
 #include "ui/table_search.h"
 #include "ui/window.h"
+#include "windows/windows.h"
 
 // The Store's event keys, for the window and its tests.
 namespace keys::store {
-inline constexpr const char* selection = "-INPUT_SELECTION-";
-inline constexpr const char* mode = "-INPUT_MODE-";
-inline constexpr const char* search = "-INPUT_SEARCH-";
-inline constexpr const char* money = "-INPUT_MONEY-";
-inline constexpr const char* image = "-IMAGE_ITEM-";
-inline constexpr const char* table = "-TABLE_ITEMS-";
-inline constexpr const char* button_log_out = "-BUTTON_LOG_OUT-";
-inline constexpr const char* button_profile = "-BUTTON_PROFILE-";
-inline constexpr const char* button_mode = "-BUTTON_MODE-";
-inline constexpr const char* button_purchase = "-BUTTON_PURCHASE-";
+inline constexpr ui::Key selection{"-INPUT_SELECTION-"};
+inline constexpr ui::Key mode{"-INPUT_MODE-"};
+inline constexpr ui::Key search{"-INPUT_SEARCH-"};
+inline constexpr ui::Key money{"-INPUT_MONEY-"};
+inline constexpr ui::Key image{"-IMAGE_ITEM-"};
+inline constexpr ui::Key table{"-TABLE_ITEMS-"};
+inline constexpr ui::Key button_log_out{"-BUTTON_LOG_OUT-"};
+inline constexpr ui::Key button_profile{"-BUTTON_PROFILE-"};
+inline constexpr ui::Key button_mode{"-BUTTON_MODE-"};
+inline constexpr ui::Key button_purchase{"-BUTTON_PURCHASE-"};
 }  // namespace keys::store
 
 // Positions in a store item row (clean_items_store).
@@ -40,7 +41,7 @@ inline constexpr StoreColumn item_profit = table_layout::store.position("Profit"
 
 struct StoreState {
     std::optional<std::string> username;
-    std::string mode;  // "user", "guest" or "admin"
+    Mode mode = Mode::user;
     std::string name_first;
     std::string name_last;
     bool ask_log_out = false;

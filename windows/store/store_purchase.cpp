@@ -56,7 +56,7 @@ bool purchase_stays_finite(const StoreState& state, const Row& item, std::int64_
     const auto count = static_cast<double>(quantity);
     const double total = round_to_cents(item_amount(item, item_price) * count);
     const double profit = round_to_cents(item_amount(item, item_profit) * count);
-    const double money_new = state.mode == "guest" ? state.money + total : state.money - total;
+    const double money_new = state.mode == Mode::guest ? state.money + total : state.money - total;
     return std::isfinite(total) && std::isfinite(profit) && std::isfinite(money_new);
 }
 
@@ -78,9 +78,9 @@ std::int64_t largest_finite_quantity(const StoreState& state, const Row& item, s
 }  // namespace
 
 Outcome<PurchaseDone> write_store_purchase(StoreState& state, const Row& item, std::int64_t quantity) {
-    const Buyer buyer = state.mode == "guest"   ? Buyer::guest
-                        : state.mode == "admin" ? Buyer::admin
-                                                : Buyer::user;
+    const Buyer buyer = state.mode == Mode::guest   ? Buyer::guest
+                        : state.mode == Mode::admin ? Buyer::admin
+                                                    : Buyer::user;
     Outcome<PurchaseDone> outcome =
         purchase_item({.buyer = buyer,
                        .username = buyer == Buyer::guest ? std::nullopt : state.username,

@@ -79,7 +79,7 @@ void show_store_picture(ui::Window& window, const QByteArray& picture) {
 }
 
 std::string get_store_money_colour(const StoreState& state) {
-    if (state.mode == "guest") {
+    if (state.mode == Mode::guest) {
         return state.money > 0 ? ui::colour_red : ui::colour_grey28;
     }
     if (state.money < 0) {

@@ -55,7 +55,7 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
                                              .padding = 22});
 
     ui::ElementRow buttons{ui::button({.label = "Log Out [ESC]", .key = keys::store::button_log_out})};
-    if (state.mode == "user") {
+    if (state.mode == Mode::user) {
         buttons.push_back(ui::button({.label = "Profile [END]", .key = keys::store::button_profile}));
     }
     buttons.push_back(ui::button({.label = "Mode [TAB]", .key = keys::store::button_mode}));
@@ -79,7 +79,7 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
          captioned("Search:", 401,
                    ui::input({.key = keys::store::search, .width_characters = 15, .events = true})),
          ui::gap(24),
-         captioned(state.mode == "guest" ? "Due:" : "Balance:", 454,
+         captioned(state.mode == Mode::guest ? "Due:" : "Balance:", 454,
                    ui::display({.key = keys::store::money,
                                 .width_characters = 16,
                                 .text = convert_money(state.money),
@@ -125,31 +125,32 @@ bool confirm_log_out() {
 // Log Out, Escape or the close button: where the window leaves to, or nothing when it stays.
 std::optional<WindowResult> leave_store(ui::Window& window, StoreState& state) {
     play_sound("tick");
-    if (state.mode == "admin") {
+    if (state.mode == Mode::admin) {
         window.close();
-        return WindowResult{"users", std::nullopt, "user"};
+        return WindowResult{WindowState::users, std::nullopt, Mode::user};
     }
-    if (state.mode == "guest") {
+    if (state.mode == Mode::guest) {
         const bool leave = state.money > 0 ? confirm_store_deposit(window, state) : confirm_log_out();
         if (!leave) {
             return std::nullopt;
         }
         window.close();
-        return WindowResult{"welcome", std::nullopt, "user"};
+        return WindowResult{WindowState::welcome, std::nullopt, Mode::user};
     }
     if (state.ask_log_out && !confirm_log_out()) {
         return std::nullopt;
     }
     window.close();
     remember_search_mode(state);
-    return WindowResult{"welcome", std::nullopt, "user"};
+    return WindowResult{WindowState::welcome, std::nullopt, Mode::user};
 }
 
 // Left idle: logged out as by Log Out but without its questions (a guest's amount due is dropped), and
 // to the Welcome window even from the administrator's Store.
 std::optional<WindowResult> log_out_idle_store(ui::Window& window, const StoreState& state) {
-    std::optional<WindowResult> result = ui::leave(window, WindowResult{"welcome", std::nullopt, "user"});
-    if (state.mode == "user") {
+    std::optional<WindowResult> result =
+        ui::leave(window, WindowResult{WindowState::welcome, std::nullopt, Mode::user});
+    if (state.mode == Mode::user) {
         remember_search_mode(state);
     }
     return result;
@@ -210,21 +211,21 @@ void follow_store_search(ui::Window& window, StoreState& state) {
 
 }  // namespace
 
-WindowResult window_store(const std::optional<std::string>& username, const std::string& mode) {
+WindowResult window_store(const std::optional<std::string>& username, Mode mode) {
     StoreState state;
     state.username = username;
     state.mode = mode;
     std::string greeting = "Welcome, Guest!";
-    if (mode != "guest") {
+    if (mode != Mode::guest) {
         // One read of the user's row: each read of its own opens the database afresh.
         constexpr std::array<std::string_view, 5> properties{"First Name", "Last Name", "Search Mode",
                                                              "Balance", "Ask Log Out"};
         const Row user = get_values_table("Users", "Username", Value{*username}, properties);
-        state.ask_log_out = mode == "user" && amount_or_zero(user[4]) != 0;
+        state.ask_log_out = mode == Mode::user && amount_or_zero(user[4]) != 0;
         state.name_first = text_or_empty(user[0]);
         state.name_last = text_or_empty(user[1]);
-        greeting =
-            "Welcome, " + state.name_first + " " + state.name_last + (mode == "admin" ? "! (Admin)" : "!");
+        greeting = "Welcome, " + state.name_first + " " + state.name_last +
+                   (mode == Mode::admin ? "! (Admin)" : "!");
         state.search = known_search_mode(text_or_empty(user[2]));
         state.money = round_to_cents(amount_or_zero(user[3]));
     }
@@ -234,11 +235,12 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
 
     ui::EventLoop<WindowResult> loop(window);
     loop.back(keys::store::button_log_out, Qt::Key_Escape, [&] { return leave_store(window, state); })
-        .on_idle(get_idle_time(mode == "admin" ? IdleSide::admin : IdleSide::user),
+        .on_idle(get_idle_time(mode == Mode::admin ? IdleSide::admin : IdleSide::user),
                  [&] { return log_out_idle_store(window, state); });
-    if (mode == "user") {
+    if (mode == Mode::user) {
         loop.ends_on(keys::store::button_profile, Qt::Key_End, [&] {
-            std::optional<WindowResult> result = ui::leave(window, WindowResult{"profile", username, mode});
+            std::optional<WindowResult> result =
+                ui::leave(window, WindowResult{WindowState::profile, username, mode});
             remember_search_mode(state);
             return result;
         });
@@ -255,7 +257,7 @@ WindowResult window_store(const std::optional<std::string>& username, const std:
             [&] { restore_store_displays(window, state); })
         .first_pass([&] { window.focus(keys::store::search); })
         .after_shown([&] {
-            if (mode == "user") {
+            if (mode == Mode::user) {
                 show_store_notifications(*username);
             }
         })

@@ -2,25 +2,41 @@
 // what each field shows afterwards and where the focus goes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/data.h"
+#include "forms/decision.h"
 
 namespace forms {
 
 namespace event_trigger {
-inline constexpr const char* title_blank = "-TITLE_BLANK-";
-inline constexpr const char* title_space = "-TITLE_SPACE-";
-inline constexpr const char* amount_blank = "-AMOUNT_BLANK-";
-inline constexpr const char* amount_invalid = "-AMOUNT_INVALID-";
+inline constexpr Trigger title_blank{"-TITLE_BLANK-"};
+inline constexpr Trigger title_space{"-TITLE_SPACE-"};
+inline constexpr Trigger amount_blank{"-AMOUNT_BLANK-"};
+inline constexpr Trigger amount_invalid{"-AMOUNT_INVALID-"};
+// Once the event is in the history log.
+inline constexpr Trigger recorded{"-EVENT_RECORDED-"};
 }  // namespace event_trigger
+
+// Every trigger of the Event form, and its messages in the order they are shown. %s is the event recorded.
+inline constexpr std::array<Trigger, 5> event_triggers{
+    event_trigger::title_blank, event_trigger::title_space, event_trigger::amount_blank,
+    event_trigger::amount_invalid, event_trigger::recorded};
+inline constexpr std::array<TriggerText, 5> event_messages{{
+    {event_trigger::title_blank, "Incomplete Form", "warning", "The title must not be left blank."},
+    {event_trigger::title_space, "Invalid Input", "warning", "The title must not contain excessive spaces."},
+    {event_trigger::amount_blank, "Incomplete Form", "warning", "The amount must not be left blank."},
+    {event_trigger::amount_invalid, "Invalid Input", "warning", "The amount must be a dollar amount."},
+    {event_trigger::recorded, "Event Recorded", "success", "Recorded %s to history."},
+}};
 
 enum class EventField { none, title, amount };
 
 struct EventFormCheck {
-    std::vector<std::string> triggers{};      // in the order the checks run: amount first, title last
+    std::vector<Trigger> triggers{};          // in the order the checks run: amount first, title last
     std::optional<double> amount{};           // set when the amount is a dollar amount
     std::string amount_text{};                // what the Amount field shows afterwards
     std::optional<std::string> title_text{};  // what the Title field shows afterwards, when it is rewritten

@@ -16,6 +16,45 @@
 
 namespace forms {
 
+// What the Items form's Save raises, property by property.
+namespace item_trigger {
+inline constexpr Trigger id_same{"-ID_SAME-"};
+inline constexpr Trigger id_blank{"-ID_BLANK-"};
+inline constexpr Trigger id_invalid{"-ID_INVALID-"};
+inline constexpr Trigger id_taken{"-ID_TAKEN-"};
+inline constexpr Trigger id_low{"-ID_LOW-"};
+inline constexpr Trigger id_changed{"-ID_CHANGED-"};
+inline constexpr Trigger name_same{"-NAME_SAME-"};
+inline constexpr Trigger name_taken{"-NAME_TAKEN-"};
+inline constexpr Trigger name_blank{"-NAME_BLANK-"};
+inline constexpr Trigger name_space{"-NAME_SPACE-"};
+inline constexpr Trigger name_changed{"-NAME_CHANGED-"};
+inline constexpr Trigger price_same{"-PRICE_SAME-"};
+inline constexpr Trigger price_low{"-PRICE_LOW-"};
+inline constexpr Trigger price_invalid{"-PRICE_INVALID-"};
+inline constexpr Trigger price_changed{"-PRICE_CHANGED-"};
+inline constexpr Trigger profit_same{"-PROFIT_SAME-"};
+inline constexpr Trigger profit_low{"-PROFIT_LOW-"};
+inline constexpr Trigger profit_invalid{"-PROFIT_INVALID-"};
+inline constexpr Trigger profit_changed{"-PROFIT_CHANGED-"};
+inline constexpr Trigger stock_same{"-STOCK_SAME-"};
+inline constexpr Trigger stock_low{"-STOCK_LOW-"};
+inline constexpr Trigger stock_invalid{"-STOCK_INVALID-"};
+inline constexpr Trigger stock_changed{"-STOCK_CHANGED-"};
+inline constexpr Trigger barcode_same{"-BARCODE_SAME-"};
+inline constexpr Trigger barcode_blank{"-BARCODE_BLANK-"};
+inline constexpr Trigger barcode_space{"-BARCODE_SPACE-"};
+inline constexpr Trigger barcode_taken{"-BARCODE_TAKEN-"};
+inline constexpr Trigger barcode_changed{"-BARCODE_CHANGED-"};
+inline constexpr Trigger barcode_removed{"-BARCODE_REMOVED-"};
+// The item is gone from the books (another writer deleted it): nothing was written.
+inline constexpr Trigger missing{"-ITEM_MISSING-"};
+}  // namespace item_trigger
+
+// What the window says when the selected item is gone, after a Save and wherever else it finds it gone.
+inline constexpr TriggerText item_missing_message{item_trigger::missing, "Item Unavailable", "warning",
+                                                  "The selected item no longer exists."};
+
 // The Property drop-down of the Items window, in its order.
 enum class ItemField { id, name, price, profit, stock, barcode, image };
 
@@ -34,7 +73,8 @@ struct ItemFieldForm {
     ItemValueShown shown;              // in the Value field
     // The checks in their order, or none for the picture, which Save does not set.
     Decision (*check)(const std::string& typed, const Value& current, const ItemValueTaken& taken);
-    std::string_view taken_trigger;         // raised when the write finds another item holding the value
+    std::optional<Trigger> taken_trigger;   // raised when the write finds another item holding the value
+    std::span<const Trigger> triggers;      // every one its Save raises, each with its row of messages
     std::span<const TriggerText> messages;  // in the order the window shows them
 };
 

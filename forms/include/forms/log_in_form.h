@@ -1,12 +1,28 @@
 // The rules of the Welcome window's user log-in: which input is missing, and whether the account may open.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/decision.h"
+
 namespace forms {
+
+namespace log_in_trigger {
+inline constexpr Trigger password_blank{"-PASSWORD_BLANK-"};
+inline constexpr Trigger username_blank{"-USERNAME_BLANK-"};
+}  // namespace log_in_trigger
+
+// Every trigger of the log-in, and its messages in the order the window shows them.
+inline constexpr std::array<Trigger, 2> log_in_triggers{log_in_trigger::password_blank,
+                                                        log_in_trigger::username_blank};
+inline constexpr std::array<TriggerText, 2> log_in_messages{{
+    {log_in_trigger::username_blank, "Incomplete Form", "warning", "Your username must not be left blank."},
+    {log_in_trigger::password_blank, "Incomplete Form", "warning", "Your password must not be left blank."},
+}};
 
 struct LogInInput {
     std::string username;
@@ -17,9 +33,9 @@ struct LogInInput {
 enum class LogInField { username, password };
 
 struct LogInCheck {
-    std::vector<std::string> triggers;  // in the order found: the password's first
-    LogInInput shown;                   // what the inputs hold afterwards: a blank username emptied
-    std::optional<LogInField> focus;    // the topmost input that failed
+    std::vector<Trigger> triggers;    // in the order found: the password's first
+    LogInInput shown;                 // what the inputs hold afterwards: a blank username emptied
+    std::optional<LogInField> focus;  // the topmost input that failed
 };
 
 // A username of spaces is blank; a password of spaces is a password, and only an empty one is missing.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,34 @@
 #include "forms/decision.h"
 
 namespace forms {
+
+// What the Users form's Save raises, property by property, and for a payment.
+namespace user_trigger {
+inline constexpr Trigger first_name_same{"-FIRST_NAME_SAME-"};
+inline constexpr Trigger first_name_blank{"-FIRST_NAME_BLANK-"};
+inline constexpr Trigger first_name_space{"-FIRST_NAME_SPACE-"};
+inline constexpr Trigger first_name_changed{"-FIRST_NAME_CHANGED-"};
+inline constexpr Trigger last_name_same{"-LAST_NAME_SAME-"};
+inline constexpr Trigger last_name_blank{"-LAST_NAME_BLANK-"};
+inline constexpr Trigger last_name_space{"-LAST_NAME_SPACE-"};
+inline constexpr Trigger last_name_changed{"-LAST_NAME_CHANGED-"};
+inline constexpr Trigger locked_same{"-LOCKED_SAME-"};
+inline constexpr Trigger locked_changed{"-LOCKED_CHANGED-"};
+inline constexpr Trigger balance_same{"-BALANCE_SAME-"};
+inline constexpr Trigger balance_blank{"-BALANCE_BLANK-"};
+inline constexpr Trigger balance_invalid{"-BALANCE_INVALID-"};
+inline constexpr Trigger balance_changed{"-BALANCE_CHANGED-"};
+inline constexpr Trigger payment_blank{"-PAYMENT_BLANK-"};
+inline constexpr Trigger payment_invalid{"-PAYMENT_INVALID-"};
+inline constexpr Trigger payment_low{"-PAYMENT_LOW-"};
+inline constexpr Trigger payment_accepted{"-PAYMENT_ACCEPTED-"};
+// The user is gone from the books (another writer deleted the account): nothing was written.
+inline constexpr Trigger missing{"-USER_MISSING-"};
+}  // namespace user_trigger
+
+// What the window says when the selected user is gone, after a Save and wherever else it finds it gone.
+inline constexpr TriggerText user_missing_message{user_trigger::missing, "User Unavailable", "warning",
+                                                  "The selected user no longer exists."};
 
 // The Property drop-down of the Users window, in its order.
 enum class UserField { first_name, last_name, locked, balance, payment };
@@ -36,10 +65,13 @@ struct UserFieldForm {
     // have operations of their own.
     std::optional<UserProperty> sets;
     UserValueShown shown;
-    std::string_view shows;  // the user's column whose value the Value field shows; none for a payment
+    // Where the value the Value field shows stands in the user rows the window lists (table_layout::users);
+    // none for a payment.
+    std::optional<std::size_t> shows;
     // The checks in their order. For the locked status the typed text is the combo's choice, "True" or
     // "False".
     Decision (*check)(const std::string& typed, const UserValues& user);
+    std::span<const Trigger> triggers;      // every one its Save raises, each with its row of messages
     std::span<const TriggerText> messages;  // in the order the window shows them
 };
 

@@ -23,13 +23,13 @@ struct Step {
 using Script = std::vector<Step>;
 
 // Acting as the user.
-Step type(const std::string& key, const std::string& text);  // focuses the element, then types key by key
+Step type(Key key, const std::string& text);  // focuses the element, then types key by key
 Step press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);  // to the focused element
-Step click(const std::string& key);                                         // a button or image
+Step click(Key key);                                                        // a button or image
 // A mouse click on a table row, as shown; Ctrl or Shift with it in a table that takes several rows.
-Step click_row(const std::string& key, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-Step pick(const std::string& key, const std::string& item);  // a drop-down choice, as the user makes it
-Step close_window();                                         // the title bar's close button
+Step click_row(Key key, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+Step pick(Key key, const std::string& item);  // a drop-down choice, as the user makes it
+Step close_window();                          // the title bar's close button
 // The next file dialog returns this path. An answer no dialog took fails the script at its end.
 Step answer_file_dialog(const std::string& path);
 Step act(const std::string& description, std::function<void(Window& window)> action);
@@ -40,15 +40,15 @@ Step idle_for(double seconds);
 // Checking what the user would see. Each failed check throws ScriptFailure with what was seen.
 Step expect_title(const std::string& title);
 Step expect_popup(const std::string& title, const std::string& text);
-Step expect_text(const std::string& key, const std::string& text);
-Step expect_colour(const std::string& key, const std::string& colour);
-Step expect_focus(const std::string& key);
-Step expect_sounds(const std::vector<std::string>& sounds);  // exactly these, since the last check
-Step expect_selected_rows(const std::string& key, const std::vector<int>& rows);  // as shown, ascending
-Step expect_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
-Step expect_picture(const std::string& key, const QByteArray& picture);  // the bytes last shown
-Step expect_absent(const std::string& key);                              // the window has no such element
-Step expect_visible(const std::string& key, bool visible);
+Step expect_text(Key key, const std::string& text);
+Step expect_colour(Key key, const std::string& colour);
+Step expect_focus(Key key);
+Step expect_sounds(const std::vector<std::string>& sounds);        // exactly these, since the last check
+Step expect_selected_rows(Key key, const std::vector<int>& rows);  // as shown, ascending
+Step expect_table_rows(Key key, const std::vector<std::vector<std::string>>& rows);
+Step expect_picture(Key key, const QByteArray& picture);  // the bytes last shown
+Step expect_absent(Key key);                              // the window has no such element
+Step expect_visible(Key key, bool visible);
 // The oldest file dialog opened and not yet checked asked for this.
 Step expect_file_dialog(const std::string& title, const std::string& start_folder,
                         const std::string& file_types);

@@ -34,13 +34,13 @@ using store_fixture::retype_search;
 using store_fixture::shows_label;
 using store_fixture::to_blob;
 
-inline const std::string selection = keys::items::selection;
-inline const std::string search = keys::items::search;
-inline const std::string property = keys::items::property;
-inline const std::string value = keys::items::value;
-inline const std::string modify = keys::items::modify;
-inline const std::string image = keys::items::image;
-inline const std::string table = keys::items::table;
+inline constexpr ui::Key selection = keys::items::selection;
+inline constexpr ui::Key search = keys::items::search;
+inline constexpr ui::Key property = keys::items::property;
+inline constexpr ui::Key value = keys::items::value;
+inline constexpr ui::Key modify = keys::items::modify;
+inline constexpr ui::Key image = keys::items::image;
+inline constexpr ui::Key table = keys::items::table;
 inline const std::string items_title = ui::main_title("Items");
 
 // Potato Chips (ID 1, $1.25, profit $0.25, stock 10, no barcode), Diet Cola (2, $1.00, ABC123) and
@@ -57,7 +57,7 @@ inline void init_items_table(int fillers = 0) {
 }
 
 // Replaces a field's text as a user does who selects it all and types anew.
-inline ui::testing::Step retype(const std::string& key, const std::string& text) {
+inline ui::testing::Step retype(ui::Key key, const std::string& text) {
     return ui::testing::act("retype " + key + " as \"" + text + "\"", [key, text](ui::Window& window) {
         auto* line = qobject_cast<QLineEdit*>(window.widget(key));
         line->setFocus();

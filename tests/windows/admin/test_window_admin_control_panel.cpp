@@ -40,32 +40,36 @@ class WindowAdminControlPanel : public testing::Test {
 TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
     struct Road {
         Qt::Key digit;
-        std::string state;  // the window the panel hands over to
+        WindowState state;  // the window the panel hands over to
     };
     const std::vector<Road> roads{
-        {.digit = Qt::Key_1, .state = "history"}, {.digit = Qt::Key_2, .state = "stats"},
-        {.digit = Qt::Key_3, .state = "event"},   {.digit = Qt::Key_4, .state = "users"},
-        {.digit = Qt::Key_5, .state = "items"},   {.digit = Qt::Key_6, .state = "settings"},
+        {.digit = Qt::Key_1, .state = WindowState::history},
+        {.digit = Qt::Key_2, .state = WindowState::stats},
+        {.digit = Qt::Key_3, .state = WindowState::event},
+        {.digit = Qt::Key_4, .state = WindowState::users},
+        {.digit = Qt::Key_5, .state = WindowState::items},
+        {.digit = Qt::Key_6, .state = WindowState::settings},
     };
     for (const Road& road : roads) {
         EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(road.digit)}),
                   road.state);
-        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"})) << road.state;
+        EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}))
+            << "digit " << road.digit;
     }
-    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::items)}), "items");
-    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::history)}), "history");
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::items)}), WindowState::items);
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::history)}), WindowState::history);
 }
 
 TEST_F(WindowAdminControlPanel, HiddenTestKeyCountsWithinOnePanel) {
     EXPECT_EQ(run_script(window_admin_control_panel,
                          {press(Qt::Key_9), press(Qt::Key_9), expect_title(panel_title),
                           expect_sounds({"pop", "pickaxe_1", "pickaxe_2"}), press(Qt::Key_4)}),
-              "users");
+              WindowState::users);
     // A fresh panel counts from 0 again.
     EXPECT_EQ(run_script(window_admin_control_panel,
                          {expect_sounds({"pop"}), press(Qt::Key_9), expect_title(panel_title),
                           expect_sounds({"pickaxe_1"}), press(Qt::Key_9), press(Qt::Key_9)}),
-              "test");
+              WindowState::test);
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pickaxe_2", "pickaxe_3"}));
 }
 
@@ -77,7 +81,7 @@ TEST_F(WindowAdminControlPanel, ExitAsksAndCancelKeepsThePanelOpen) {
                           confirm_exit_asked,
                           expect_sounds({"pop", "tick", "pop", "tick", "tick", "pop", "tick", "tick", "pop"}),
                           press(Qt::Key_Return)}),
-              "welcome");
+              WindowState::welcome);
 }
 
 TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
@@ -99,11 +103,11 @@ TEST_F(WindowAdminControlPanel, TrimsTheHistoryFromFiveHundredRowsAndSaysSo) {
             EXPECT_EQ(std::get<std::string>(rows.front()[6]), "Row 380") << "the 120 newest remain";
             // Coming back shows no message until the table has grown again.
             EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(Qt::Key_1)}),
-                      "history");
+                      WindowState::history);
         } else {
             EXPECT_EQ(run_script(window_admin_control_panel,
                                  {expect_title(panel_title), expect_sounds({"pop"}), press(Qt::Key_1)}),
-                      "history");
+                      WindowState::history);
             EXPECT_EQ(get_data_table("History").size(), 499u);
         }
     }
@@ -141,17 +145,17 @@ TEST_F(WindowAdminControlPanel, ATrimWhoseCopyFailsTrimsNothing) {
                    {expect_popup("Backup Failed",
                                  "The backup before this change could not be made, so nothing was changed."),
                     press(Qt::Key_Return), expect_title(panel_title), press(Qt::Key_1)}),
-        "history");
+        WindowState::history);
     EXPECT_EQ(get_data_table("History").size(), 500u);
 }
 
 TEST_F(WindowAdminControlPanel, TestWindowGoesBackToThePanel) {
     EXPECT_EQ(run_script(window_test, {expect_title(ui::main_title("Test")), expect_sounds({"pop"}),
                                        press(Qt::Key_Escape)}),
-              "admin");
+              WindowState::admin);
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
     for (const Step& go_back : {close_window(), click(keys::go_back)}) {
-        EXPECT_EQ(run_script(window_test, {go_back}), "admin");
+        EXPECT_EQ(run_script(window_test, {go_back}), WindowState::admin);
         EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
     }
 }

@@ -14,8 +14,8 @@ using namespace ui::testing;
 
 namespace {
 
-const std::string title = keys::event::title;
-const std::string amount = keys::event::amount;
+constexpr ui::Key title = keys::event::title;
+constexpr ui::Key amount = keys::event::amount;
 
 const tests::Popup title_blank{.title = "Incomplete Form", .text = "The title must not be left blank."};
 const tests::Popup title_space{.title = "Invalid Input",
@@ -50,7 +50,8 @@ TEST(WindowEvent, RefusedFormsShowTheirPopupsInOrderAndWriteNothing) {
     struct Case {
         std::string typed_title, typed_amount;
         std::vector<tests::Popup> popups;
-        std::string title_after, amount_after, focus;
+        std::string title_after, amount_after;
+        ui::Key focus;
     };
     const std::vector<Case> cases{
         {.typed_title = "",
@@ -116,7 +117,7 @@ TEST(WindowEvent, RefusedFormsShowTheirPopupsInOrderAndWriteNothing) {
         script.push_back(expect_text(amount, c.amount_after));
         script.push_back(expect_focus(c.focus));
         script.push_back(press(Qt::Key_Escape));
-        EXPECT_EQ(run_script(window_event, script), "admin");
+        EXPECT_EQ(run_script(window_event, script), WindowState::admin);
         EXPECT_TRUE(get_data_table("History").empty());
     }
 }

@@ -67,8 +67,8 @@ TEST(WindowItems, OpensWithEveryItemNoSelectionAndTheIdProperty) {
                              expect_focus(search),
                              press(Qt::Key_Escape),
                          }),
-              "admin");
-    EXPECT_EQ(run_script(window_items, {close_window()}), "admin");
+              WindowState::admin);
+    EXPECT_EQ(run_script(window_items, {close_window()}), WindowState::admin);
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
 }
 

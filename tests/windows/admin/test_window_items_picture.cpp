@@ -450,7 +450,7 @@ TEST(WindowItemsPicture, ModifyOffersDeleteAndCancelAndTheDialogCanBeCancelled) 
                });
     EXPECT_EQ(item_value(1, "Image"), Value{});
     // The Store shows the item without a picture too.
-    run_script([] { return window_store(std::nullopt, "guest"); },
+    run_script([] { return window_store(std::nullopt, Mode::guest); },
                {type(search, "chips"), expect_picture(ui::picture_data("preview_no_image"), "no image"),
                 press(Qt::Key_Escape), expect_popup("Confirm Log Out", "Are you sure you want to log out?"),
                 press(Qt::Key_Return)});

@@ -69,7 +69,7 @@ TEST(WindowJournal, TheUsersWindowJournalsWhatItChangesAndNothingItDoesNot) {
          expect_popup("User Property Set", "The selected user's locked status has been set to \"True\"."),
          press(Qt::Key_Return),
          press(Qt::Key_End)});
-    EXPECT_EQ(result, (WindowResult{"store", "ann", "admin"}));
+    EXPECT_EQ(result, (WindowResult{WindowState::store, "ann", Mode::admin}));
     EXPECT_EQ(journal_rows(),
               (Rows{entry("Admin", "Balance Set", std::string("-$4.00"), std::string("$2.50")),
                     entry("Admin", "Locked Set", std::string("False"), std::string("True")),

@@ -27,11 +27,11 @@ using namespace ui::testing;
 
 namespace {
 
-const std::string new_password = keys::settings::new_password;
-const std::string confirm_password = keys::settings::confirm_password;
-const std::string max_user_debt = keys::settings::max_user_debt;
-const std::string guest_mode = keys::settings::guest_mode;
-const std::string launch_configuration = keys::settings::launch_configuration;
+constexpr ui::Key new_password = keys::settings::new_password;
+constexpr ui::Key confirm_password = keys::settings::confirm_password;
+constexpr ui::Key max_user_debt = keys::settings::max_user_debt;
+constexpr ui::Key guest_mode = keys::settings::guest_mode;
+constexpr ui::Key launch_configuration = keys::settings::launch_configuration;
 
 using tests::Popup;
 const Popup no_change{.title = "No Change", .text = "No changes have been made to settings."};
@@ -133,7 +133,7 @@ Step retype_debt(const std::string& text) {
 TEST(WindowSettings, OpensOnTheStoredSettingsAndSavingNothingSaysNoChange) {
     init_settings_window();
     const std::string before = settings_file();
-    const std::string result =
+    const WindowState result =
         run_script(window_settings, joined({
                                         {
                                             expect_title(ui::main_title("Settings")),
@@ -159,7 +159,7 @@ TEST(WindowSettings, OpensOnTheStoredSettingsAndSavingNothingSaysNoChange) {
                                             close_window(),
                                         },
                                     }));
-    EXPECT_EQ(result, "admin");
+    EXPECT_EQ(result, WindowState::admin);
     EXPECT_EQ(settings_file(), before);
 }
 

@@ -20,11 +20,11 @@ using namespace ui::testing;
 
 namespace {
 
-const std::string total = keys::stats::total_money;
-const std::string credit = keys::stats::customer_credit;
-const std::string debt = keys::stats::customer_debt;
-const std::string profit = keys::stats::estimated_profit;
-const std::string vendor = keys::stats::vendor_money;
+constexpr ui::Key total = keys::stats::total_money;
+constexpr ui::Key credit = keys::stats::customer_credit;
+constexpr ui::Key debt = keys::stats::customer_debt;
+constexpr ui::Key profit = keys::stats::estimated_profit;
+constexpr ui::Key vendor = keys::stats::vendor_money;
 
 void add_user_with_balance(const std::string& username, double balance) {
     append_users("Test", "User", username, "secret");
@@ -46,7 +46,7 @@ void init_stats() {
 }
 
 // Replaces the field's text as a person would: select everything, then type over it.
-Step retype(const std::string& key, const std::string& text) {
+Step retype(ui::Key key, const std::string& text) {
     return act("retype \"" + text + "\" into " + key, [key, text](ui::Window& window) {
         QWidget* element = window.widget(key);
         element->setFocus(Qt::OtherFocusReason);
@@ -55,7 +55,7 @@ Step retype(const std::string& key, const std::string& text) {
     });
 }
 
-Step expect_shown(const std::string& key, const std::string& text, const std::string& colour) {
+Step expect_shown(ui::Key key, const std::string& text, const std::string& colour) {
     return act("expect " + key + " to show " + text + " on " + colour,
                [key, text, colour](ui::Window& window) {
                    expect_text(key, text).action(window);
@@ -63,7 +63,7 @@ Step expect_shown(const std::string& key, const std::string& text, const std::st
                });
 }
 
-Step expect_whole_text_highlighted(const std::string& key) {
+Step expect_whole_text_highlighted(ui::Key key) {
     return check(key + " highlighted whole", [key](ui::Window& window) {
         auto* line = qobject_cast<QLineEdit*>(window.widget(key));
         if (line == nullptr || line->selectedText() != line->text() || line->text().isEmpty()) {
@@ -92,7 +92,7 @@ Script okay(const std::string& title, const std::string& text) {
 
 TEST(WindowStats, EmptyStoreShowsZerosOnGreyAndGoesBack) {
     init_storage();
-    const std::string result = run_script(window_stats, {
+    const WindowState result = run_script(window_stats, {
                                                             expect_title(ui::main_title("Stats")),
                                                             expect_text(total, ""),
                                                             expect_shown(credit, "$0.00", ui::colour_grey28),
@@ -103,7 +103,7 @@ TEST(WindowStats, EmptyStoreShowsZerosOnGreyAndGoesBack) {
                                                             expect_sounds({"pop"}),
                                                             close_window(),
                                                         });
-    EXPECT_EQ(result, "admin");
+    EXPECT_EQ(result, WindowState::admin);
     EXPECT_EQ(ui::take_played_sounds(), std::vector<std::string>{"tick"});
 }
 
@@ -136,7 +136,7 @@ TEST(WindowStats, FiguresAndVendorMoneyWithTheirColours) {
     }
     script.push_back(expect_sounds({"pop", "tick", "tick", "tick", "tick", "tick"}));
     script.push_back(press(Qt::Key_Escape));
-    EXPECT_EQ(run_script(window_stats, script), "admin");
+    EXPECT_EQ(run_script(window_stats, script), WindowState::admin);
 }
 
 TEST(WindowStats, TheSameTotalAgainChangesNothingUntilATotalIsRefused) {
@@ -182,7 +182,7 @@ TEST(WindowStats, TheSameTotalAgainChangesNothingUntilATotalIsRefused) {
 TEST(WindowStats, TypingIntoAFigurePutsItBackAndReturnsToTheTotal) {
     init_stats();
     Script script = calculate("100");
-    for (const std::string& key : {credit, debt, profit, vendor}) {
+    for (ui::Key key : {credit, debt, profit, vendor}) {
         script.push_back(type(key, "9"));
     }
     script.push_back(expect_shown(credit, "$20.00", ui::colour_green));
@@ -197,7 +197,7 @@ TEST(WindowStats, TypingIntoAFigurePutsItBackAndReturnsToTheTotal) {
 
 // A person clicks into a figure and types there: the mouse button goes down and up on the field, then the
 // key goes wherever the focus is.
-Step click_and_type(const std::string& key, const QString& typed) {
+Step click_and_type(ui::Key key, const QString& typed) {
     return act("a click into " + key + " and \"" + typed.toStdString() + "\" typed",
                [key, typed](ui::Window& window) {
                    QWidget* field = window.widget(key);
@@ -210,7 +210,7 @@ TEST(WindowStats, AKeyTypedAfterAClickIntoAFigureIsDroppedAndTheTotalKept) {
     init_stats();
     Script script = calculate("100");
     script.push_back(expect_whole_text_highlighted(total));
-    for (const std::string& key : {profit, credit, debt, vendor}) {
+    for (ui::Key key : {profit, credit, debt, vendor}) {
         script.push_back(click_and_type(key, "x"));
         script.push_back(expect_focus(total));
         script.push_back(expect_text(total, "$100.00"));
@@ -259,5 +259,5 @@ TEST(WindowStats, SumsBeyondWhatANumberHoldsShowTheLargestAmount) {
         {expect_shown(credit, largest, ui::colour_green), expect_shown(debt, largest, ui::colour_red),
          expect_shown(profit, largest, ui::colour_green)},
         then(calculate("100"), {expect_shown(vendor, "-" + largest, ui::colour_red), press(Qt::Key_Escape)}));
-    EXPECT_EQ(run_script(window_stats, script), "admin");
+    EXPECT_EQ(run_script(window_stats, script), WindowState::admin);
 }

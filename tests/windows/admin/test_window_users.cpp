@@ -210,7 +210,7 @@ TEST(WindowUsers, LogInOpensTheStoreForALockedUserBeyondTheDebtLimit) {
                                                              expect_text(selection, " Ann Lee (ann) "),
                                                              press(Qt::Key_End),
                                                          });
-    EXPECT_EQ(result, (WindowResult{"store", "ann", "admin"}));
+    EXPECT_EQ(result, (WindowResult{WindowState::store, "ann", Mode::admin}));
 }
 
 TEST(WindowUsers, DeleteTakesTheNotificationsAlongKeepsTheHistoryAndShowsEveryoneUnselected) {

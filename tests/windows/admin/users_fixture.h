@@ -20,16 +20,16 @@
 
 namespace users_fixture {
 
-inline const std::string selection = keys::users::selection;
-inline const std::string search = keys::users::search;
-inline const std::string property = keys::users::property;
-inline const std::string value = keys::users::value;
-inline const std::string value_combo = keys::users::value_combo;
-inline const std::string table = keys::users::table;
+inline constexpr ui::Key selection = keys::users::selection;
+inline constexpr ui::Key search = keys::users::search;
+inline constexpr ui::Key property = keys::users::property;
+inline constexpr ui::Key value = keys::users::value;
+inline constexpr ui::Key value_combo = keys::users::value_combo;
+inline constexpr ui::Key table = keys::users::table;
 
 inline const std::string users_title = ui::main_title("Users");
 
-inline const WindowResult went_back{"admin", std::nullopt, "user"};
+inline const WindowResult went_back{WindowState::admin, std::nullopt, Mode::user};
 
 struct User {
     std::string first_name;
@@ -126,7 +126,7 @@ inline void type_keys(QLineEdit* line, const std::string& text) {
 }
 
 // Replaces a field's text as a user does who selects it all and types anew.
-inline ui::testing::Step retype(const std::string& key, const std::string& text) {
+inline ui::testing::Step retype(ui::Key key, const std::string& text) {
     return ui::testing::act("retype " + key + " as \"" + text + "\"", [key, text](ui::Window& window) {
         auto* line = qobject_cast<QLineEdit*>(window.widget(key));
         line->setFocus();

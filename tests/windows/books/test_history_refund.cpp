@@ -24,7 +24,7 @@ using namespace ui::testing;
 
 namespace {
 
-const std::string table = keys::history::table;
+constexpr ui::Key table = keys::history::table;
 const std::string alice_refund_asked =
     "Refund 2 x \"Cola\" for $1.50 each to Alice Archer (alice)? Balance $7.00 → $10.00, stock 18 → 20.";
 
@@ -32,7 +32,7 @@ const std::string alice_refund_asked =
 // guest does.
 void buy_two_cola(bool guest) {
     StoreState state;
-    state.mode = guest ? "guest" : "user";
+    state.mode = guest ? Mode::guest : Mode::user;
     if (!guest) {
         state.username = "alice";
         state.name_first = "Alice";
@@ -228,7 +228,7 @@ TEST(HistoryRefund, EachCaseEndsWithTheRightBalanceStockAndProfit) {
         std::vector<Step> script = c.script;
         script.push_back(expect_title(ui::main_title("History")));
         script.push_back(press(Qt::Key_Escape));
-        EXPECT_EQ(run_script(window_history, script), "admin");
+        EXPECT_EQ(run_script(window_history, script), WindowState::admin);
         EXPECT_EQ(balance(), c.balance);
         EXPECT_EQ(stock(), c.stock);
         EXPECT_EQ(get_stat_profit(), c.profit);
@@ -401,7 +401,7 @@ TEST(HistoryRefund, GoesToThePurchasesOwnUserAndItem) {
         }
         script.push_back(expect_title(ui::main_title("History")));
         script.push_back(press(Qt::Key_Escape));
-        EXPECT_EQ(run_script(window_history, script), "admin");
+        EXPECT_EQ(run_script(window_history, script), WindowState::admin);
         EXPECT_EQ(balance(), c.balance);
         for (const auto& [identifier, expected] : c.stocks) {
             EXPECT_EQ(stock_of(identifier), expected) << "item " << identifier;
@@ -444,7 +444,7 @@ TEST(HistoryRefund, WhatChangedSinceTheQuestionIsRefusedWhenConfirmed) {
                                   }),
                               press(Qt::Key_Return), expect_popup(c.title, c.text), press(Qt::Key_Return),
                               expect_title(ui::main_title("History")), press(Qt::Key_Escape)}),
-                  "admin");
+                  WindowState::admin);
         EXPECT_EQ(balance(), balance_before);
         EXPECT_EQ(get_data_table("History").size(), rows_before);
     }

@@ -28,7 +28,7 @@ using namespace ui::testing;
 namespace {
 
 const std::string history_title = ui::main_title("History");
-const std::string table = keys::history::table;
+constexpr ui::Key table = keys::history::table;
 
 // Rows with a fixed date and time, so that the exported file can be compared byte for byte.
 void add_entry(const HistoryEntry& entry, const std::string& date, const std::string& time) {
@@ -134,7 +134,7 @@ TEST_F(WindowHistory, ShowsEveryEntryNewestFirstWithMarkersAndGoesBack) {
                                                          "Purchase", "2 x \"Cola, large\" for $1.50 each",
                                                          "$3.00", "$10.00", "$7.00", "12", "10", "$0.50"}}),
                               expect_selected_rows(table, {}), expect_sounds({"pop"}), go_back}),
-                  "admin");
+                  WindowState::admin);
         EXPECT_EQ(ui::take_played_sounds(), std::vector<std::string>{"tick"});
     }
 }
@@ -151,7 +151,7 @@ TEST_F(WindowHistory, AnEmptyLogHasNothingToExportOrDelete) {
              press(Qt::Key_Return), expect_title(history_title),
              expect_sounds({"pop", "tick", "pop", "tick", "tick", "pop", "tick", "tick", "pop", "tick"}),
              press(Qt::Key_Escape)}),
-        "admin");
+        WindowState::admin);
 }
 
 TEST_F(WindowHistory, ExportsEveryRowNewestFirstToThePathAsChosen) {
@@ -207,7 +207,7 @@ TEST_F(WindowHistory, APathThatCannotBeSavedIsReportedAndTheWindowGoesOn) {
                               press(Qt::Key_Return),
                               expect_popup("Export Failed", "The CSV file could not be saved."),
                               press(Qt::Key_Return), expect_title(history_title), press(Qt::Key_Escape)}),
-                  "admin");
+                  WindowState::admin);
         EXPECT_EQ(read_file("folder/kept.csv"), "old");
         EXPECT_EQ(read_file("folder/locked.csv"), "locked");
         EXPECT_TRUE(std::filesystem::is_symlink("folder/link.csv"));
@@ -257,7 +257,7 @@ TEST_F(WindowHistory, AnExportCutShortLeavesTheOldFile) {
                               press(Qt::Key_Return),
                               expect_popup("Export Failed", "The CSV file could not be saved."),
                               press(Qt::Key_Return), expect_title(history_title), press(Qt::Key_Escape)}),
-                  "admin");
+                  WindowState::admin);
     }
     EXPECT_EQ(read_file("folder/kept.csv"), "old");
     EXPECT_EQ(

@@ -67,7 +67,7 @@ Cells history_formatted_whole() {
 struct TableWindow {
     std::string name;
     std::function<void()> open;
-    std::string table;
+    ui::Key table;
     std::function<Cells()> formatted_whole;
     Script leave;
 };
@@ -77,7 +77,7 @@ struct TableWindow {
 TEST(TableCells, EveryTableWindowShowsTheTextsOfItsRowsFormattedWhole) {
     const std::vector<TableWindow> windows{
         {"Store",
-         [] { window_store("ann", "user"); },
+         [] { window_store("ann", Mode::user); },
          keys::store::table,
          [] { return get_store_cells(clean_items_store(get_data_items())); },
          {press(Qt::Key_Escape)}},

@@ -51,16 +51,16 @@ TEST_F(WindowInfo, ShowsTheInfoTextAndGoesBackToWelcome) {
     EXPECT_EQ(run_script(window_info, {expect_title(info_title), expect_sounds({"pop"}),
                                        expect_text(keys::info::info_text, get_info()), whole_lines_shown,
                                        press(Qt::Key_Escape)}),
-              "welcome");
+              WindowState::welcome);
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"tick"}));
-    EXPECT_EQ(run_script(window_info, {click(keys::go_back)}), "welcome");
+    EXPECT_EQ(run_script(window_info, {click(keys::go_back)}), WindowState::welcome);
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
-    EXPECT_EQ(run_script(window_info, {close_window()}), "welcome");
+    EXPECT_EQ(run_script(window_info, {close_window()}), WindowState::welcome);
     EXPECT_EQ(ui::take_played_sounds(), (std::vector<std::string>{"pop", "tick"}));
 }
 
 TEST_F(WindowInfo, ThirdAccessKeyAsksForThePasswordAndARefusalNeedsThreeMorePresses) {
-    const std::string result =
+    const WindowState result =
         run_script(window_info, {
                                     access_key,
                                     access_key,
@@ -83,7 +83,7 @@ TEST_F(WindowInfo, ThirdAccessKeyAsksForThePasswordAndARefusalNeedsThreeMorePres
                                     type(keys::admin_password::password, get_default_admin_password()),
                                     press(Qt::Key_Return),
                                 });
-    EXPECT_EQ(result, "admin");
+    EXPECT_EQ(result, WindowState::admin);
 }
 
 TEST_F(WindowInfo, APausedAdminPasswordIsRefusedEvenWhenRight) {
@@ -97,11 +97,11 @@ TEST_F(WindowInfo, APausedAdminPasswordIsRefusedEvenWhenRight) {
                     type(keys::admin_password::password, get_default_admin_password()), press(Qt::Key_Return),
                     expect_popup("Too Many Attempts", "Please wait 2 seconds before trying again."),
                     press(Qt::Key_Return), expect_title(info_title), press(Qt::Key_Escape)}),
-        "welcome");
+        WindowState::welcome);
 }
 
 TEST_F(WindowInfo, DonateWindowClosesOnlyByReturnAndLeavesTheCountAlone) {
-    const std::string result =
+    const WindowState result =
         run_script(window_info, {
                                     access_key,
                                     access_key,
@@ -130,15 +130,15 @@ TEST_F(WindowInfo, DonateWindowClosesOnlyByReturnAndLeavesTheCountAlone) {
                                     expect_title(info_title),
                                     press(Qt::Key_Escape),
                                 });
-    EXPECT_EQ(result, "welcome");
+    EXPECT_EQ(result, WindowState::welcome);
 }
 
 TEST_F(WindowInfo, CountStartsAgainWhenTheWindowReopens) {
-    EXPECT_EQ(run_script(window_info, {access_key, access_key, press(Qt::Key_Escape)}), "welcome");
+    EXPECT_EQ(run_script(window_info, {access_key, access_key, press(Qt::Key_Escape)}), WindowState::welcome);
     EXPECT_EQ(
         run_script(window_info, {expect_sounds({"pop"}), access_key, access_key, expect_title(info_title),
                                  expect_sounds({"harp_1", "harp_2"}), press(Qt::Key_Escape)}),
-        "welcome");
+        WindowState::welcome);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ const std::string same = "Your new password is already in use.";
 
 TEST(WindowProfile, OpensOnTheStoredPreferenceAndSavingNothingSaysNoChange) {
     init_profile(0);
-    const std::string result =
+    const WindowState result =
         run_script([] { return window_profile("ann"); }, {
                                                              expect_title(ui::main_title("Profile")),
                                                              expect_text(key::ask_log_out, "False"),
@@ -48,7 +48,7 @@ TEST(WindowProfile, OpensOnTheStoredPreferenceAndSavingNothingSaysNoChange) {
                                                              press(Qt::Key_Return),
                                                              close_window(),
                                                          });
-    EXPECT_EQ(result, "store");
+    EXPECT_EQ(result, WindowState::store);
 }
 
 TEST(WindowProfile, OnlyTheChoiceChangedStoresItAndTheNextStoreDoesNotAsk) {
@@ -69,11 +69,11 @@ TEST(WindowProfile, OnlyTheChoiceChangedStoresItAndTheNextStoreDoesNotAsk) {
                    press(Qt::Key_Escape),
                });
     EXPECT_EQ(stored("Ask Log Out"), Value{std::int64_t{0}});
-    const WindowResult result = run_script([] { return window_store("ann", "user"); },
+    const WindowResult result = run_script([] { return window_store("ann", Mode::user); },
                                            {
                                                press(Qt::Key_Escape),  // no question
                                            });
-    EXPECT_EQ(result, (WindowResult{"welcome", std::nullopt, "user"}));
+    EXPECT_EQ(result, (WindowResult{WindowState::welcome, std::nullopt, Mode::user}));
 }
 
 TEST(WindowProfile, PasswordProblemsAreReportedAndNothingIsStored) {
@@ -149,14 +149,14 @@ TEST(WindowProfile, MismatchStillStoresTheChangedPreference) {
 
 TEST(WindowProfile, GoBackDropsUnsavedChanges) {
     init_profile(1);
-    const std::string result =
+    const WindowState result =
         run_script([] { return window_profile("ann"); }, {
                                                              type(key::new_password, "fresh"),
                                                              type(key::confirm_password, "fresh"),
                                                              pick(key::ask_log_out, "False"),
                                                              press(Qt::Key_Escape),
                                                          });
-    EXPECT_EQ(result, "store");
+    EXPECT_EQ(result, WindowState::store);
     EXPECT_EQ(stored("Ask Log Out"), Value{std::int64_t{1}});
     EXPECT_TRUE(authenticate_user("ann", "secret"));
 }

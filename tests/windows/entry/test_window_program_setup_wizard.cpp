@@ -20,9 +20,9 @@ using namespace ui::testing;
 namespace {
 
 const std::string rule = " " + std::string(64, '-');
-const std::string text_key = keys::program_setup_wizard::text;
-const std::string left_key = keys::program_setup_wizard::exit;
-const std::string right_key = keys::program_setup_wizard::next;
+constexpr ui::Key text_key = keys::program_setup_wizard::text;
+constexpr ui::Key left_key = keys::program_setup_wizard::exit;
+constexpr ui::Key right_key = keys::program_setup_wizard::next;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

@@ -114,7 +114,7 @@ TEST_F(WindowRegister, EmptyFormReportsEveryFieldInOrder) {
                                  {"Incomplete Form", "Your password confirmation must not be left blank."},
                              }),
                              {expect_focus(key::first_name), press(Qt::Key_Escape)}))),
-        "welcome");
+        WindowState::welcome);
 }
 
 TEST_F(WindowRegister, ExcessiveSpacesInNamesAreCorrected) {
@@ -186,7 +186,7 @@ TEST_F(WindowRegister, SpacesInUsernameAndPasswords) {
         Form form;
         std::vector<tests::Popup> shown;
         Form after;
-        std::string focus;
+        ui::Key focus;
     };
     const std::vector<Case> cases{
         {.name = "username of only spaces",
@@ -306,7 +306,7 @@ TEST_F(WindowRegister, RegistrationEmptiesTheFormAndStoresAHashedPassword) {
                                                               .confirm_password = ""}),
                                                   // An empty form goes back without a question.
                                                   {expect_focus(key::first_name), press(Qt::Key_Escape)}))))),
-              "welcome");
+              WindowState::welcome);
     const Rows users = get_data_table("Users");
     ASSERT_EQ(users.size(), 2U);
     EXPECT_EQ(users[1].at(2), Value{std::string("bob")});
@@ -347,8 +347,9 @@ TEST_F(WindowRegister, GoingBack) {
     // Only spaces typed: no question, by Escape and by the close button alike.
     EXPECT_EQ(run_script(window_register, {type(key::first_name, "  "), type(key::confirm_password, " "),
                                            press(Qt::Key_Escape)}),
-              "welcome");
-    EXPECT_EQ(run_script(window_register, {type(key::username, "   "), close_window()}), "welcome");
+              WindowState::welcome);
+    EXPECT_EQ(run_script(window_register, {type(key::username, "   "), close_window()}),
+              WindowState::welcome);
     // Something typed: the question, and Cancel keeps the form as it was.
     EXPECT_EQ(
         run_script(
@@ -358,17 +359,17 @@ TEST_F(WindowRegister, GoingBack) {
              press(Qt::Key_Escape), expect_text(key::password, "x"), click(keys::go_back),
              expect_popup("Confirm Go Back", "Are you sure you want to go back? This form will be lost."),
              click(keys::popup_general::button_true)}),
-        "welcome");
+        WindowState::welcome);
 }
 
 TEST_F(WindowRegister, TheFieldsStandInOneColumn) {
     run_script(window_register,
                then({check("every field's left edge at one x",
                            [](ui::Window& window) {
-                               const auto left = [&window](const std::string& field) {
+                               const auto left = [&window](ui::Key field) {
                                    return window.widget(field)->mapTo(window.dialog(), QPoint()).x();
                                };
-                               for (const char* field :
+                               for (const ui::Key field :
                                     {key::last_name, key::username, key::password, key::confirm_password}) {
                                    EXPECT_EQ(left(field), left(key::first_name)) << field;
                                }

@@ -20,8 +20,8 @@ namespace {
 
 namespace key = keys::welcome;
 
-const WindowResult exited{"exit", std::nullopt, "user"};
-const WindowResult alice_in{"store", "alice", "user"};
+const WindowResult exited{WindowState::exit, std::nullopt, Mode::user};
+const WindowResult alice_in{WindowState::store, "alice", Mode::user};
 
 class WindowWelcome : public testing::Test {
   protected:
@@ -129,12 +129,13 @@ TEST_F(WindowWelcome, AUsernameNoAccountCouldHaveIsRefusedUntried) {
 
     append_users("Old", "Account", "old\u200b", "secret");
     EXPECT_EQ(run_script(window_welcome, log_in("old\u200b", "secret")),
-              (WindowResult{"store", "old\u200b", "user"}));
+              (WindowResult{WindowState::store, "old\u200b", Mode::user}));
 }
 
 TEST_F(WindowWelcome, PasswordOfSpacesIsTried) {
     append_users("Sam", "Space", "sam", "   ");
-    EXPECT_EQ(run_script(window_welcome, log_in("sam", "   ")), (WindowResult{"store", "sam", "user"}));
+    EXPECT_EQ(run_script(window_welcome, log_in("sam", "   ")),
+              (WindowResult{WindowState::store, "sam", Mode::user}));
 }
 
 TEST_F(WindowWelcome, DebtAtTheLimitIsLetInBeyondItIsRefused) {
@@ -190,7 +191,7 @@ TEST_F(WindowWelcome, GuestLogIn) {
     const Step agreement =
         expect_popup("Guest Mode Agreement", "I agree to pay in full, immediately after buying.");
     EXPECT_EQ(run_script(window_welcome, {click(key::guest_log_in), agreement, press(Qt::Key_Return)}),
-              (WindowResult{"store", std::nullopt, "guest"}));
+              (WindowResult{WindowState::store, std::nullopt, Mode::guest}));
     // Declining keeps the window open.
     EXPECT_EQ(run_script(window_welcome, then({type(key::password, "secret"), press(Qt::Key_PageDown),
                                                agreement, press(Qt::Key_Escape)},
@@ -205,12 +206,18 @@ TEST_F(WindowWelcome, RegisterAndInfoLeaveAtOnce) {
         WindowResult expected;
     };
     const std::vector<Case> cases{
-        {.name = "Page Up", .step = press(Qt::Key_PageUp), .expected = {"register", std::nullopt, "user"}},
+        {.name = "Page Up",
+         .step = press(Qt::Key_PageUp),
+         .expected = {WindowState::register_user, std::nullopt, Mode::user}},
         {.name = "Register button",
          .step = click(key::register_user),
-         .expected = {"register", std::nullopt, "user"}},
-        {.name = "End", .step = press(Qt::Key_End), .expected = {"info", std::nullopt, "user"}},
-        {.name = "Info button", .step = click(key::info), .expected = {"info", std::nullopt, "user"}},
+         .expected = {WindowState::register_user, std::nullopt, Mode::user}},
+        {.name = "End",
+         .step = press(Qt::Key_End),
+         .expected = {WindowState::info, std::nullopt, Mode::user}},
+        {.name = "Info button",
+         .step = click(key::info),
+         .expected = {WindowState::info, std::nullopt, Mode::user}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +232,7 @@ TEST_F(WindowWelcome, EscapeDoesNothing) {
                          {type(key::username, "alice"), expect_sounds({"pop"}), press(Qt::Key_Escape),
                           expect_sounds({}), expect_title(ui::main_title("Welcome")),
                           expect_text(key::username, "alice"), press(Qt::Key_End)}),
-              (WindowResult{"info", std::nullopt, "user"}));
+              (WindowResult{WindowState::info, std::nullopt, Mode::user}));
 }
 
 TEST_F(WindowWelcome, CancellingTheExitKeepsTheWindowWithEmptyInputs) {
@@ -243,7 +250,7 @@ TEST_F(WindowWelcome, TheFieldsStandInOneColumn) {
     run_script(window_welcome,
                then({check("both fields' left edges at one x",
                            [](ui::Window& window) {
-                               const auto left = [&window](const std::string& key) {
+                               const auto left = [&window](ui::Key key) {
                                    return window.widget(key)->mapTo(window.dialog(), QPoint()).x();
                                };
                                EXPECT_EQ(left(key::password), left(key::username));

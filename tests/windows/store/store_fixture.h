@@ -23,12 +23,12 @@
 
 namespace store_fixture {
 
-inline const std::string selection = keys::store::selection;
-inline const std::string mode = keys::store::mode;
-inline const std::string search = keys::store::search;
-inline const std::string money = keys::store::money;
-inline const std::string image = keys::store::image;
-inline const std::string table = keys::store::table;
+inline constexpr ui::Key selection = keys::store::selection;
+inline constexpr ui::Key mode = keys::store::mode;
+inline constexpr ui::Key search = keys::store::search;
+inline constexpr ui::Key money = keys::store::money;
+inline constexpr ui::Key image = keys::store::image;
+inline constexpr ui::Key table = keys::store::table;
 inline std::string store_title() {
     return ui::main_title("Store");
 }

@@ -9,7 +9,7 @@ using namespace store_fixture;
 
 namespace {
 
-const WindowResult logged_out{"welcome", std::nullopt, "user"};
+const WindowResult logged_out{WindowState::welcome, std::nullopt, Mode::user};
 
 // Cola (1, $1.50, profit $0.50, stock 10), Last One (2, $2.00, stock 1), Free Sample (3, $0.00), fillers
 // to 20.
@@ -60,7 +60,7 @@ Step expect_reset() {
 
 TEST(StorePurchase, RefusesWithoutSelectionAndOutOfStock) {
     init_shop(0.0);
-    run_script([] { return window_store("ann", "user"); },
+    run_script([] { return window_store("ann", Mode::user); },
                {
                    press(Qt::Key_Return),
                    expect_popup("Missing Selection", "An item must be selected to purchase."),
@@ -97,7 +97,7 @@ TEST(StorePurchase, ThePopupsTotalIsTheMoneyTextOfTheExactProduct) {
     // 0.1 x 3 is 0.30000000000000004 in binary; the money text still reads $0.30. Thousands get commas.
     init_shop(0.0);
     set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{999.5});
-    run_script([] { return window_store("ann", "user"); },
+    run_script([] { return window_store("ann", Mode::user); },
                {
                    type(search, "dime"),
                    press(Qt::Key_Return),
@@ -122,7 +122,7 @@ TEST(StorePurchase, AHugeStoredPriceBoundsTheQuantityAndNeverEndsTheProgram) {
     set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{1e308});
     const std::string one = "Purchase x 1 \"Cola\" for " + convert_money(1e308) + "?";
     run_script(
-        [] { return window_store("ann", "user"); },
+        [] { return window_store("ann", Mode::user); },
         {
             type(search, "cola"),
             press(Qt::Key_Return),
@@ -148,8 +148,8 @@ TEST(StorePurchase, AHugeStoredPriceBoundsTheQuantityAndNeverEndsTheProgram) {
 }
 
 TEST(StorePurchase, ChargesTheUsersBalanceAndLogsTheMode) {
-    for (const std::string mode : {"user", "admin"}) {
-        SCOPED_TRACE(mode);
+    for (const Mode mode : {Mode::user, Mode::admin}) {
+        SCOPED_TRACE(mode == Mode::admin ? "admin" : "user");
         init_shop(2.0);
         const WindowResult result =
             run_script([&mode] { return window_store("ann", mode); },
@@ -171,14 +171,14 @@ TEST(StorePurchase, ChargesTheUsersBalanceAndLogsTheMode) {
                            expect_sounds({"tick"}),  // the selection goes without "scrape"
                            press(Qt::Key_Escape),
                        });
-        EXPECT_EQ(result.state, mode == "admin" ? "users" : "welcome");
+        EXPECT_EQ(result.state, mode == Mode::admin ? WindowState::users : WindowState::welcome);
         EXPECT_EQ(user_value("Balance"), Value{-2.5});
         EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{7}});
         const Rows rows = history();
         ASSERT_EQ(rows.size(), 1U);
         const Row& row = rows.front();
         EXPECT_EQ(row[user], Value{std::string("Ann Lee (ann)")});
-        EXPECT_EQ(row[mode_column], Value{std::string(mode == "admin" ? "Admin" : "User")});
+        EXPECT_EQ(row[mode_column], Value{std::string(mode == Mode::admin ? "Admin" : "User")});
         EXPECT_EQ(row[action], Value{std::string("Purchase")});
         EXPECT_EQ(row[description], Value{std::string("3 x \"Cola\" for $1.50 each")});
         EXPECT_EQ(row[total], Value{4.5});
@@ -197,7 +197,7 @@ TEST(StorePurchase, AmountsAreStoredInWholeCents) {
     set_value_table("Items", "ID", Value{std::int64_t{4}}, "Price", Value{0.4});
     set_value_table("Items", "ID", Value{std::int64_t{4}}, "Profit", Value{0.1 / 3});
     set_value_table("Items", "ID", Value{std::int64_t{2}}, "Price", Value{0.8});
-    run_script([] { return window_store("ann", "user"); },
+    run_script([] { return window_store("ann", Mode::user); },
                {
                    type(search, "dime"),
                    press(Qt::Key_Return),
@@ -231,7 +231,7 @@ TEST(StorePurchase, AFailedWriteLeavesThePurchaseAbsentAsAWhole) {
         connection.execute(
             "CREATE TRIGGER refuse BEFORE INSERT ON History BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     }
-    EXPECT_THROW(run_script([] { return window_store("ann", "user"); },
+    EXPECT_THROW(run_script([] { return window_store("ann", Mode::user); },
                             {
                                 type(search, "cola"),
                                 press(Qt::Key_Return),
@@ -252,11 +252,11 @@ TEST(StorePurchase, RecordsTheBuyerAndTheItemOfEachPurchaseWithIt) {
         return *std::find_if(items.begin(), items.end(),
                              [](const Row& item) { return item[item_id] == Value{std::int64_t{1}}; });
     };
-    for (const std::string mode : {"user", "admin", "guest"}) {
-        SCOPED_TRACE(mode);
+    for (const Mode mode : {Mode::user, Mode::admin, Mode::guest}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         StoreState state;
         state.mode = mode;
-        if (mode != "guest") {
+        if (mode != Mode::guest) {
             state.username = "ann";
             state.name_first = "Ann";
             state.name_last = "Lee";
@@ -275,7 +275,7 @@ TEST(StorePurchase, RecordsTheBuyerAndTheItemOfEachPurchaseWithIt) {
     }
     StoreState state;
     state.username = "ann";
-    state.mode = "user";
+    state.mode = Mode::user;
     state.money = 2.0;
     EXPECT_THROW(write_store_purchase(state, cola(), 1), DatabaseError);
     EXPECT_EQ(history().size(), 3U);
@@ -315,7 +315,7 @@ TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {
                   }),
             close_window(),  // however the popup closes, the guest is logged out
         });
-    const WindowResult result = run_script([] { return window_store(std::nullopt, "guest"); }, script);
+    const WindowResult result = run_script([] { return window_store(std::nullopt, Mode::guest); }, script);
     EXPECT_EQ(result, logged_out);
     EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{8}});
     const Rows rows = history();
@@ -334,7 +334,7 @@ TEST(StorePurchase, GuestOwesUntilTheDepositIsConfirmed) {
 TEST(StorePurchase, GuestWhoOwesNothingIsAskedTheOrdinaryQuestion) {
     init_shop(0.0);
     const WindowResult result =
-        run_script([] { return window_store(std::nullopt, "guest"); },
+        run_script([] { return window_store(std::nullopt, Mode::guest); },
                    {
                        type(search, "free"),
                        press(Qt::Key_Return),
@@ -352,18 +352,18 @@ TEST(StorePurchase, GuestWhoOwesNothingIsAskedTheOrdinaryQuestion) {
 
 TEST(StorePurchase, CancellingWritesNothingAndKeepsTheSelection) {
     init_shop(2.0);
-    run_script([] { return window_store("ann", "user"); }, {
-                                                               type(search, "cola"),
-                                                               press(Qt::Key_Return),
-                                                               press(Qt::Key_Up),
-                                                               close_window(),
-                                                               expect_text(selection, " Cola "),
-                                                               expect_colour(selection, ui::colour_green),
-                                                               expect_selected(0),
-                                                               expect_text(search, "cola"),
-                                                               expect_text(money, "$2.00"),
-                                                               press(Qt::Key_Escape),
-                                                           });
+    run_script([] { return window_store("ann", Mode::user); }, {
+                                                                   type(search, "cola"),
+                                                                   press(Qt::Key_Return),
+                                                                   press(Qt::Key_Up),
+                                                                   close_window(),
+                                                                   expect_text(selection, " Cola "),
+                                                                   expect_colour(selection, ui::colour_green),
+                                                                   expect_selected(0),
+                                                                   expect_text(search, "cola"),
+                                                                   expect_text(money, "$2.00"),
+                                                                   press(Qt::Key_Escape),
+                                                               });
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(item_value(1, "Stock"), Value{std::int64_t{10}});
     EXPECT_EQ(user_value("Balance"), Value{2.0});
@@ -375,7 +375,7 @@ TEST(StorePurchase, CancellingWritesNothingAndKeepsTheSelection) {
 TEST(StorePurchase, WritesRelativeToWhatIsStoredNotWhatWasListed) {
     init_shop(5.0);
     run_script(
-        [] { return window_store("ann", "user"); },
+        [] { return window_store("ann", Mode::user); },
         {
             type(search, "last"),
             expect_text(selection, " Last One "),

@@ -13,7 +13,7 @@ using namespace store_fixture;
 
 namespace {
 
-const WindowResult logged_out{"welcome", std::nullopt, "user"};
+const WindowResult logged_out{WindowState::welcome, std::nullopt, Mode::user};
 
 // Potato Chips (1), Cola (2, barcode ABC123), Chocolate (3, no barcode), and IDs 4 to 30 as fillers, so
 // that the table scrolls.
@@ -49,7 +49,7 @@ TEST(StoreCells, ShowIdNamePriceAsMoneyAndStockOfEachItemInIdOrder) {
 TEST(WindowStore, GuestOpensWithNothingDueAndNoProfile) {
     init_store();
     const WindowResult result =
-        run_script([] { return window_store(std::nullopt, "guest"); },
+        run_script([] { return window_store(std::nullopt, Mode::guest); },
                    {
                        expect_title(store_title()),
                        expect_label("Welcome, Guest!"),
@@ -119,7 +119,7 @@ TEST(WindowStore, UserOpensWithBalanceOnItsColourAndStoredSearchMode) {
         SCOPED_TRACE(c.money_text);
         init_storage();
         add_user(c.balance, 0, c.search_mode);
-        const WindowResult result = run_script([] { return window_store("ann", "user"); },
+        const WindowResult result = run_script([] { return window_store("ann", Mode::user); },
                                                {
                                                    expect_label("Welcome, Ann Lee!"),
                                                    expect_label("Balance:"),
@@ -144,7 +144,7 @@ TEST(WindowStore, UserOpensWithBalanceOnItsColourAndStoredSearchMode) {
 TEST(WindowStore, AdminLeavesForTheUsersWindowWithoutQuestionAndKeepsNotificationsAndMode) {
     init_store(5.0, 1, "Name");
     append_notifications("ann", 0, 5.0);
-    const WindowResult result = run_script([] { return window_store("ann", "admin"); },
+    const WindowResult result = run_script([] { return window_store("ann", Mode::admin); },
                                            {
                                                expect_label("Welcome, Ann Lee! (Admin)"),
                                                expect_text(money, "$5.00"),
@@ -156,7 +156,7 @@ TEST(WindowStore, AdminLeavesForTheUsersWindowWithoutQuestionAndKeepsNotificatio
                                                expect_title(store_title()),
                                                press(Qt::Key_Escape),
                                            });
-    EXPECT_EQ(result, (WindowResult{"users", std::nullopt, "user"}));
+    EXPECT_EQ(result, (WindowResult{WindowState::users, std::nullopt, Mode::user}));
     EXPECT_EQ(get_notifications("ann").size(), 1U);
     EXPECT_EQ(user_value("Search Mode"), Value{std::string("Name")});
 }
@@ -166,7 +166,7 @@ TEST(WindowStore, UserSeesEachNotificationOnceInOrder) {
     append_notifications("ann", 0, 10.0);
     set_value_table("Users", "Username", Value{std::string("ann")}, "Balance", Value{12.0});
     append_notifications("ann", 1, 2.0);
-    run_script([] { return window_store("ann", "user"); },
+    run_script([] { return window_store("ann", Mode::user); },
                {
                    expect_popup("User Notification", "Your balance has been set to $10.00."),
                    expect_sounds({"pop", "pop"}),
@@ -183,24 +183,24 @@ TEST(WindowStore, UserSeesEachNotificationOnceInOrder) {
                    press(Qt::Key_Escape),
                });
     EXPECT_TRUE(get_notifications("ann").empty());
-    run_script([] { return window_store("ann", "user"); }, {
-                                                               expect_title(store_title()),
-                                                               press(Qt::Key_Escape),
-                                                           });
+    run_script([] { return window_store("ann", Mode::user); }, {
+                                                                   expect_title(store_title()),
+                                                                   press(Qt::Key_Escape),
+                                                               });
 }
 
 TEST(WindowStore, UserLogOutAsksOnlyWhenSetAndStoresTheSearchMode) {
     init_store(0.0, 0);
-    WindowResult result =
-        run_script([] { return window_store("ann", "user"); }, {
-                                                                   press(Qt::Key_Tab),
-                                                                   press(Qt::Key_Escape),  // leaves at once
-                                                               });
+    WindowResult result = run_script([] { return window_store("ann", Mode::user); },
+                                     {
+                                         press(Qt::Key_Tab),
+                                         press(Qt::Key_Escape),  // leaves at once
+                                     });
     EXPECT_EQ(result, logged_out);
     EXPECT_EQ(user_value("Search Mode"), Value{std::string("ID")});
 
     set_value_table("Users", "Username", Value{std::string("ann")}, "Ask Log Out", Value{std::int64_t{1}});
-    result = run_script([] { return window_store("ann", "user"); },
+    result = run_script([] { return window_store("ann", Mode::user); },
                         {
                             expect_text(mode, "ID"),
                             press(Qt::Key_Tab),
@@ -223,17 +223,18 @@ TEST(WindowStore, UserLogOutAsksOnlyWhenSetAndStoresTheSearchMode) {
 
 TEST(WindowStore, ProfileStoresTheSearchModeAndOpensTheProfile) {
     init_store();
-    const WindowResult result = run_script([] { return window_store("ann", "user"); }, {
-                                                                                           press(Qt::Key_Tab),
-                                                                                           press(Qt::Key_End),
-                                                                                       });
-    EXPECT_EQ(result, (WindowResult{"profile", "ann", "user"}));
+    const WindowResult result =
+        run_script([] { return window_store("ann", Mode::user); }, {
+                                                                       press(Qt::Key_Tab),
+                                                                       press(Qt::Key_End),
+                                                                   });
+    EXPECT_EQ(result, (WindowResult{WindowState::profile, "ann", Mode::user}));
     EXPECT_EQ(user_value("Search Mode"), Value{std::string("ID")});
 }
 
 TEST(WindowStore, NameSearchIgnoresSpacesAndCaseAndSelectsASingleMatch) {
     init_store();
-    run_script([] { return window_store(std::nullopt, "guest"); },
+    run_script([] { return window_store(std::nullopt, Mode::guest); },
                {
                    expect_sounds({"pop"}),
                    type(search, "ch"),
@@ -280,7 +281,7 @@ TEST(WindowStore, NameSearchIgnoresSpacesAndCaseAndSelectsASingleMatch) {
 
 TEST(WindowStore, IdSearchSelectsScrollsAndClears) {
     init_store(0.0, 0, "ID");
-    run_script([] { return window_store("ann", "user"); },
+    run_script([] { return window_store("ann", Mode::user); },
                {
                    expect_sounds({"pop"}),
                    type(search, "0"),  // "0" and "00" find nothing and clear
@@ -311,7 +312,7 @@ TEST(WindowStore, IdSearchSelectsScrollsAndClears) {
 
 TEST(WindowStore, BarcodeSearchIsExactAndAScannerBuysAtOnce) {
     init_store(0.0, 0, "Barcode");
-    run_script([] { return window_store("ann", "user"); },
+    run_script([] { return window_store("ann", Mode::user); },
                {
                    type(search, "abc123"),  // letter case differs: no match
                    expect_selected(std::nullopt),
@@ -340,7 +341,7 @@ TEST(WindowStore, BarcodeSearchIsExactAndAScannerBuysAtOnce) {
 
 TEST(WindowStore, TabCyclesTheModeAndResetsTheSearch) {
     init_store();
-    run_script([] { return window_store(std::nullopt, "guest"); },
+    run_script([] { return window_store(std::nullopt, Mode::guest); },
                {
                    type(search, "potato"),
                    expect_rows(1, 0),
@@ -373,7 +374,7 @@ TEST(WindowStore, ClickingRowsSelectsReadsThePictureAndClickingAgainSaysNope) {
     init_store();
     const QByteArray picture = item_picture();
     set_value_table("Items", "ID", Value{std::int64_t{2}}, "Image", Value{to_blob(picture)});
-    run_script([] { return window_store(std::nullopt, "guest"); },
+    run_script([] { return window_store(std::nullopt, Mode::guest); },
                {
                    expect_picture(ui::picture_data("preview_no_selection"), "preview_no_selection"),
                    expect_sounds({"pop"}),
@@ -402,7 +403,7 @@ TEST(WindowStore, DisplayFieldsPutTheirTextBack) {
     init_store(-3.0);
     Script script{click_row(table, 0)};
     struct Field {
-        std::string key;
+        ui::Key key;
         std::string text;  // what it shows again after typing into it
     };
     for (const Field& field : {Field{.key = selection, .text = " Potato Chips "},
@@ -417,5 +418,5 @@ TEST(WindowStore, DisplayFieldsPutTheirTextBack) {
     script.push_back(press(Qt::Key_Escape));
     script.push_back(confirm_log_out_question());
     script.push_back(press(Qt::Key_Return));
-    run_script([] { return window_store("ann", "user"); }, script);
+    run_script([] { return window_store("ann", Mode::user); }, script);
 }

@@ -2,8 +2,10 @@
 // own keys are named in its header beside it.
 #pragma once
 
+#include "ui/key.h"
+
 namespace keys {
 
-inline constexpr const char* go_back = "-BUTTON_GO_BACK-";
+inline constexpr ui::Key go_back{"-BUTTON_GO_BACK-"};
 
 }  // namespace keys

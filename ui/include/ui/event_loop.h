@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,18 +37,18 @@ class EventLoop {
     explicit EventLoop(Window& window) : window_(window) {}
 
     // The way back: its button, the key bound to it and the title bar's close button run one handler.
-    EventLoop& back(const Event& button, Qt::Key key, Ending handler) {
+    EventLoop& back(Event button, Qt::Key key, Ending handler) {
         bind(key, button);
         return add({button, close_attempted}, std::move(handler));
     }
     // The plain way back: "tick", the window closed, the result given.
-    EventLoop& back_to(const Event& button, Qt::Key key, Result result) {
+    EventLoop& back_to(Event button, Qt::Key key, Result result) {
         return back(button, key, [&window = window_, result] { return leave(window, result); });
     }
 
     // An event whose handler may end the loop; with a key, the key raises the event window-wide.
-    EventLoop& ends_on(const Event& event, Ending handler) { return add({event}, std::move(handler)); }
-    EventLoop& ends_on(const Event& event, Qt::Key key, Ending handler) {
+    EventLoop& ends_on(Event event, Ending handler) { return add({event}, std::move(handler)); }
+    EventLoop& ends_on(Event event, Qt::Key key, Ending handler) {
         bind(key, event);
         return ends_on(event, std::move(handler));
     }
@@ -75,14 +76,14 @@ class EventLoop {
             return std::nullopt;
         });
     }
-    EventLoop& on(const Event& event, Step handler) { return on({event}, std::move(handler)); }
-    EventLoop& on(const Event& event, Qt::Key key, Step handler) {
+    EventLoop& on(Event event, Step handler) { return on({event}, std::move(handler)); }
+    EventLoop& on(Event event, Qt::Key key, Step handler) {
         bind(key, event);
         return on(event, std::move(handler));
     }
 
     // A key bound in the first pass without a handler of its own here (its event is handled above).
-    EventLoop& bind(Qt::Key key, const Event& event) {
+    EventLoop& bind(Qt::Key key, Event event) {
         bindings_.emplace_back(key, event);
         return *this;
     }
@@ -127,19 +128,19 @@ class EventLoop {
     };
 
     EventLoop& add(std::vector<Event> events, Handler handler) {
-        for (const Event& event : events) {
+        for (Event event : events) {
             if (event == no_event || find(event) != nullptr) {
-                throw std::logic_error("An event of a window's loop is empty or handled twice: \"" + event +
-                                       "\".");
+                throw std::logic_error("An event of a window's loop is empty or handled twice: \"" +
+                                       std::string(event.text()) + "\".");
             }
         }
         entries_.push_back({std::move(events), std::move(handler)});
         return *this;
     }
 
-    const Handler* find(const Event& event) const {
+    const Handler* find(Event event) const {
         for (const Entry& entry : entries_) {
-            for (const Event& known : entry.events) {
+            for (Event known : entry.events) {
                 if (known == event) {
                     return &entry.handler;
                 }

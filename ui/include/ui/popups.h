@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/key.h"
+
 namespace keys::popup_general {
-inline constexpr const char* button_false = "-BUTTON_FALSE-";
-inline constexpr const char* button_none = "-BUTTON_NONE-";
-inline constexpr const char* button_true = "-BUTTON_TRUE-";
+inline constexpr ui::Key button_false{"-BUTTON_FALSE-"};
+inline constexpr ui::Key button_none{"-BUTTON_NONE-"};
+inline constexpr ui::Key button_true{"-BUTTON_TRUE-"};
 }  // namespace keys::popup_general
 
 struct PopupGeneral {  // every field optional; callers name what they give
@@ -32,11 +34,11 @@ std::optional<bool> window_popup_general(const PopupGeneral& popup = {});
 int get_padding_text(char character, const std::string& side);
 
 namespace keys::popup_purchase {
-inline constexpr const char* details = "-TEXT_DETAILS-";
-inline constexpr const char* button_cancel = "-BUTTON_CANCEL-";
-inline constexpr const char* button_decrease = "-BUTTON_DECREASE-";
-inline constexpr const char* button_increase = "-BUTTON_INCREASE-";
-inline constexpr const char* button_confirm = "-BUTTON_CONFIRM-";
+inline constexpr ui::Key details{"-TEXT_DETAILS-"};
+inline constexpr ui::Key button_cancel{"-BUTTON_CANCEL-"};
+inline constexpr ui::Key button_decrease{"-BUTTON_DECREASE-"};
+inline constexpr ui::Key button_increase{"-BUTTON_INCREASE-"};
+inline constexpr ui::Key button_confirm{"-BUTTON_CONFIRM-"};
 }  // namespace keys::popup_purchase
 
 struct PopupPurchase {
@@ -66,10 +68,12 @@ void window_popup_too_many_attempts(std::int64_t wait_seconds);
 
 // One row of a form's messages: the popup shown when its trigger was raised.
 struct TriggerPopup {
-    std::string trigger;
+    names::Trigger trigger;
     std::string title;
     std::string icon = "warning";
     std::string text;
 };
 // One "Okay" popup per trigger raised, in the order of the table, whatever order the checks raised them in.
-void show_trigger_popups(const std::vector<std::string>& triggers, const std::vector<TriggerPopup>& popups);
+// A trigger raised with no row in the table is a programming error: std::logic_error, before any popup.
+void show_trigger_popups(const std::vector<names::Trigger>& triggers,
+                         const std::vector<TriggerPopup>& popups);

@@ -13,7 +13,7 @@
 
 namespace ui {
 
-using Triggers = std::vector<std::string>;
+using Triggers = std::vector<names::Trigger>;
 
 template <typename Change>
 struct SaveSteps {

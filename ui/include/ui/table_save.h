@@ -17,7 +17,7 @@ void scroll_highlight_to_top(Window& window, const TableSearch& search);
 
 // The Value field once the checks are done: it gets the focus, and when a check reset it, its whole text
 // is highlighted so that the administrator can type over it.
-void focus_saved_value(Window& window, const std::string& value_key, bool reset);
+void focus_saved_value(Window& window, Key value_key, bool reset);
 
 // Save's refresh, once the rows have been read again and handed to the search (TableSearch::set_rows):
 // shows the rows that match the query, highlights the saved row and brings it to the top of the view,
@@ -25,7 +25,7 @@ void focus_saved_value(Window& window, const std::string& value_key, bool reset)
 // saved row no longer matches (a new name took it out of the matches), the search field is emptied and
 // every row shown, so that the row stays selected and in sight; true is returned then, and the window
 // clears its query.
-bool show_saved_row(Window& window, TableSearch& search, const std::string& search_key, std::size_t row,
+bool show_saved_row(Window& window, TableSearch& search, Key search_key, std::size_t row,
                     const std::function<bool(std::size_t row)>& matches);
 
 }  // namespace ui

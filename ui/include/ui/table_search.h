@@ -16,9 +16,9 @@ namespace ui {
 
 class TableSearch {
   public:
-    explicit TableSearch(std::string table_key) : key_(std::move(table_key)) {}
+    explicit TableSearch(Key table_key) : key_(table_key) {}
 
-    const std::string& key() const { return key_; }
+    Key key() const { return key_; }
     std::size_t row_count() const { return row_count_; }
     const std::vector<std::size_t>& shown() const { return shown_; }  // row indices, ascending
 
@@ -45,7 +45,7 @@ class TableSearch {
     void show(Window& window, std::vector<std::size_t> rows);
     void show_every_row(Window& window, std::size_t count);
 
-    std::string key_;
+    Key key_;
     std::size_t row_count_ = 0;
     std::vector<std::size_t> shown_;
 };

@@ -18,15 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "names/name.h"
+#include "ui/key.h"
+
 class QWidget;
 class QDialog;
 
 namespace ui {
-
-using Event = std::string;
-inline const Event no_event{};                                    // an immediate read found nothing
-inline const Event close_attempted = "-WINDOW_CLOSE_ATTEMPTED-";  // the title bar's close button
-inline const Event idle_timeout = "-IDLE_TIMEOUT-";  // no input for the idle limit in force (ui/idle.h)
 
 // Colours the program sets. "grey28" is the X11 grey with red, green and blue 71 each.
 inline constexpr const char* colour_grey28 = "grey28";
@@ -76,7 +74,7 @@ using Layout = std::vector<ElementRow>;
 // One element of a layout. Build them with the functions below rather than by hand.
 struct Element {
     Kind kind = Kind::gap;
-    std::string key;   // "-INPUT_USERNAME-"; empty when code never refers to the element
+    Key key;           // keys::welcome::username; none when code never refers to the element
     std::string text;  // label, button label, initial text, tooltip of an info marker
     Font font;
     Size size;                        // pixels: a gap, a box, an image; zero means "size to content"
@@ -100,17 +98,17 @@ struct Element {
     Layout children;                  // a box's rows
 };
 
-// Options of the builders by name: ui::input({.key = "-INPUT_VALUE-", .width_characters = 30}).
+// Options of the builders by name: ui::input({.key = keys::items::value, .width_characters = 30}).
 // Every option has a default, so a call site names only what it sets.
 struct InputOptions {
-    std::string key{};
+    Key key{};
     int width_characters = 0;
     bool masked = false;  // every character shown as "●"
     bool events = false;  // raises its key whenever the user edits it
     std::string text{};
 };
 struct DisplayOptions {
-    std::string key{};
+    Key key{};
     int width_characters = 0;
     std::string text{};
     std::string background = colour_grey28;
@@ -121,19 +119,19 @@ struct DisplayOptions {
 };
 struct ButtonOptions {
     std::string label{};
-    std::string key{};
+    Key key{};
     Font font{"Roboto", 13, true};
     int width_characters = 0;  // 0: as wide as its label
     bool fill = false;         // as wide as the row or box that holds it
 };
 struct ComboOptions {
-    std::string key{};
+    Key key{};
     std::vector<std::string> items{};  // may be empty; set_items changes them later
     std::string initial{};             // one of the items, or empty for the first
     int width_characters = 0;
 };
 struct TableOptions {
-    std::string key{};
+    Key key{};
     std::vector<std::string> headings{};
     std::vector<int> column_widths{};  // in characters of the table's font
     int visible_rows = 0;
@@ -143,7 +141,7 @@ struct TableOptions {
     int height_pixels = 0;            // the whole table's height, shared by its rows; 0: rows give it
 };
 struct MultilineOptions {
-    std::string key{};
+    Key key{};
     std::string text{};
     int width_characters = 0;
     int height_lines = 0;
@@ -159,11 +157,11 @@ struct BoxOptions {
 struct TextOptions {
     std::string text{};
     Font font{};
-    std::string key{};
+    Key key{};
     int width = 0;  // pixels, the text at its left; 0: as wide as the text, centred
 };
 struct ImageOptions {
-    std::string key{};
+    Key key{};
     QByteArray picture{};
     Size size{};  // zero: the picture's own size
 };
@@ -229,7 +227,7 @@ class Window {
     // From now on a waiting read gives idle_timeout once the idle limit in force has passed.
     void time_out_when_idle() { times_out_ = true; }
 
-    void bind(Qt::Key key, const std::string& event);
+    void bind(Qt::Key key, Event event);
     void close();
     bool is_closed() const { return closed_; }
 
@@ -239,61 +237,61 @@ class Window {
     void move_to(int x, int y);
 
     // Elements by key.
-    bool has(const std::string& key) const;
-    QWidget* widget(const std::string& key) const;      // throws std::out_of_range for an unknown key
-    std::string text_of(const std::string& key) const;  // inputs, displays, texts, combos (current choice)
+    bool has(Key key) const;
+    QWidget* widget(Key key) const;      // throws std::out_of_range for an unknown key
+    std::string text_of(Key key) const;  // inputs, displays, texts, combos (current choice)
     // Raises no event. A combo takes only one of its items, or "" for no choice; any other text throws
     // std::invalid_argument.
-    void set_text(const std::string& key, const std::string& text);
+    void set_text(Key key, const std::string& text);
     // A combo's choices. The current choice stays when it is among the new items; otherwise the first is
     // chosen (none when the list is empty). Raises no event.
-    void set_items(const std::string& key, const std::vector<std::string>& items);
-    std::vector<std::string> items_of(const std::string& key) const;
+    void set_items(Key key, const std::vector<std::string>& items);
+    std::vector<std::string> items_of(Key key) const;
     // Two elements may share one place in a layout with only one of them visible.
-    void set_visible(const std::string& key, bool visible);
-    bool is_visible(const std::string& key) const;  // false once hidden, whether or not the window shows
-    void set_background(const std::string& key, const std::string& colour);
-    std::string background_of(const std::string& key) const;  // the colour name last set
-    void focus(const std::string& key);                       // the cursor at the end, nothing highlighted
-    void highlight_text(const std::string& key);  // the focus, and the field's whole text highlighted
-    std::string focused_key() const;              // empty when no keyed element has the focus
-    void set_picture(const std::string& key, const QByteArray& picture);
-    QByteArray picture_of(const std::string& key) const;
-    void clear_highlight(const std::string& key);  // combos: no text left highlighted after a pick
-    std::vector<std::string> all_texts() const;    // every text element's text (tests read popups by it)
+    void set_visible(Key key, bool visible);
+    bool is_visible(Key key) const;  // false once hidden, whether or not the window shows
+    void set_background(Key key, const std::string& colour);
+    std::string background_of(Key key) const;  // the colour name last set
+    void focus(Key key);                       // the cursor at the end, nothing highlighted
+    void highlight_text(Key key);              // the focus, and the field's whole text highlighted
+    Key focused_key() const;                   // none when no keyed element has the focus
+    void set_picture(Key key, const QByteArray& picture);
+    QByteArray picture_of(Key key) const;
+    void clear_highlight(Key key);               // combos: no text left highlighted after a pick
+    std::vector<std::string> all_texts() const;  // every text element's text (tests read popups by it)
 
     // Tables. Rows are texts, one per column. The table keeps the cells it was given and may show only
     // some of them, by their indices; rows are then counted as shown. Clicks, and every change of the
     // highlight the window or the user makes, raise the table's key; so does a click that changes nothing.
-    void set_table_rows(const std::string& key, const std::vector<std::vector<std::string>>& rows);
-    void show_table_rows(const std::string& key, const std::vector<std::size_t>& indices);  // ascending
+    void set_table_rows(Key key, const std::vector<std::vector<std::string>>& rows);
+    void show_table_rows(Key key, const std::vector<std::size_t>& indices);  // ascending
     // One row's cells, by its index among all the rows; the highlight and what is shown stay.
-    void set_table_row(const std::string& key, std::size_t index, const std::vector<std::string>& cells);
-    void show_all_table_rows(const std::string& key);
+    void set_table_row(Key key, std::size_t index, const std::vector<std::string>& cells);
+    void show_all_table_rows(Key key);
     // Rows given as cells made on demand: nothing is kept but the function, and a cell's text is made only
     // when it is drawn or read. After the window changes one of its own rows, the row is drawn again.
-    void set_table_cells(const std::string& key, TableCells cells);
-    void redraw_table_row(const std::string& key, std::size_t index);
-    std::vector<std::vector<std::string>> table_rows(const std::string& key) const;  // as shown
-    std::vector<int> selected_rows(const std::string& key) const;                    // ascending
-    void select_rows(const std::string& key, const std::vector<int>& rows);  // raises the selection event
-    void clear_selection(const std::string& key);                            // raises it too when it changes
-    void scroll_table_to_fraction(const std::string& key, double fraction);
-    int table_top_row(const std::string& key) const;  // the first visible row
-    int table_row_count(const std::string& key) const;
+    void set_table_cells(Key key, TableCells cells);
+    void redraw_table_row(Key key, std::size_t index);
+    std::vector<std::vector<std::string>> table_rows(Key key) const;  // as shown
+    std::vector<int> selected_rows(Key key) const;                    // ascending
+    void select_rows(Key key, const std::vector<int>& rows);          // raises the selection event
+    void clear_selection(Key key);                                    // raises it too when it changes
+    void scroll_table_to_fraction(Key key, double fraction);
+    int table_top_row(Key key) const;  // the first visible row
+    int table_row_count(Key key) const;
 
     // Used by the framework and the test driver.
     QDialog* dialog() const;
     // The window on the display: the dialog, or the frame that shows it scaled down on a small display.
     QWidget* top_level() const;
-    void push_event(const Event& event);
-    const std::map<std::pair<int, int>, std::string>& bindings() const { return bindings_; }
+    void push_event(Event event);
+    const std::map<std::pair<int, int>, Event>& bindings() const { return bindings_; }
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::deque<Event> events_;
-    std::map<std::pair<int, int>, std::string> bindings_;  // (key, modifiers) -> event
+    std::map<std::pair<int, int>, Event> bindings_;  // (key, modifiers) -> event
     bool waiting_ = false;
     bool times_out_ = false;
     bool shown_ = false;
@@ -347,5 +345,5 @@ void move_window_center(ui::Window& window);
 void finish_first_pass(ui::Window& window);
 ui::DisplayDimensions get_display_dimensions();
 void clear_events(ui::Window& window);
-void append_triggers(std::vector<std::string>& triggers, const std::string& trigger);
+void append_triggers(std::vector<names::Trigger>& triggers, names::Trigger trigger);
 std::string get_version();

@@ -77,16 +77,16 @@ struct Window::Impl {
     // tied to it (transient for it), so the window manager keeps it above and minimises them together.
     QPointer<QWidget> owner;
 
-    std::map<std::string, QWidget*> widgets;
-    std::map<std::string, std::string> backgrounds;
-    std::map<std::string, QByteArray> pictures;
-    std::map<std::string, RowsModel*> models;
+    std::map<Key, QWidget*> widgets;
+    std::map<Key, std::string> backgrounds;
+    std::map<Key, QByteArray> pictures;
+    std::map<Key, RowsModel*> models;
     // The texts of a table given its rows as texts (set_table_rows); none for cells made on demand.
-    std::map<std::string, std::shared_ptr<std::vector<std::vector<std::string>>>> text_rows;
-    std::map<std::string, RowsView*> tables;
-    std::map<std::string, int> row_heights;   // set again once the window is built: joining it resets them
-    std::map<std::string, QWidget*> holders;  // the margin around an element, hidden with it
-    std::set<const QWidget*> displays;        // display fields, whose text is shown from its start
+    std::map<Key, std::shared_ptr<std::vector<std::vector<std::string>>>> text_rows;
+    std::map<Key, RowsView*> tables;
+    std::map<Key, int> row_heights;     // set again once the window is built: joining it resets them
+    std::map<Key, QWidget*> holders;    // the margin around an element, hidden with it
+    std::set<const QWidget*> displays;  // display fields, whose text is shown from its start
     std::vector<QLabel*> texts;
 };
 
@@ -128,6 +128,6 @@ QColor qt_colour(const std::string& name);
 int character_width(const QFont& font);  // the advance of "0"
 QString display_style(const std::string& background);
 QPixmap decoded_picture(const QByteArray& picture);
-QTableView* table_view(const Window& window, const std::string& key);  // throws for another element
+QTableView* table_view(const Window& window, Key key);  // throws for another element
 
 }  // namespace ui

@@ -4,30 +4,51 @@
 #include <optional>
 #include <string>
 
+// The states of the program's window loop: the window each opens, or the end of the program.
+enum class WindowState {
+    welcome,
+    store,
+    profile,
+    register_user,
+    info,
+    admin,
+    history,
+    users,
+    test,
+    stats,
+    event,
+    settings,
+    items,
+    exit
+};
+
+// Whom a Store serves: a logged-in user, a guest paying at once, or the administrator buying as a user.
+enum class Mode { user, guest, admin };
+
 // What the Welcome, Store and Users windows return: the next state and whom the next Store serves.
 struct WindowResult {
-    std::string state;
+    WindowState state;
     std::optional<std::string> username;  // none for guests and when nobody is logged in
-    std::string mode = "user";            // "user", "guest" or "admin"
+    Mode mode = Mode::user;
     bool operator==(const WindowResult&) const = default;
 };
 
 WindowResult window_welcome();
-std::string window_register();
-WindowResult window_store(const std::optional<std::string>& username, const std::string& mode);
-std::string window_profile(const std::string& username);
-std::string window_info();
+WindowState window_register();
+WindowResult window_store(const std::optional<std::string>& username, Mode mode);
+WindowState window_profile(const std::string& username);
+WindowState window_info();
 void window_donate();
 std::string get_info();
 std::string get_year();
-std::string window_admin_control_panel();
+WindowState window_admin_control_panel();
 WindowResult window_users();
-std::string window_test();
-std::string window_stats();
-std::string window_event();
-std::string window_settings();
-std::string window_history();
-std::string window_items();
+WindowState window_test();
+WindowState window_stats();
+WindowState window_event();
+WindowState window_settings();
+WindowState window_history();
+WindowState window_items();
 bool window_program_setup_wizard();
 std::string get_onboarding_1();
 std::string get_onboarding_2();
