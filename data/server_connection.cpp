@@ -143,15 +143,17 @@ std::string trimmed(std::string text) {
 }
 
 // The value's type for the server, and its text (or bytes) as the server reads it.
+// Texts and fractional numbers go untyped, so that the server reads them as the column or the operator
+// they meet needs, as SQLite's affinity converts them for the file: "12" or 2.0 is a whole number for
+// "Stock", "abc" or 2.5 is refused there. Whole numbers and pictures carry their types.
 struct Parameter {
-    Oid type = 0;  // 0: the server takes the type the statement gives it, as SQLite's affinity would
+    Oid type = 0;
     std::string text;
     bool null = false;
     bool binary = false;
 };
 
 constexpr Oid int8_type = 20;
-constexpr Oid float8_type = 701;
 constexpr Oid bytea_type = 17;
 
 Parameter parameter(const Value& value) {
@@ -165,7 +167,6 @@ Parameter parameter(const Value& value) {
                 made.type = int8_type;
                 made.text = std::to_string(item);
             } else if constexpr (std::is_same_v<Type, double>) {
-                made.type = float8_type;
                 std::array<char, 32> digits{};
                 const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), item);
                 made.text.assign(digits.data(), written.ptr);
@@ -253,6 +254,13 @@ PGconn* kept_connection() {
         ++kept.openings;
         return kept.connection;
     }
+    // A server that ended the session while it was idle (a restart, an administrator) has said so on the
+    // socket: its last word, then the end of the connection, each found by a read that does not wait.
+    if (kept.transactions == 0 && PQtransactionStatus(kept.connection) == PQTRANS_IDLE) {
+        for (int read = 0; read < 2 && PQstatus(kept.connection) == CONNECTION_OK; ++read) {
+            PQconsumeInput(kept.connection);
+        }
+    }
     if (PQstatus(kept.connection) == CONNECTION_OK) {
         return kept.connection;
     }
@@ -316,8 +324,10 @@ void throw_server_error(PGconn* connection, const PGresult* result) {
         message = trimmed(PQerrorMessage(connection));
     }
     std::string sqlstate = state != nullptr ? state : "";
-    if (sqlstate.empty() && PQstatus(connection) != CONNECTION_OK) {
-        sqlstate = "08006";  // the connection was lost: the server said nothing more
+    if (PQstatus(connection) != CONNECTION_OK) {
+        // The connection was lost, whatever the server said as it went (an administrator's command, a
+        // shutdown): what is done about it is what is done about a lost connection.
+        sqlstate = "08006";
     }
     const int code = sqlstate.empty() ? SQLITE_ERROR : sqlite_code(sqlstate);
     throw DatabaseError("The books' server (" + describe_server(connection) + "): " + message, code,

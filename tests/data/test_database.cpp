@@ -122,8 +122,9 @@ TEST_F(DataStore, TablesHaveExactlyTheDefinedColumnsKeysAndDefaults) {
               Value{std::int64_t{0}});
 }
 
+// On the file the typeof checks refuse, on the server the columns' types (a text or a fraction is read as
+// the column needs it, as SQLite's affinity converts it).
 TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
-    SKIP_ON_TEST_SERVER();
     insert_user("alice");
     execute_sql(R"sql(INSERT INTO Items ("ID", "Name") VALUES (1, 'Chips'))sql");
     append_notifications("alice", 2, std::string("hello"));
@@ -135,6 +136,7 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
         const char* property;
         Value value;
         const char* failure;
+        const char* server_failure = "invalid input syntax";
     };
     const Refused cases[] = {
         {.table = "Users",
@@ -160,7 +162,8 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
          .identifier = text("alice"),
          .property = "Balance",
          .value = none,
-         .failure = "NOT NULL constraint failed"},
+         .failure = "NOT NULL constraint failed",
+         .server_failure = "violates not-null constraint"},
         {.table = "Items",
          .column = "ID",
          .identifier = std::int64_t{1},
@@ -206,12 +209,19 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(std::string(refused.table) + "." + refused.property);
+        // The server converts between texts and bytes where the file refuses them; the program writes
+        // pictures only as bytes and texts only as texts.
+        const bool text_or_bytes =
+            std::holds_alternative<Blob>(refused.value) || std::string_view(refused.property) == "Image";
+        if (on_test_server() && text_or_bytes) {
+            continue;
+        }
         expect_failure<DatabaseError>(
             [&] {
                 set_value_table(refused.table, refused.column, refused.identifier, refused.property,
                                 refused.value);
             },
-            refused.failure);
+            on_test_server() ? refused.server_failure : refused.failure);
     }
 
     // Values that SQLite converts by the column's affinity pass the checks in their converted type.
