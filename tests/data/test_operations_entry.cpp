@@ -325,6 +325,7 @@ TEST_F(Refunds, AreRefusedWhenTheBooksChangedSinceTheQuestion) {
               RefundRefusal::too_large},
          }) {
         SCOPED_TRACE(c.what);
+        TearDown();  // the books of the case before, on a server
         std::filesystem::remove_all(data_root());
         close_database();
         SetUp();
