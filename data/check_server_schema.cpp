@@ -91,6 +91,7 @@ struct Expected {
 
 void check_server_schema(Connection& connection) {
     std::vector<Expected> tables;
+    tables.reserve(database_tables.size() + 1);
     for (const TableSchema& table : database_tables) {
         tables.push_back({table.name, table.server_definition});
     }
@@ -115,7 +116,9 @@ void check_server_schema(Connection& connection) {
         const std::string name(tables[index].name);
         const TableFacts expected = read_facts(connection, *find_table(connection, name, true));
         const TableFacts& stored = found[index];
-        const std::string where = "The table \"" + name + "\" on the server (" + server + ")";
+        std::string where = "The table \"" + name + "\" on the server (";
+        where += server;
+        where += ")";
         for (std::size_t column = 0; column < std::max(expected.columns.size(), stored.columns.size());
              ++column) {
             const bool has_expected = column < expected.columns.size();
@@ -133,7 +136,9 @@ void check_server_schema(Connection& connection) {
             for (const Row& rule : expected.constraints) {
                 rules += (rules.empty() ? "" : ", ") + text_of(rule.at(1));
             }
-            throw SchemaError(where + " does not hold the keys and rules the program keeps: " + rules);
+            where += " does not hold the keys and rules the program keeps: ";
+            where += rules;
+            throw SchemaError(where);
         }
     }
     // The copies go with the transaction, which wrote nothing else.

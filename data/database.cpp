@@ -255,7 +255,7 @@ BooksForm books_form() {
     return books_choice().form;
 }
 
-void choose_books_server(std::optional<std::string> connection_string) {
+void choose_books_server(const std::optional<std::string>& connection_string) {
     close_database();
     BooksChoice& choice = books_choice();
     choice.form = connection_string ? BooksForm::server : BooksForm::file;

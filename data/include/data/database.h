@@ -62,7 +62,7 @@ enum class BooksForm {
 BooksForm books_form();
 // Chooses the server with this libpq connection string for every later connection of every thread, or
 // (none) the file again. Done once at start, before any connection; the string is never shown or logged.
-void choose_books_server(std::optional<std::string> connection_string);
+void choose_books_server(const std::optional<std::string>& connection_string);
 // The connection string chosen; empty for the file.
 const std::string& books_server();
 
