@@ -501,3 +501,52 @@ TEST_F(DataStore, APurchaseTriedAgainWithItsRequestIsBookedOnce) {
         }
     }
 }
+
+// What is tried again, and how often: on the server a conflict with another counter up to 30 attempts and a
+// lost connection up to 3, nothing else, and nothing on the file, whose writers take turns.
+TEST(Retries, AreOfConflictsAndLostConnectionsOnTheServerOnlyAndBounded) {
+    const struct {
+        bool server;
+        const char* state;
+        int failures;  // of the first attempts
+        int attempts;  // made in all
+        bool done;
+    } cases[] = {
+        {false, "40001", 1, 1, false},  {true, "40001", 2, 3, true}, {true, "40P01", 1, 2, true},
+        {true, "40001", 99, 30, false}, {true, "08006", 2, 3, true}, {true, "08006", 99, 3, false},
+        {true, "23505", 1, 1, false},   {true, "", 1, 1, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.server ? "server " : "file ") + test.state);
+        choose_books_server(test.server ? std::optional<std::string>("host=/nonexistent/tuckbook")
+                                        : std::nullopt);
+        int attempts = 0;
+        const auto body = [&](int attempt) {
+            EXPECT_EQ(attempt, ++attempts);
+            if (attempt <= test.failures) {
+                throw DatabaseError("refused", SQLITE_BUSY, test.state);
+            }
+            return attempt;
+        };
+        if (test.done) {
+            EXPECT_EQ(retry_conflicts(body), test.attempts);
+        } else {
+            EXPECT_THROW(retry_conflicts(body), DatabaseError);
+        }
+        EXPECT_EQ(attempts, test.attempts);
+    }
+}
+
+// Inside a transaction that is still open, the failure has ended it: only the whole is tried again.
+TEST_F(DataStore, AConflictInsideAnOpenTransactionIsLeftToTheWhole) {
+    SKIP_WITHOUT_TEST_SERVER();
+    Connection connection;
+    Transaction transaction(connection);
+    int attempts = 0;
+    EXPECT_THROW(retry_conflicts([&] {
+                     ++attempts;
+                     throw DatabaseError("refused", SQLITE_BUSY, "40001");
+                 }),
+                 DatabaseError);
+    EXPECT_EQ(attempts, 1);
+}
