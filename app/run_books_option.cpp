@@ -266,7 +266,8 @@ void copy_to_server(const std::string& url, std::ostream& out) {
         << database_url_setting << "\" of each counter.\n";
 }
 
-// The copies and the check are of the Data folder's file; a counter on a server leaves them to it.
+// The check is of the Data folder's file, and so is the copy to a server; a counter on a server leaves
+// them to it.
 void refuse_on_server(std::string_view option) {
     if (books_form() == BooksForm::server) {
         throw std::runtime_error(std::string(option) +
@@ -293,7 +294,7 @@ int run_books_option(std::string_view option, const std::string& value, std::ost
             throw;
         } catch (const SettingsError&) {
         }
-        if (option != "--export-history" && option != "--export-journal") {
+        if (option == "--check" || option == "--copy-database-to") {
             refuse_on_server(option);
         }
         if (option == "--copy-database-to") {

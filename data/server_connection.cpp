@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "data/schema.h"
+#include "server_backups.h"
 
 namespace server_connection {
 
@@ -60,11 +61,15 @@ void ignore_notice(void* /*unused*/, const char* /*unused*/) {}
 
 // The connection's session as the program works in it: no statement runs for long, whatever the client
 // waits for, unless the server's own settings (its role, its database, the URL's options) set another.
+// The counters' shared lock says that a counter is connected to these books (a restore waits for none
+// to be); it is not waited for while a restore holds it.
 void set_up_session(PGconn* connection) {
     PQsetNoticeProcessor(connection, ignore_notice, nullptr);
-    execute(connection,
-            "SELECT set_config('statement_timeout', '15s', false) WHERE current_setting('statement_timeout') "
-            "= '0'");
+    const std::string setup =
+        "SELECT set_config('statement_timeout', '15s', false) WHERE current_setting('statement_timeout') "
+        "= '0'; SELECT pg_try_advisory_lock_shared(" +
+        std::to_string(counters_lock_key) + ", hashtext(current_schema()))";
+    execute(connection, setup.c_str());
 }
 
 PGconn* open_connection(const std::string& server) {

@@ -566,13 +566,19 @@ TEST(BooksOptions, OnAServerTheTablesAreMadeOnceAndTheExportsReadThem) {
     const Outcome exported = run({"--export-history", "-"});
     EXPECT_EQ(exported.status, 0) << exported.error;
     EXPECT_EQ(exported.out, exported_books);
-    for (const char* option : {"--check", "--backup", "--list-backups"}) {
-        const Outcome refused = run({option});
-        EXPECT_EQ(refused.status, 1) << option;
-        EXPECT_EQ(refused.error, "tuckbook: " + std::string(option) +
-                                     " works on the Data folder's file, and the setting \"Database URL\" in "
-                                     "Data/Settings.yaml keeps these books on a server\n");
-    }
+    const Outcome refused = run({"--check"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.error,
+              "tuckbook: --check works on the Data folder's file, and the setting \"Database URL\" in "
+              "Data/Settings.yaml keeps these books on a server\n");
+    // The copies are the server's, dumped into the counter's Backups folder.
+    close_database();
+    const Outcome backup = run({"--backup"});
+    EXPECT_EQ(backup.status, 0) << backup.error;
+    EXPECT_THAT(backup.out, testing::MatchesRegex("/.*/Data/Backups/Database [-0-9]+ [0-9]+\\.dump\n"));
+    const Outcome listed = run({"--list-backups"});
+    EXPECT_EQ(listed.status, 0) << listed.error;
+    EXPECT_EQ(listed.out, backup.out);
     choose_books_server(*test_server_url());
     execute(("DROP SCHEMA " + schema + " CASCADE").c_str());
 }
