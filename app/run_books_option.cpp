@@ -262,8 +262,8 @@ void copy_to_server(const std::string& url, std::ostream& out) {
     for (const auto& [table, count] : copied.row_counts) {
         out << table << ": " << count << (count == 1 ? " row" : " rows") << '\n';
     }
-    out << "Rows and sums agree on both sides. Name the server in the setting \""
-        << database_url_setting << "\" of each counter.\n";
+    out << "Rows and sums agree on both sides. Name the server in the setting \"" << database_url_setting
+        << "\" of each counter.\n";
 }
 
 // The check is of the Data folder's file, and so is the copy to a server; a counter on a server leaves

@@ -42,7 +42,7 @@ using bench::Clock;
 using bench::seconds_since;
 
 struct Servers {
-    std::string base;  // as given
+    std::string base;   // as given
     std::string books;  // with the benchmark's schema first on the search path
     std::string schema;
 };
@@ -109,8 +109,10 @@ VALUES (?1, ?2, 1.25, 0.25, 100000000, ?3))sql");
 }
 
 void buy(int user, std::int64_t item) {
-    const Outcome<PurchaseDone> outcome = purchase_item(
-        {.buyer = Buyer::user, .username = "user" + std::to_string(user), .item_identifier = item, .quantity = 1});
+    const Outcome<PurchaseDone> outcome = purchase_item({.buyer = Buyer::user,
+                                                         .username = "user" + std::to_string(user),
+                                                         .item_identifier = item,
+                                                         .quantity = 1});
     if (!std::holds_alternative<PurchaseDone>(outcome)) {
         std::abort();
     }
@@ -176,15 +178,17 @@ void BM_ServerPurchaseAgainstFile(benchmark::State& state) {
     state.counters["server_us"] = server_seconds / count * 1e6;
     state.counters["file_us"] = file_seconds / count * 1e6;
     state.counters["ratio"] = server_seconds / file_seconds;
-    std::printf("purchase: %d round trips (goal at most 3); %.1f us on the server, %.1f us on the file: %.2f x "
-                "(goal at most 2 x)\n",
-                trips, server_seconds / count * 1e6, file_seconds / count * 1e6, server_seconds / file_seconds);
+    std::printf(
+        "purchase: %d round trips (goal at most 3); %.1f us on the server, %.1f us on the file: %.2f x "
+        "(goal at most 2 x)\n",
+        trips, server_seconds / count * 1e6, file_seconds / count * 1e6, server_seconds / file_seconds);
 }
 
 // The floor: the Store's columns of every item read with one libpq query (as text, the default) into the
 // floor's flat cells, shown in the plain table view and painted, then closed.
 bench::FlatCells read_server_cells(PGconn* server) {
-    PGresult* result = PQexec(server, R"sql(SELECT "ID", "Name", "Price", "Stock" FROM "Items" ORDER BY "ID")sql");
+    PGresult* result =
+        PQexec(server, R"sql(SELECT "ID", "Name", "Price", "Stock" FROM "Items" ORDER BY "ID")sql");
     if (PQresultStatus(result) != PGRES_TUPLES_OK) {
         std::cerr << PQerrorMessage(server);
         std::abort();
@@ -276,10 +280,11 @@ void BM_ServerStoreOpen(benchmark::State& state) {
     state.counters["window_ms"] = window_seconds / count * 1e3;
     state.counters["floor_ms"] = floor_seconds / count * 1e3;
     state.counters["ratio"] = window_seconds / floor_seconds;
-    std::printf("Store at %d items from the server: %.1f ms, its libpq floor %.1f ms: %.2f x (goal at most "
-                "1.3 x)\n",
-                item_count, window_seconds / count * 1e3, floor_seconds / count * 1e3,
-                window_seconds / floor_seconds);
+    std::printf(
+        "Store at %d items from the server: %.1f ms, its libpq floor %.1f ms: %.2f x (goal at most "
+        "1.3 x)\n",
+        item_count, window_seconds / count * 1e3, floor_seconds / count * 1e3,
+        window_seconds / floor_seconds);
 }
 
 // Four counters, each a thread with its connection, each its own user buying items at random, for a

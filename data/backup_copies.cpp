@@ -267,11 +267,13 @@ std::string timed_copy_name_with_seconds(std::chrono::system_clock::time_point n
 }
 
 std::optional<CopyName> parse_copy_name(const std::string& file_name) {
-    static const std::regex file_pattern(R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.db)");
+    static const std::regex file_pattern(
+        R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.db)");
     static const std::regex server_pattern(
         R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.dump)");
     std::smatch parts;
-    if (!std::regex_match(file_name, parts, books_form() == BooksForm::server ? server_pattern : file_pattern)) {
+    if (!std::regex_match(file_name, parts,
+                          books_form() == BooksForm::server ? server_pattern : file_pattern)) {
         return std::nullopt;
     }
     const std::optional<int> day = day_number(std::stoi(parts[1]), std::stoi(parts[2]), std::stoi(parts[3]));

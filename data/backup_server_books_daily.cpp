@@ -21,16 +21,17 @@ constexpr const char* daily_action = "Daily Backup Made";
 class DailyCopyClaim {
   public:
     explicit DailyCopyClaim(Connection& connection) : connection_(connection) {
-        Statement claim = connection_.prepare(
-            "SELECT pg_try_advisory_lock(" + std::to_string(daily_copy_lock_key) + ", hashtext(current_schema()))");
+        Statement claim =
+            connection_.prepare("SELECT pg_try_advisory_lock(" + std::to_string(daily_copy_lock_key) +
+                                ", hashtext(current_schema()))");
         claim.step();
         held_ = value_boolean(claim.column(0));
     }
     ~DailyCopyClaim() {
         if (held_) {
-            connection_.execute_quietly(
-                ("SELECT pg_advisory_unlock(" + std::to_string(daily_copy_lock_key) + ", hashtext(current_schema()))")
-                    .c_str());
+            connection_.execute_quietly(("SELECT pg_advisory_unlock(" + std::to_string(daily_copy_lock_key) +
+                                         ", hashtext(current_schema()))")
+                                            .c_str());
         }
     }
     DailyCopyClaim(const DailyCopyClaim&) = delete;
@@ -66,7 +67,8 @@ void backup_server_books_daily(std::chrono::system_clock::time_point now, const 
     if (!claim.held()) {
         return;  // another counter is making it now
     }
-    Statement made = connection.prepare(R"sql(SELECT 1 FROM Journal WHERE "Action" = ?1 AND "Subject" = ?2)sql");
+    Statement made =
+        connection.prepare(R"sql(SELECT 1 FROM Journal WHERE "Action" = ?1 AND "Subject" = ?2)sql");
     made.bind(1, std::string(daily_action));
     made.bind(2, copy.filename().string());
     if (made.step()) {

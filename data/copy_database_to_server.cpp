@@ -141,11 +141,11 @@ WHERE a.attrelid = ?1::regclass AND a.attnum > 0 AND NOT a.attisdropped AND a.at
             }
         }
         if (table.name == "History") {
-            highest =
-                std::max(highest, whole_or_zero(file_value(file, R"sql(SELECT MAX("ID") FROM "History Archive")sql")));
+            highest = std::max(
+                highest, whole_or_zero(file_value(file, R"sql(SELECT MAX("ID") FROM "History Archive")sql")));
         }
-        connection.execute(("ALTER TABLE " + quoted_name(table.name) + " ALTER COLUMN " + quoted_name(column) +
-                            " RESTART WITH " + std::to_string(highest + 1))
+        connection.execute(("ALTER TABLE " + quoted_name(table.name) + " ALTER COLUMN " +
+                            quoted_name(column) + " RESTART WITH " + std::to_string(highest + 1))
                                .c_str());
     }
 }
@@ -161,7 +161,8 @@ struct Sum {
 constexpr std::array<Sum, 6> sums{{
     {"Users", "the balances", R"sql(SELECT TOTAL("Balance") FROM "Users")sql",
      R"sql(SELECT SUM("Balance") FROM "Users")sql", true},
-    {"Items", "the stock", R"sql(SELECT SUM("Stock") FROM "Items")sql", R"sql(SELECT SUM("Stock") FROM "Items")sql"},
+    {"Items", "the stock", R"sql(SELECT SUM("Stock") FROM "Items")sql",
+     R"sql(SELECT SUM("Stock") FROM "Items")sql"},
     {"Items", "the pictures' bytes", R"sql(SELECT SUM(length("Image")) FROM "Items")sql",
      R"sql(SELECT SUM(octet_length("Image")) FROM "Items")sql"},
     {"History", "the totals", R"sql(SELECT TOTAL("Total") FROM "History")sql",
@@ -179,12 +180,12 @@ DatabaseCopied copy_database_to_server(const std::string& url) {
     const FileHandle file = open_file_books();
     const std::int64_t version = whole_or_zero(file_value(file.get(), "PRAGMA user_version"));
     if (version != schema_version) {
-        throw std::runtime_error(database_path() + " is at version " + std::to_string(version) +
-                                 " of the database and the server's books at version " +
-                                 std::to_string(schema_version) +
-                                 (version < schema_version ? ": start the program once on it, which upgrades it, "
-                                                             "then copy it"
-                                                           : ": copy it with the program that wrote it"));
+        throw std::runtime_error(
+            database_path() + " is at version " + std::to_string(version) +
+            " of the database and the server's books at version " + std::to_string(schema_version) +
+            (version < schema_version ? ": start the program once on it, which upgrades it, "
+                                        "then copy it"
+                                      : ": copy it with the program that wrote it"));
     }
     // One read of the file throughout, so the copy and its counts are of the same moment.
     sqlite3_exec(file.get(), "BEGIN", nullptr, nullptr, nullptr);
@@ -232,8 +233,8 @@ DatabaseCopied copy_database_to_server(const std::string& url) {
         const std::int64_t journaled = table.name == "Journal" ? 1 : 0;
         const std::int64_t on_server = whole_or_zero(server_value(connection, count)) - journaled;
         if (in_file != on_server) {
-            refuse("\"" + std::string(table.name) + "\" holds " + std::to_string(on_server) + " rows there and " +
-                   std::to_string(in_file) + " here");
+            refuse("\"" + std::string(table.name) + "\" holds " + std::to_string(on_server) +
+                   " rows there and " + std::to_string(in_file) + " here");
         }
         copied.row_counts.emplace_back(std::string(table.name), in_file);
     }

@@ -38,7 +38,7 @@ bool dump_server_books(const fs::path& file, const std::stop_token& stop) {
     }
     // The tables by name, in quotes, so that pg_dump reads nothing in them as a pattern; the database's
     // other schemas and objects are not the books'.
-    std::vector<std::string> arguments{"pg_dump",      "--format=custom",          "--no-password",
+    std::vector<std::string> arguments{"pg_dump", "--format=custom", "--no-password",
                                        "--file=" + file.string(), "--dbname=" + books_server()};
     for (const TableSchema& table : database_tables) {
         arguments.push_back("--table=" + schema + "." + quoted_name(table.name));

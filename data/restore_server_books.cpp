@@ -50,10 +50,10 @@ void restore_server_books(const fs::path& copy, const fs::path& aside) {
                                  "); close the program at every counter first");
     }
     backup_copies::make_copy(aside);
-    const ProgramRun run = run_program({"pg_restore", "--clean", "--if-exists", "--single-transaction",
-                                        "--exit-on-error", "--no-owner", "--no-password",
-                                        "--dbname=" + books_server(), copy.string()},
-                                       {"PGCONNECT_TIMEOUT=10"});
+    const ProgramRun run =
+        run_program({"pg_restore", "--clean", "--if-exists", "--single-transaction", "--exit-on-error",
+                     "--no-owner", "--no-password", "--dbname=" + books_server(), copy.string()},
+                    {"PGCONNECT_TIMEOUT=10"});
     if (run.status != 0) {
         throw std::runtime_error("the backup " + copy.string() + " could not be put back on the server (" +
                                  server + "), which was left as it was: " + run.error);

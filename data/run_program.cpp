@@ -116,7 +116,7 @@ ProgramRun run_program(const std::vector<std::string>& arguments, const std::vec
         if (count <= 0) {
             break;  // the program closed its standard error: it has ended, or is about to
         }
-        if (run.error.size() < 64 * 1024) {
+        if (run.error.size() < std::size_t{64} * 1024) {  // enough for any message; no more is kept
             run.error.append(piece.data(), static_cast<std::size_t>(count));
         }
     }

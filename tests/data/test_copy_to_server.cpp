@@ -139,7 +139,8 @@ CREATE TRIGGER skip BEFORE INSERT ON "History" FOR EACH ROW EXECUTE FUNCTION ski
         choose_books_server(url_);
         execute_sql(test.change);
         const std::int64_t users = value_whole_number(query_value(R"sql(SELECT COUNT(*) FROM "Users")sql"));
-        const std::int64_t journal = value_whole_number(query_value(R"sql(SELECT COUNT(*) FROM "Journal")sql"));
+        const std::int64_t journal =
+            value_whole_number(query_value(R"sql(SELECT COUNT(*) FROM "Journal")sql"));
         expect_failure<std::runtime_error>([&] { copy_database_to_server(url_); }, test.refusal);
         EXPECT_EQ(query_value(R"sql(SELECT COUNT(*) FROM "Users")sql"), Value{users});
         EXPECT_EQ(query_value(R"sql(SELECT COUNT(*) FROM "Journal")sql"), Value{journal});

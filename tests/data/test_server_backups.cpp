@@ -107,7 +107,8 @@ TEST_F(ServerBackups, TheDaysCopyIsMadeByTheFirstCounterAndJournaled) {
     }
     backup_database(today);
     ASSERT_TRUE(fs::is_regular_file(daily));
-    EXPECT_EQ(fs::status(daily).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(daily).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
     EXPECT_EQ(count_of(R"sql(SELECT COUNT(*) FROM Journal WHERE "Action" = 'Daily Backup Made'
 AND "Subject" = 'Database 2027-01-03.dump' AND "New Value" LIKE '%:/%Backups/Database 2027-01-03.dump')sql"),
               1);
@@ -130,8 +131,8 @@ AND "Subject" = 'Database 2027-01-03.dump' AND "New Value" LIKE '%:/%Backups/Dat
     }
 }
 
-// Old dumps go as the file's copies go (of a week past the last fortnight, its oldest stays), a damaged one is moved aside, and the file's own copies in the
-// same folder are left alone.
+// Old dumps go as the file's copies go (of a week past the last fortnight, its oldest stays), a damaged one
+// is moved aside, and the file's own copies in the same folder are left alone.
 TEST_F(ServerBackups, AreKeptAsTheFilesCopiesAreAndADamagedOneIsMovedAside) {
     SKIP_WITHOUT_TEST_SERVER();
     const fs::path folder = backups_folder_path();
@@ -139,7 +140,8 @@ TEST_F(ServerBackups, AreKeptAsTheFilesCopiesAreAndADamagedOneIsMovedAside) {
     // A copy for each of the fifteen days before today: the fortnight's newest stay, and of the week of
     // 2026-12-14 to 20 only its oldest, the 19th.
     for (int day = 19; day <= 33; ++day) {
-        const std::string date = day <= 31 ? "2026-12-" + std::to_string(day) : "2027-01-0" + std::to_string(day - 31);
+        const std::string date =
+            day <= 31 ? "2026-12-" + std::to_string(day) : "2027-01-0" + std::to_string(day - 31);
         fs::copy_file(made, folder / ("Database " + date + ".dump"));
     }
     fs::copy_file(made, folder / "Database 2026-10-10.dump");
@@ -159,8 +161,9 @@ TEST_F(ServerBackups, APgDumpThatFailsIsReportedAndStopsNoSale) {
     SKIP_WITHOUT_TEST_SERVER();
     const fs::path tools = fs::absolute("failing-tools");
     fs::create_directories(tools);
-    std::ofstream(tools / "pg_dump") << "#!/bin/sh\necho 'pg_dump: error: could not write: No space left on device' >&2\n"
-                                        "exit 1\n";
+    std::ofstream(tools / "pg_dump")
+        << "#!/bin/sh\necho 'pg_dump: error: could not write: No space left on device' >&2\n"
+           "exit 1\n";
     fs::permissions(tools / "pg_dump", fs::perms::owner_all);
     const std::string path = std::getenv("PATH");
     setenv("PATH", (tools.string() + ":" + path).c_str(), 1);

@@ -113,7 +113,8 @@ GROUP BY u."Username", u."Balance")sql");
 }
 
 bool purchase_booked(const std::string& request) {
-    return whole(R"sql(SELECT COUNT(*) FROM "Purchase Requests" WHERE "Request" = ')sql" + request + "'") == 1;
+    return whole(R"sql(SELECT COUNT(*) FROM "Purchase Requests" WHERE "Request" = ')sql" + request + "'") ==
+           1;
 }
 
 // Until the statement gives a true value, for at most ten seconds.
@@ -265,8 +266,9 @@ TEST_F(ServerCounters, FourCountersBuyingAtOnceLoseNothingAndBookNothingTwice) {
                 EXPECT_TRUE(rows.insert(row).second) << "History row " << row << " given to two purchases";
                 sold[item] += quantity;
                 charged[user] += total;
-                EXPECT_EQ(value_text(query_value(R"sql(SELECT "Request" FROM "Purchase Requests" WHERE "Purchase ID" = )sql" +
-                                                 std::to_string(row))),
+                EXPECT_EQ(value_text(query_value(
+                              R"sql(SELECT "Request" FROM "Purchase Requests" WHERE "Purchase ID" = )sql" +
+                              std::to_string(row))),
                           request);
             } else if (kind == "refused") {
                 ++refused;
@@ -307,8 +309,9 @@ TEST_F(ServerCounters, ACounterKilledInsideAPurchaseLeavesItWholeOrAbsent) {
     another_counter_execute(
         "SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND datname = "
         "current_database()");
-    ASSERT_TRUE(wait_until("SELECT COUNT(*) = 0 FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND datname = "
-                           "current_database()"));
+    ASSERT_TRUE(
+        wait_until("SELECT COUNT(*) = 0 FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND datname = "
+                   "current_database()"));
     let_purchases_through();
     EXPECT_FALSE(purchase_booked("held"));
     EXPECT_EQ(whole("SELECT COUNT(*) FROM History"), 0);
@@ -318,7 +321,8 @@ TEST_F(ServerCounters, ACounterKilledInsideAPurchaseLeavesItWholeOrAbsent) {
     for (int round = 0; round < 6; ++round) {
         const pid_t buying = start_counter([round] {
             for (int purchase = 0;; ++purchase) {
-                buy(purchase % user_count, purchase % 5 + 1, 1, "r" + std::to_string(round) + "-" + std::to_string(purchase));
+                buy(purchase % user_count, purchase % 5 + 1, 1,
+                    "r" + std::to_string(round) + "-" + std::to_string(purchase));
             }
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 200));
