@@ -61,32 +61,40 @@ std::string make_request() {
     return std::string(hex.data(), random.size() * 2);
 }
 
+constexpr const char* booked_sql =
+    R"sql(SELECT h."ID", h."Description", h."Total", h."Old Balance", h."New Balance", h."Old Stock",
+    h."New Stock", h."Profit"
+FROM "Purchase Requests" r JOIN History h ON h."ID" = r."Purchase ID" WHERE r."Request" = ?1)sql";
+
+// A purchase booked already, from its History row's columns (booked_sql's, in its order).
+template <typename Column>
+PurchaseDone booked_from(Column&& column) {
+    PurchaseDone done;
+    done.history_identifier = value_whole_number(column(0));
+    const std::optional<PurchaseLine> line = read_purchase_description(value_text(column(1)));
+    done.item_name = line ? line->name : std::string();
+    done.total = value_amount(column(2));
+    if (line && line->quantity > 0) {
+        done.price = round_to_cents(done.total / static_cast<double>(line->quantity));
+    }
+    if (!std::holds_alternative<std::monostate>(column(3))) {
+        done.balance_old = value_amount(column(3));
+        done.balance_new = value_amount(column(4));
+    }
+    done.stock_old = value_whole_number(column(5));
+    done.stock_new = value_whole_number(column(6));
+    done.profit = value_amount(column(7));
+    return done;
+}
+
 // What the purchase booked under the request, when it was booked already: read from its History row.
 std::optional<PurchaseDone> booked_already(Connection& connection, const std::string& request) {
-    Statement booked = connection.prepare(
-        R"sql(SELECT h."ID", h."Description", h."Total", h."Old Balance", h."New Balance", h."Old Stock",
-    h."New Stock", h."Profit"
-FROM "Purchase Requests" r JOIN History h ON h."ID" = r."Purchase ID" WHERE r."Request" = ?1)sql");
+    Statement booked = connection.prepare(booked_sql);
     booked.bind(1, request);
     if (!booked.step()) {
         return std::nullopt;
     }
-    PurchaseDone done;
-    done.history_identifier = value_whole_number(booked.column(0));
-    const std::optional<PurchaseLine> line = read_purchase_description(value_text(booked.column(1)));
-    done.item_name = line ? line->name : std::string();
-    done.total = value_amount(booked.column(2));
-    if (line && line->quantity > 0) {
-        done.price = round_to_cents(done.total / static_cast<double>(line->quantity));
-    }
-    if (!std::holds_alternative<std::monostate>(booked.column(3))) {
-        done.balance_old = value_amount(booked.column(3));
-        done.balance_new = value_amount(booked.column(4));
-    }
-    done.stock_old = value_whole_number(booked.column(5));
-    done.stock_new = value_whole_number(booked.column(6));
-    done.profit = value_amount(booked.column(7));
-    return done;
+    return booked_from([&](int index) { return booked.column(index); });
 }
 
 // What the stock's taking gave back (the stock left, the name, the price and the profit), worked out into
@@ -178,10 +186,8 @@ RETURNING "Stock", "Name", "Price", "Profit")sql");
     return done;
 }
 
-// On the server, the same purchase in two round trips: the buyer's row locked and read, then the stock
-// taken where it holds the quantity (in this order, as above), sent at once with the transaction's
-// beginning; then the charge, the History row with the record of who bought what and the request, and the
-// commit, sent at once again. What it writes and gives back is the same as purchase_once's.
+// The transaction of a purchase sent in batches: counted as open on the kept connection while it lives,
+// and rolled back unless its commit went through.
 class PipelinedTransaction {
   public:
     explicit PipelinedTransaction(Connection& connection) : connection_(connection) {
@@ -212,12 +218,19 @@ class PipelinedTransaction {
     bool open_ = true;
 };
 
-Outcome<PurchaseDone> purchase_pipelined(const PurchaseRequest& request, const std::string& made) {
+// On the server, the same purchase in two round trips: whether an earlier attempt booked it, the buyer's
+// row locked and read, then the stock taken where it holds the quantity (in this order, as above), sent at
+// once with the transaction's beginning; then the charge, the History row with the record of who bought
+// what and the request, and the commit, sent at once again. What it writes and gives back is the same as
+// purchase_once's.
+Outcome<PurchaseDone> purchase_pipelined(const PurchaseRequest& request, const std::string& made,
+                                         bool tried_before) {
     using server_connection::PipelineStep;
     using server_connection::result_value;
     using server_connection::ServerText;
     using server_connection::translate_sql;
     static const ServerText begin = translate_sql("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    static const ServerText booked = translate_sql(booked_sql);
     static const ServerText read_buyer = translate_sql(
         R"sql(SELECT "First Name", "Last Name", "Balance" FROM Users WHERE "Username" = ?1 FOR UPDATE)sql");
     static const ServerText take = translate_sql(
@@ -241,14 +254,24 @@ SELECT "ID" FROM h)sql");
     PipelinedTransaction transaction(connection);
     const bool buyer = request.buyer != Buyer::guest;
     std::vector<PipelineStep> first{{&begin}};
+    // An attempt before this one may have been committed with its answer lost.
+    if (tried_before) {
+        first.push_back({&booked, {Value{made}}});
+    }
     if (buyer) {
         first.push_back({&read_buyer, {Value{request.username.value_or("")}}});
     }
     first.push_back({&take, {Value{request.quantity}, Value{request.item_identifier}}});
     first.push_back({&item_there, {Value{request.item_identifier}}});
     const std::vector<server_connection::Result> read = server_connection::run_pipeline(server, first);
-    std::optional<StoredUser> user;
     std::size_t at = 1;
+    if (tried_before) {
+        const PGresult* found = read[at++].get();
+        if (PQntuples(found) > 0) {
+            return booked_from([&](int index) { return result_value(found, 0, index); });
+        }
+    }
+    std::optional<StoredUser> user;
     if (buyer) {
         const PGresult* found = read[at++].get();
         if (PQntuples(found) == 0) {
@@ -297,11 +320,9 @@ Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
     const std::string made = request.request.empty() ? make_request() : request.request;
     return retry_conflicts([&](int attempt) {
         const bool tried_before = attempt > 1 || !request.request.empty();
-        // An attempt that may have been booked already, and a purchase inside a larger transaction, go the
-        // long way; on the server every other goes in two round trips.
-        if (!tried_before && books_form() == BooksForm::server &&
-            server_connection::open_transactions() == 0) {
-            return purchase_pipelined(request, made);
+        // On the server a purchase goes in two round trips, unless it is part of a larger transaction.
+        if (books_form() == BooksForm::server && server_connection::open_transactions() == 0) {
+            return purchase_pipelined(request, made, tried_before);
         }
         return purchase_once(request, made, tried_before);
     });

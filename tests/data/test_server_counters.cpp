@@ -336,8 +336,8 @@ TEST_F(ServerCounters, ACounterKilledInsideAPurchaseLeavesItWholeOrAbsent) {
 }
 
 // The server stopped at once (as by a power cut) while a purchase is inside its transaction: the counter
-// is told it failed, the purchase is absent once the server is back, and the same counter's next purchase
-// goes through on a new connection without a restart.
+// is told it failed, the purchase is absent once the server is back, and the same counter process's next
+// purchase goes through as soon as the server is back, without a restart.
 TEST_F(ServerCounters, TheServerStoppedInsideAPurchaseLeavesItAbsentAndTheNextGoesThrough) {
     SKIP_WITHOUT_TEST_SERVER();
     const char* folder = std::getenv("TUCKBOOK_TEST_SERVER_FOLDER");
@@ -348,23 +348,36 @@ TEST_F(ServerCounters, TheServerStoppedInsideAPurchaseLeavesItAbsentAndTheNextGo
     // which a server stopped at once would lose.
     execute_sql("SET synchronous_commit = on");
     ASSERT_TRUE(std::holds_alternative<PurchaseDone>(buy(2, 1, 1, "before")));
-    hold_purchases_inside(10);
+    hold_purchases_inside(3);  // long enough to stop the server inside it; the next may meet it too
+    // The counter is told its purchase failed, then tries its next one until the server is back, on the
+    // connection it opens again by itself.
     const pid_t held = start_counter([] {
         try {
             buy(0, 5, 1, "held");
+            ::_exit(2);  // reported done, though the server went away inside it
         } catch (const DatabaseError&) {
-            ::_exit(3);  // told that it failed
         }
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            try {
+                if (std::holds_alternative<PurchaseDone>(buy(0, 5, 1, "after"))) {
+                    ::_exit(0);
+                }
+            } catch (const DatabaseError&) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::_exit(3);
     });
     ASSERT_TRUE(wait_until(purchase_held));
     ASSERT_EQ(run_pg_ctl(folder, {"-m", "immediate", "stop"}), 0);
-    EXPECT_EQ(wait_for(held), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // while the counter finds it gone
     ASSERT_EQ(run_pg_ctl(folder, {"start"}), 0);
-
     let_purchases_through();
+    EXPECT_EQ(wait_for(held), 0);
+
     EXPECT_FALSE(purchase_booked("held"));
     EXPECT_TRUE(purchase_booked("before"));
-    EXPECT_EQ(whole("SELECT COUNT(*) FROM History"), 1);
-    EXPECT_TRUE(std::holds_alternative<PurchaseDone>(buy(0, 5, 1, "after")));
+    EXPECT_TRUE(purchase_booked("after"));
+    EXPECT_EQ(whole("SELECT COUNT(*) FROM History"), 2);
     expect_books_agree(stock_);
 }
