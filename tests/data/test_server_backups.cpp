@@ -211,6 +211,15 @@ AND "Subject" = 'Database 2027-01-03.dump' AND "Old Value" = 'Database before re
     ASSERT_TRUE(std::holds_alternative<PurchaseDone>(next));
     EXPECT_DOUBLE_EQ(balance_of("ann"), 8.75);
 
+    // A copy whose rows the books no longer take is refused whole, its journal entry with it.
+    execute_sql(R"sql(ALTER TABLE Items ADD CONSTRAINT "not nine" CHECK ("Stock" <> 9))sql");
+    expect_failure<std::runtime_error>([] { restore_backup_copy("2027-01-03", noon(2027, 1, 3)); },
+                                       "which was left as it was: ");
+    EXPECT_DOUBLE_EQ(balance_of("ann"), 8.75);
+    EXPECT_EQ(count_of("SELECT COUNT(*) FROM History"), 1);
+    EXPECT_EQ(count_of(R"sql(SELECT COUNT(*) FROM Journal WHERE "Action" = 'Database Restored')sql"), 1);
+    execute_sql(R"sql(ALTER TABLE Items DROP CONSTRAINT "not nine")sql");
+
     fs::resize_file(fs::path(backups_folder_path()) / "Database 2027-01-03.dump", 200);
     expect_failure<std::runtime_error>([] { restore_backup_copy("2027-01-03", noon(2027, 1, 3)); },
                                        "cannot be put back: pg_restore could not read it");
