@@ -15,7 +15,7 @@ void write_usage(std::ostream& stream) {
     stream << "Usage: tuckbook [--help | --version]\n"
               "       tuckbook [--check | --backup | --list-backups]\n"
               "       tuckbook [--export-history FILE | --export-journal FILE | --restore YYYY-MM-DD]\n"
-              "       tuckbook --init-server URL\n"
+              "       tuckbook --init-server URL | --copy-database-to URL\n"
               "Runs a small cash-based snack bar on trust. The program keeps its data in the folder Data\n"
               "under the working directory; the installed launcher starts it in\n"
               "${XDG_DATA_HOME:-~/.local/share}/tuckbook.\n"
@@ -34,6 +34,9 @@ void write_usage(std::ostream& stream) {
               "  --init-server URL       make the books' tables in the PostgreSQL database that the libpq\n"
               "                          connection string URL names, which must hold none of them; the\n"
               "                          counters then name it in the setting \"Database URL\"\n"
+              "  --copy-database-to URL  copy the database, every table whole, into the books that\n"
+              "                          --init-server made there, which must hold no rows yet; checked\n"
+              "                          on both sides and refused while the program runs\n"
               "An option's value may also follow it after \"=\"; \"--\" ends the options.\n";
 }
 
@@ -53,7 +56,7 @@ std::optional<int> value_count(std::string_view option) {
         return 0;
     }
     if (option == "--export-history" || option == "--export-journal" || option == "--restore" ||
-        option == "--init-server") {
+        option == "--init-server" || option == "--copy-database-to") {
         return 1;
     }
     return std::nullopt;

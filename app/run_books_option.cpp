@@ -253,7 +253,21 @@ void initialize_server(const std::string& url, std::ostream& out) {
         << ").\n";
 }
 
-// The copies and the check are of the Data folder's file; a counter on a server leaves them to it.
+// The Data folder's file, copied whole into a server's new books, held so that no counter writes to it
+// meanwhile: a sale after the copy would be left behind in the file.
+void copy_to_server(const std::string& url, std::ostream& out) {
+    const FolderHeld held;
+    const DatabaseCopied copied = copy_database_to_server(url);
+    out << database_path() << " was copied to the server (" << copied.server << "):\n";
+    for (const auto& [table, count] : copied.row_counts) {
+        out << table << ": " << count << (count == 1 ? " row" : " rows") << '\n';
+    }
+    out << "Rows and sums agree on both sides. Name the server in the setting \"" << database_url_setting
+        << "\" of each counter.\n";
+}
+
+// The check is of the Data folder's file, and so is the copy to a server; a counter on a server leaves
+// them to it.
 void refuse_on_server(std::string_view option) {
     if (books_form() == BooksForm::server) {
         throw std::runtime_error(std::string(option) +
@@ -280,10 +294,12 @@ int run_books_option(std::string_view option, const std::string& value, std::ost
             throw;
         } catch (const SettingsError&) {
         }
-        if (option != "--export-history" && option != "--export-journal") {
+        if (option == "--check" || option == "--copy-database-to") {
             refuse_on_server(option);
         }
-        if (option == "--export-history") {
+        if (option == "--copy-database-to") {
+            copy_to_server(value, out);
+        } else if (option == "--export-history") {
             export_history(value, out);
         } else if (option == "--export-journal") {
             export_journal(value, out);

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "data/data_root.h"
+#include "data/database.h"
 #include "data/schema.h"
+#include "server_backups.h"
 
 namespace fs = std::filesystem;
 
@@ -248,22 +250,30 @@ LocalMinute local_minute(std::chrono::system_clock::time_point now) {
             .minute = local.tm_hour * 60 + local.tm_min};
 }
 
+std::string copy_extension() {
+    return books_form() == BooksForm::server ? ".dump" : ".db";
+}
+
 std::string daily_copy_name(std::chrono::system_clock::time_point now) {
-    return formatted(now, "Database %Y-%m-%d.db");
+    return formatted(now, "Database %Y-%m-%d") + copy_extension();
 }
 
 std::string timed_copy_name(std::chrono::system_clock::time_point now) {
-    return formatted(now, "Database %Y-%m-%d %H%M.db");
+    return formatted(now, "Database %Y-%m-%d %H%M") + copy_extension();
 }
 
 std::string timed_copy_name_with_seconds(std::chrono::system_clock::time_point now) {
-    return formatted(now, "Database %Y-%m-%d %H%M%S.db");
+    return formatted(now, "Database %Y-%m-%d %H%M%S") + copy_extension();
 }
 
 std::optional<CopyName> parse_copy_name(const std::string& file_name) {
-    static const std::regex pattern(R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.db)");
+    static const std::regex file_pattern(
+        R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.db)");
+    static const std::regex server_pattern(
+        R"(Database (\d{4})-(\d{2})-(\d{2})(?: (\d{2})(\d{2})(\d{2})?)?\.dump)");
     std::smatch parts;
-    if (!std::regex_match(file_name, parts, pattern)) {
+    if (!std::regex_match(file_name, parts,
+                          books_form() == BooksForm::server ? server_pattern : file_pattern)) {
         return std::nullopt;
     }
     const std::optional<int> day = day_number(std::stoi(parts[1]), std::stoi(parts[2]), std::stoi(parts[3]));
@@ -303,6 +313,9 @@ BackupFault fault_of_error_number(int error_number) {
 }
 
 bool looks_whole(const fs::path& file) {
+    if (file.extension() == ".dump") {
+        return server_dump_looks_whole(file);
+    }
     std::ifstream stream(file, std::ios::binary);
     std::array<unsigned char, 100> header{};
     if (!stream.read(reinterpret_cast<char*>(header.data()), header.size())) {
@@ -336,6 +349,11 @@ fs::path backups_folder() {
 }
 
 std::optional<std::string> copy_fault(const fs::path& file, const char* check) {
+    if (file.extension() == ".dump" || file.extension() == ".partial") {
+        if (books_form() == BooksForm::server) {
+            return server_dump_fault(file);
+        }
+    }
     std::string fault;
     const Handle database = open_existing(file, fault);
     if (!database) {
@@ -406,7 +424,9 @@ bool make_copy(const fs::path& copy, const std::stop_token& stop) {
             fail(partial, error_text(error), fault_of_error_number(error));
         }
         ::close(descriptor);
-        if (!copy_database(partial, stop)) {
+        const bool made = books_form() == BooksForm::server ? dump_server_books(partial, stop)
+                                                            : copy_database(partial, stop);
+        if (!made) {
             fs::remove(partial);
             return false;
         }

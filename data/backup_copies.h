@@ -23,6 +23,10 @@ struct LocalMinute {
 };
 LocalMinute local_minute(std::chrono::system_clock::time_point now);
 
+// The copies' extension: ".db" for the file, ".dump" for a server's books (pg_dump's custom format). Each
+// form sees only its own copies, in the same Backups folder.
+std::string copy_extension();
+
 // "Database 2026-03-01.db", the day's copy made after the start, and "Database 2026-03-01 1405.db", a copy
 // made right before a large change or by hand; "Database 2026-03-01 140512.db" when a copy of that minute
 // stands already.

@@ -4,13 +4,14 @@
 #include "backup_copies.h"
 #include "data/data.h"
 #include "data/database.h"
+#include "server_backups.h"
 
 namespace fs = std::filesystem;
 using namespace backup_copies;
 
 void backup_database(std::chrono::system_clock::time_point now, const std::stop_token& stop) {
-    // The copies are of the file; a server's books are kept by the server's own backups for now.
     if (books_form() == BooksForm::server) {
+        backup_server_books_daily(now, stop);
         return;
     }
     const std::scoped_lock folder_held(folder_mutex());

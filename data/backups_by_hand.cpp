@@ -13,6 +13,7 @@
 #include "data/journal.h"
 #include "data/ledger.h"
 #include "data/schema.h"
+#include "server_backups.h"
 
 namespace fs = std::filesystem;
 using namespace backup_copies;
@@ -34,7 +35,7 @@ std::string local_text(std::chrono::system_clock::time_point now, const char* fo
 
 // The day's own copy, else the latest copy taken before a change that day.
 fs::path copy_of_day(const std::string& day) {
-    const std::optional<CopyName> asked = parse_copy_name("Database " + day + ".db");
+    const std::optional<CopyName> asked = parse_copy_name("Database " + day + copy_extension());
     if (!asked) {
         refuse("\"" + day + "\" is not a date of the form YYYY-MM-DD");
     }
@@ -103,9 +104,9 @@ void sync_folder(const fs::path& folder) {
 // second has set a file aside already.
 fs::path aside_path(const fs::path& folder, std::chrono::system_clock::time_point now) {
     const std::string stem = local_text(now, "Database before restore %Y-%m-%d %H%M%S");
-    fs::path aside = folder / (stem + ".db");
+    fs::path aside = folder / (stem + copy_extension());
     for (int number = 2; fs::exists(aside) || fs::exists(aside.string() + "-journal"); ++number) {
-        aside = folder / (stem + " (" + std::to_string(number) + ").db");
+        aside = folder / (stem + " (" + std::to_string(number) + ")" + copy_extension());
     }
     return aside;
 }
@@ -175,7 +176,7 @@ std::vector<BackupListing> list_backup_copies() {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.starts_with("Database ") && name.ends_with(".db")) {
+        if (entry.is_regular_file() && name.starts_with("Database ") && name.ends_with(copy_extension())) {
             listing.push_back({entry.path(), copy_fault(entry.path())});
         }
     }
@@ -192,9 +193,13 @@ std::optional<fs::path> restore_backup_copy(const std::string& day,
     if (const std::optional<std::string> fault = copy_fault(copy, "integrity_check")) {
         refuse("the backup " + copy.string() + " cannot be put back: " + *fault);
     }
+    const fs::path aside = aside_path(backups_folder(), now);
+    if (books_form() == BooksForm::server) {
+        restore_server_books(copy, aside);
+        return aside;
+    }
     const fs::path database = database_path();
     const bool database_exists = fs::exists(database);
-    const fs::path aside = aside_path(backups_folder(), now);
 
     const fs::path restoring = copy_beside(copy, database);
     journal_restore(restoring,

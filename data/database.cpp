@@ -490,6 +490,11 @@ void Statement::reset() {
     sqlite3_reset(statement_.get());
 }
 
+Value server_connection::result_value(const PGresult* result, int row, int column) {
+    return server_value<Value>(result, row, column,
+                               [](std::string_view text) -> Value { return decode_bytes(text); });
+}
+
 Value Statement::column(int index) const {
     if (server_) {
         const ServerPart& part = *server_;

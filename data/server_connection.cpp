@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "data/schema.h"
+#include "server_backups.h"
 
 namespace server_connection {
 
@@ -60,11 +61,15 @@ void ignore_notice(void* /*unused*/, const char* /*unused*/) {}
 
 // The connection's session as the program works in it: no statement runs for long, whatever the client
 // waits for, unless the server's own settings (its role, its database, the URL's options) set another.
+// The counters' shared lock says that a counter is connected to these books (a restore waits for none
+// to be); it is not waited for while a restore holds it.
 void set_up_session(PGconn* connection) {
     PQsetNoticeProcessor(connection, ignore_notice, nullptr);
-    execute(connection,
-            "SELECT set_config('statement_timeout', '15s', false) WHERE current_setting('statement_timeout') "
-            "= '0'");
+    const std::string setup =
+        "SELECT set_config('statement_timeout', '15s', false) WHERE current_setting('statement_timeout') "
+        "= '0'; SELECT pg_try_advisory_lock_shared(" +
+        std::to_string(counters_lock_key) + ", hashtext(current_schema()))";
+    execute(connection, setup.c_str());
 }
 
 PGconn* open_connection(const std::string& server) {
@@ -382,6 +387,96 @@ Result run_statement(PGconn* connection, const ServerText& text, const std::vect
     const char* changed = PQcmdTuples(result.get());
     kept.changes = changed != nullptr && *changed != '\0' ? std::stoll(changed) : 0;
     return result;
+}
+
+std::vector<Result> run_pipeline(PGconn* connection, const std::vector<PipelineStep>& steps) {
+    struct Sent {
+        std::vector<Parameter> parameters;
+        std::vector<Oid> types;
+        std::vector<const char*> pointers;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+        const std::string* name = nullptr;  // none: run without being kept
+    };
+    std::vector<Sent> sent(steps.size());
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        const ServerText& text = *steps[step].text;
+        const auto count = static_cast<std::size_t>(text.parameters);
+        Sent& made = sent[step];
+        std::string signature = text.text;
+        signature += '\0';
+        for (std::size_t index = 0; index < count; ++index) {
+            made.parameters.push_back(
+                parameter(index < steps[step].values.size() ? steps[step].values[index] : Value{}));
+            signature += std::to_string(made.parameters.back().type) + ",";
+        }
+        for (const Parameter& item : made.parameters) {
+            made.types.push_back(item.type);
+            made.pointers.push_back(item.null ? nullptr : item.text.c_str());
+            made.lengths.push_back(static_cast<int>(item.text.size()));
+            made.formats.push_back(item.binary ? 1 : 0);
+        }
+        auto found = kept.prepared.find(signature);
+        if (found == kept.prepared.end() && connection == kept.connection &&
+            kept.prepared.size() < kept_statements_limit) {
+            // Prepared once, before the pipeline: a purchase's statements are the same every time.
+            const std::string name = "tuckbook_" + std::to_string(kept.prepared.size() + 1);
+            const Result prepared(PQprepare(connection, name.c_str(), text.text.c_str(),
+                                            static_cast<int>(count), made.types.data()));
+            if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+                throw_server_error(connection, prepared.get());
+            }
+            found = kept.prepared.emplace(std::move(signature), name).first;
+        }
+        if (found != kept.prepared.end() && connection == kept.connection) {
+            made.name = &found->second;
+        }
+    }
+    if (PQenterPipelineMode(connection) != 1) {
+        throw_server_error(connection, nullptr);
+    }
+    bool sent_all = true;
+    for (std::size_t step = 0; step < steps.size() && sent_all; ++step) {
+        const Sent& made = sent[step];
+        const int count = static_cast<int>(made.parameters.size());
+        sent_all =
+            made.name != nullptr
+                ? PQsendQueryPrepared(connection, made.name->c_str(), count, made.pointers.data(),
+                                      made.lengths.data(), made.formats.data(), 0) == 1
+                : PQsendQueryParams(connection, steps[step].text->text.c_str(), count, made.types.data(),
+                                    made.pointers.data(), made.lengths.data(), made.formats.data(), 0) == 1;
+    }
+    if (!sent_all || PQpipelineSync(connection) != 1) {
+        throw_server_error(connection, nullptr);
+    }
+    std::vector<Result> results;
+    results.reserve(steps.size());
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        Result result(PQgetResult(connection));
+        if (!result) {
+            throw_server_error(connection, nullptr);  // the connection went before the answer came
+        }
+        // Each statement's answer ends with none, before the next one's.
+        while (PGresult* more = PQgetResult(connection)) {
+            PQclear(more);
+        }
+        results.push_back(std::move(result));
+    }
+    const Result synced(PQgetResult(connection));
+    if (!synced || PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC) {
+        throw_server_error(connection, synced.get());
+    }
+    PQexitPipelineMode(connection);
+    for (const Result& result : results) {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_FATAL_ERROR) {
+            throw_server_error(connection, result.get());
+        }
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            throw_server_error(connection, result.get());
+        }
+    }
+    return results;
 }
 
 void execute(PGconn* connection, const char* sql) {

@@ -43,6 +43,18 @@ int open_transactions() noexcept;
 // Runs one statement with its values (the statement prepared once on the connection and kept), or throws
 // its failure. The rows it changed are kept for changes().
 Result run_statement(PGconn* connection, const ServerText& text, const std::vector<Value>& values);
+// Runs the statements in order in one round trip (libpq's pipeline mode), each prepared once on the kept
+// connection as run_statement prepares it, and gives back each one's result. When one fails the server
+// skips the rest; its failure is thrown once every answer is in, and a transaction the statements began is
+// left to the caller to roll back.
+struct PipelineStep {
+    const ServerText* text = nullptr;
+    std::vector<Value> values{};
+};
+std::vector<Result> run_pipeline(PGconn* connection, const std::vector<PipelineStep>& steps);
+// A value of a result as Statement::column gives it.
+Value result_value(const PGresult* result, int row, int column);
+
 // Runs statements without values (several, separated by semicolons), or throws their failure.
 void execute(PGconn* connection, const char* sql);
 std::int64_t last_changes() noexcept;

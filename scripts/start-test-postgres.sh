@@ -6,7 +6,8 @@
 #   start-test-postgres.sh            prints the folder, then the libpq connection string of the cluster
 #   stop-test-postgres.sh FOLDER      stops it and removes the folder
 #
-# The tests take the connection string from TUCKBOOK_TEST_DATABASE_URL.
+# The tests take the connection string from TUCKBOOK_TEST_DATABASE_URL, and the folder (for a restart of
+# the server) from TUCKBOOK_TEST_SERVER_FOLDER.
 set -euo pipefail
 
 bin=""
@@ -38,9 +39,17 @@ fi
 # Durability is of no use to books thrown away at the end; the tests open many connections at once.
 "${as_server[@]}" "$bin/initdb" -D "$folder/data" -U tuckbook --auth=trust -E UTF8 --locale=C.UTF-8 \
   > "$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
-"${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-  -o "-c listen_addresses='' -c unix_socket_directories='$folder/socket' -c fsync=off \
--c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start > /dev/null \
+# In the cluster's own settings, so that a test that stops the server (pg_ctl stop -m immediate) starts it
+# again as it was with pg_ctl -D "$folder/data" -l "$folder/server.log" start.
+cat >> "$folder/data/postgresql.conf" << EOF
+listen_addresses = ''
+unix_socket_directories = '$folder/socket'
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+max_connections = 300
+EOF
+"${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start > /dev/null \
   || { cat "$folder/server.log" >&2; exit 1; }
 
 echo "$folder"

@@ -566,13 +566,63 @@ TEST(BooksOptions, OnAServerTheTablesAreMadeOnceAndTheExportsReadThem) {
     const Outcome exported = run({"--export-history", "-"});
     EXPECT_EQ(exported.status, 0) << exported.error;
     EXPECT_EQ(exported.out, exported_books);
-    for (const char* option : {"--check", "--backup", "--list-backups"}) {
-        const Outcome refused = run({option});
-        EXPECT_EQ(refused.status, 1) << option;
-        EXPECT_EQ(refused.error, "tuckbook: " + std::string(option) +
-                                     " works on the Data folder's file, and the setting \"Database URL\" in "
-                                     "Data/Settings.yaml keeps these books on a server\n");
+    const Outcome refused = run({"--check"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.error,
+              "tuckbook: --check works on the Data folder's file, and the setting \"Database URL\" in "
+              "Data/Settings.yaml keeps these books on a server\n");
+    // The copies are the server's, dumped into the counter's Backups folder.
+    close_database();
+    const Outcome backup = run({"--backup"});
+    EXPECT_EQ(backup.status, 0) << backup.error;
+    EXPECT_THAT(backup.out, testing::MatchesRegex("/.*/Data/Backups/Database [-0-9]+ [0-9]+\\.dump\n"));
+    const Outcome listed = run({"--list-backups"});
+    EXPECT_EQ(listed.status, 0) << listed.error;
+    EXPECT_EQ(listed.out, backup.out);
+    choose_books_server(*test_server_url());
+    execute(("DROP SCHEMA " + schema + " CASCADE").c_str());
+}
+
+// The file's books copied to a server's new books, as a club moving to a second counter does: refused
+// while the program runs on the Data folder, then copied with each table's rows printed, the export the
+// same from either side, and a second copy refused.
+TEST(BooksOptions, TheFileIsCopiedOnceIntoAServersNewBooks) {
+    if (!on_test_server()) {
+        GTEST_SKIP() << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)";
     }
+    const std::string schema = "tuckbook_test_copy_" + std::to_string(::getpid());
+    choose_books_server(*test_server_url());
+    execute(("CREATE SCHEMA " + schema).c_str());
+    const std::string url = test_server_url_in(*test_server_url(), schema);
+    ASSERT_EQ(run({"--init-server", url}).status, 0);
+    choose_books_server(std::nullopt);
+    make_books();
+    close_database();
+    const Outcome in_file = run({"--export-history", "-"});
+
+    ASSERT_TRUE(lock_data_folder());
+    const Outcome locked = run({"--copy-database-to", url});
+    unlock_data_folder();
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_TRUE(one_error_line(locked)) << locked.error;
+    EXPECT_THAT(locked.error, testing::HasSubstr("close it first"));
+
+    const Outcome copied = run({"--copy-database-to", url});
+    EXPECT_EQ(copied.status, 0) << copied.error;
+    EXPECT_THAT(copied.out, testing::HasSubstr("Data/Database.db was copied to the server (host "));
+    EXPECT_THAT(copied.out, testing::HasSubstr("\nHistory: 2 rows\nAttempts: 0 rows\n"));
+    EXPECT_THAT(copied.out, testing::HasSubstr("History Archive: 2 rows\n"));
+    EXPECT_THAT(copied.out, testing::EndsWith("Rows and sums agree on both sides. Name the server in the "
+                                              "setting \"Database URL\" of each counter.\n"));
+    const Outcome again = run({"--copy-database-to", url});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(one_error_line(again)) << again.error;
+    EXPECT_THAT(again.error, testing::HasSubstr("already holds rows in \"History\""));
+
+    set_value_settings({{std::string(database_url_setting), SettingValue{url}}});
+    const Outcome on_server = run({"--export-history", "-"});
+    EXPECT_EQ(on_server.status, 0) << on_server.error;
+    EXPECT_EQ(on_server.out, in_file.out);
     choose_books_server(*test_server_url());
     execute(("DROP SCHEMA " + schema + " CASCADE").c_str());
 }

@@ -25,7 +25,8 @@ createuser tuckbook_counter
 createdb --owner=tuckbook_owner club_books
 "$program" --init-server "host=$socket user=tuckbook_owner dbname=club_books"
 psql -q "host=$socket user=tuckbook_owner dbname=club_books" \
-  -c 'GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO tuckbook_counter'
+  -c 'GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO tuckbook_counter' \
+  -c 'GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO tuckbook_counter'
 
 mkdir "$work/Data"
 printf '%s\n' "Admin Password: '7061'" "Guest Mode Enabled: false" "Launch Program Setup Wizard: false" \
@@ -42,6 +43,8 @@ if [ "$status" -ne 124 ]; then
 fi
 [ ! -e Data/Database.db ] || { echo "FAILED: the counter made a database file" >&2; exit 1; }
 "$program" --export-history - | head -n 1 | grep -q '^ID,Date,Time,' || { echo "FAILED: no export" >&2; exit 1; }
+# The counter's start made the day's copy of the books with pg_dump, as the counters' role.
+ls Data/Backups/Database\ ????-??-??.dump > /dev/null 2>&1 || { echo "FAILED: no day's copy" >&2; exit 1; }
 if psql -q "host=$socket user=tuckbook_counter dbname=club_books" -c 'CREATE TABLE "Other" (x int)' 2> /dev/null; then
   echo "FAILED: the counters' role may make tables" >&2
   exit 1

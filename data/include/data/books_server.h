@@ -2,9 +2,12 @@
 // making of its tables, and the start's checks of them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/database.h"
 #include "data/settings_file.h"
@@ -41,6 +44,19 @@ struct ServerInitialized {
 // connection string names, in one transaction. Refused (std::runtime_error, nothing made) when the
 // database already holds any of the program's tables.
 ServerInitialized init_server(const std::string& url);
+
+// What --copy-database-to copied: the server, and each table's rows.
+struct DatabaseCopied {
+    std::string server;  // "host H, port P, database D"
+    std::vector<std::pair<std::string, std::int64_t>> row_counts{};
+};
+// Copies the Data folder's file, every table whole (pictures byte for byte), into the books on the server
+// the connection string names, made by init_server and holding no rows yet, in one transaction with a
+// journal entry "Database Copied". The server's counted IDs go on after the file's. Before the commit the
+// rows of every table and the sums the books stand on (balances, stock, pictures' bytes, History's totals
+// and profits, the archive's totals) are compared on both sides; any difference, a database that holds
+// rows, or a file of another version is refused (std::runtime_error) with nothing written.
+DatabaseCopied copy_database_to_server(const std::string& url);
 
 // The start on a server: its tables are there, of a version this program keeps (SchemaVersionError for a
 // newer one), and laid out as the program lays them out (SchemaError naming the first difference).
