@@ -159,6 +159,9 @@ Kind kind_of(const std::exception& error) {
                                      : "The database is of a newer version than this program.",
                 error.what()};
     }
+    if (dynamic_cast<const ServerSchemaOlderError*>(&error) != nullptr) {
+        return {"The books on the server are of an older version than this program.", error.what()};
+    }
     if (dynamic_cast<const SchemaError*>(&error) != nullptr) {
         return {"The database's tables are not the ones this program keeps.", error.what()};
     }

@@ -20,8 +20,10 @@
 
 #include "app/crash_log.h"
 #include "data/data.h"
+#include "data/data_fixture.h"
 #include "data/data_root.h"
 #include "data/database.h"
+#include "data/settings_file.h"
 #include "program_process.h"
 #include "ui/window.h"
 
@@ -121,7 +123,7 @@ TEST(FailureShown, DamagedTablesAndSettingsEndTheStartNamingTheFirstDifference) 
                   "NOT NULL where \"Date\" TEXT NOT NULL CHECK (typeof(\"Date\") = 'text') belongs",
          tables},
         {"newer version", healthy_settings, "PRAGMA user_version = 999",
-         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 3, the "
+         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 6, the "
          "newest this program keeps: a newer version of the program wrote it, and only such a one can open "
          "it",
          "The database is of a newer version than this program."},
@@ -217,6 +219,35 @@ TEST(FailureShown, AServerThatCannotBeUsedIsNamedAndNothingIsMade) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
             << "only the settings and the folder lock";
     }
+}
+
+// Books on a server made by an older program: the window names the command that upgrades them, and the
+// counter writes nothing.
+TEST(FailureShown, AServerOfAnOlderVersionNamesTheCommandThatUpgradesIt) {
+    if (!on_test_server()) {
+        GTEST_SKIP() << "needs a server: set TUCKBOOK_TEST_DATABASE_URL";
+    }
+    const std::string url = *use_test_server();
+    execute_sql(R"sql(ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings";
+UPDATE "Schema Version" SET "Version" = 3)sql");
+    const fs::path folder = "older";
+    fs::create_directories(folder / "working" / "Data");
+    std::ofstream(folder / "working" / "Data" / "Settings.yaml", std::ios::binary)
+        << healthy_settings << "Database URL: " << format_setting_text(url) << "\n";
+    const Ending ending = run(folder, true);
+    drop_test_server();
+    ASSERT_TRUE(ending.status) << "still running after 60 s";
+    EXPECT_TRUE(WIFEXITED(*ending.status) && WEXITSTATUS(*ending.status) == 1) << *ending.status;
+    const std::string message = program_process::file_text(folder / "message.txt");
+    EXPECT_THAT(message,
+                HasSubstr("Tuckbook has stopped. The books on the server are of an older version than "
+                          "this program.\n\nThe books on the server (host "));
+    EXPECT_THAT(message,
+                HasSubstr(") are of version 3, older than version 6 that this program keeps: upgrade "
+                          "them once, as the role that owns their tables, with tuckbook --init-server "
+                          "URL\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
+        << "only the settings and the folder lock";
 }
 
 // A full disk says so in plain words. The disk is a small tmpfs filled to the last byte, which only root

@@ -57,7 +57,8 @@ struct SettingsChange {
 void update_settings(const SettingsChange& change);
 
 // The setup wizard completed: the admin password back to its factory default and the wizard no longer due,
-// in one replacement of the settings file with the journal's "Setup Wizard Completed".
+// in one replacement of the settings file with the journal's "Setup Wizard Completed". On a server the
+// shared admin password stays as it is: only the counter's own flag is cleared.
 void complete_setup_wizard();
 
 // An event that changed the profit outside the Store: its History row (the administrator's, with the title
