@@ -118,3 +118,26 @@ TEST_F(DataStore, ANotificationDismissedAtOneCounterIsGoneAtEveryOther) {
     EXPECT_FALSE(dismiss_notification(value_whole_number(waiting[1][0])));
     EXPECT_TRUE(get_notifications("ann").empty());
 }
+
+// The same user logged in at two counters at once: while one shows the messages, the other shows none;
+// once it is done, the next counter may show what is left. The file's books have one counter.
+TEST_F(DataStore, WhileOneCounterShowsTheNotificationsAnotherShowsNone) {
+    insert_user("ann", 1.5);
+    insert_user("bob", 0.0);
+    const auto held_at_another_counter = [](const std::string& username) {
+        bool held = false;
+        std::thread other([&] {
+            held = NotificationsShown(username).held();
+            close_database();
+        });
+        other.join();
+        return held;
+    };
+    {
+        const NotificationsShown shown("ann");
+        EXPECT_TRUE(shown.held());
+        EXPECT_EQ(held_at_another_counter("ann"), !on_test_server());
+        EXPECT_TRUE(held_at_another_counter("bob"));
+    }
+    EXPECT_TRUE(held_at_another_counter("ann"));
+}
