@@ -169,6 +169,9 @@ Kind kind_of(const std::exception& error) {
         const std::string words = database_words(*database);
         return {words, words == damaged_words ? damaged_details(error.what()) : error.what()};
     }
+    if (dynamic_cast<const SharedSettingError*>(&error) != nullptr) {
+        return {"A setting on the books' server is missing or damaged.", error.what()};
+    }
     if (dynamic_cast<const SettingsError*>(&error) != nullptr) {
         return {"The settings file is damaged or could not be read or written.", error.what()};
     }

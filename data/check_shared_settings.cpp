@@ -11,11 +11,11 @@ void check_shared_settings(Connection& connection) {
             if (is_optional_setting(setting)) {
                 continue;
             }
-            throw SettingsError("The books' server's table \"Settings\" has no setting \"" +
-                                std::string(setting) + "\"");
+            throw SharedSettingError("The books' server's table \"Settings\" has no setting \"" +
+                                     std::string(setting) + "\"");
         }
         if (const char* fault = setting_type_fault(setting, *value)) {
-            throw SettingsError(where + " " + fault);
+            throw SharedSettingError(where + " " + fault);
         }
     }
 }

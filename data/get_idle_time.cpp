@@ -13,7 +13,7 @@ std::optional<std::chrono::duration<double>> get_idle_time(IdleSide side) {
         Connection connection;
         if (const std::optional<SettingValue> value = read_shared_setting(connection, setting)) {
             if (setting_type_fault(setting, *value) != nullptr) {
-                throw SettingsError(
+                throw SharedSettingError(
                     "The setting \"" + setting +
                     "\" in the books' server's table \"Settings\" is not a number of minutes of "
                     "at least 0.");

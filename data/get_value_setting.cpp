@@ -31,8 +31,8 @@ SettingValue get_value_setting(std::string_view setting) {
         Connection connection;
         std::optional<SettingValue> value = read_shared_setting(connection, setting);
         if (!value) {
-            throw SettingsError("The books' server's table \"Settings\" has no setting \"" +
-                                std::string(setting) + "\"");
+            throw SharedSettingError("The books' server's table \"Settings\" has no setting \"" +
+                                     std::string(setting) + "\"");
         }
         return std::move(*value);
     }

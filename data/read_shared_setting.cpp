@@ -17,9 +17,9 @@ SettingValue parse_stored(std::string_view setting, const std::string& stored) {
         }
         return read_setting_value(*value, setting);
     } catch (const SettingsError&) {
-        throw SettingsError(where + " is not a value the program reads");
+        throw SharedSettingError(where + " is not a value the program reads");
     } catch (const YAML::Exception&) {
-        throw SettingsError(where + " is not a value the program reads");
+        throw SharedSettingError(where + " is not a value the program reads");
     }
 }
 

@@ -221,33 +221,44 @@ TEST(FailureShown, AServerThatCannotBeUsedIsNamedAndNothingIsMade) {
     }
 }
 
-// Books on a server made by an older program: the window names the command that upgrades them, and the
-// counter writes nothing.
-TEST(FailureShown, AServerOfAnOlderVersionNamesTheCommandThatUpgradesIt) {
+// Books on a server that the counter cannot start on: made by an older program (the window names the
+// command that upgrades them), or with a shared setting the program cannot work with (named). The counter
+// writes nothing.
+TEST(FailureShown, AServerOfAnOlderVersionOrABrokenSharedSettingIsNamed) {
     if (!on_test_server()) {
         GTEST_SKIP() << "needs a server: set TUCKBOOK_TEST_DATABASE_URL";
     }
-    const std::string url = *use_test_server();
-    execute_sql(R"sql(ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings";
-UPDATE "Schema Version" SET "Version" = 3)sql");
-    const fs::path folder = "older";
-    fs::create_directories(folder / "working" / "Data");
-    std::ofstream(folder / "working" / "Data" / "Settings.yaml", std::ios::binary)
-        << healthy_settings << "Database URL: " << format_setting_text(url) << "\n";
-    const Ending ending = run(folder, true);
-    drop_test_server();
-    ASSERT_TRUE(ending.status) << "still running after 60 s";
-    EXPECT_TRUE(WIFEXITED(*ending.status) && WEXITSTATUS(*ending.status) == 1) << *ending.status;
-    const std::string message = program_process::file_text(folder / "message.txt");
-    EXPECT_THAT(message,
-                HasSubstr("Tuckbook has stopped. The books on the server are of an older version than "
-                          "this program.\n\nThe books on the server (host "));
-    EXPECT_THAT(message,
-                HasSubstr(") are of version 3, older than version 6 that this program keeps: upgrade "
-                          "them once, as the role that owns their tables, with tuckbook --init-server "
-                          "URL\n"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
-        << "only the settings and the folder lock";
+    const struct {
+        std::string name, change, words, details;
+    } cases[] = {
+        {"older",
+         R"sql(ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings";
+UPDATE "Schema Version" SET "Version" = 3)sql",
+         "The books on the server are of an older version than this program.",
+         ") are of version 3, older than version 6 that this program keeps: upgrade them once, as the role "
+         "that owns their tables, with tuckbook --init-server URL\n"},
+        {"setting", R"sql(UPDATE "Settings" SET "Value" = 'many' WHERE "Key" = 'Max User Debt')sql",
+         "A setting on the books' server is missing or damaged.",
+         "The setting \"Max User Debt\" in the books' server's table \"Settings\" is not a number\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string url = *use_test_server();
+        execute_sql(test.change);
+        const fs::path folder = test.name;
+        fs::create_directories(folder / "working" / "Data");
+        std::ofstream(folder / "working" / "Data" / "Settings.yaml", std::ios::binary)
+            << healthy_settings << "Database URL: " << format_setting_text(url) << "\n";
+        const Ending ending = run(folder, true);
+        drop_test_server();
+        ASSERT_TRUE(ending.status) << "still running after 60 s";
+        EXPECT_TRUE(WIFEXITED(*ending.status) && WEXITSTATUS(*ending.status) == 1) << *ending.status;
+        const std::string message = program_process::file_text(folder / "message.txt");
+        EXPECT_THAT(message, HasSubstr("Tuckbook has stopped. " + test.words + "\n\n"));
+        EXPECT_THAT(message, HasSubstr(test.details));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
+            << "only the settings and the folder lock";
+    }
 }
 
 // A full disk says so in plain words. The disk is a small tmpfs filled to the last byte, which only root

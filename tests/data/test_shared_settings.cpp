@@ -102,9 +102,10 @@ TEST_F(SharedSettings, ASaveAtOneCounterIsWhatEveryCounterReadsNext) {
     EXPECT_EQ(get_idle_time(IdleSide::admin), std::chrono::duration<double>(30));
     another_counter_execute(
         R"sql(UPDATE "Settings" SET "Value" = '-1' WHERE "Key" = 'Idle Admin Minutes')sql");
-    expect_failure<SettingsError>([] { start_storage(); },
-                                  "\"Idle Admin Minutes\" in the books' server's table \"Settings\" is not a "
-                                  "number of minutes");
+    expect_failure<SharedSettingError>(
+        [] { start_storage(); },
+        "\"Idle Admin Minutes\" in the books' server's table \"Settings\" is not a "
+        "number of minutes");
 }
 
 // A Save that fails anywhere leaves every setting as it was, on the server and in the file, and no pending

@@ -72,6 +72,11 @@ void check_server_schema(Connection& connection);
 inline constexpr std::array<std::string_view, 5> shared_settings{
     "Admin Password", "Guest Mode Enabled", "Max User Debt", "Idle Log Out Minutes", "Idle Admin Minutes"};
 bool is_shared_setting(std::string_view setting);
+// A shared setting that the server lacks or holds a value of that the program cannot work with.
+class SharedSettingError : public SettingsError {
+  public:
+    using SettingsError::SettingsError;
+};
 // Whether this setting is read from and written to the server now: a shared one while the books are there.
 bool is_setting_on_server(std::string_view setting);
 
