@@ -159,12 +159,18 @@ Kind kind_of(const std::exception& error) {
                                      : "The database is of a newer version than this program.",
                 error.what()};
     }
+    if (dynamic_cast<const ServerSchemaOlderError*>(&error) != nullptr) {
+        return {"The books on the server are of an older version than this program.", error.what()};
+    }
     if (dynamic_cast<const SchemaError*>(&error) != nullptr) {
         return {"The database's tables are not the ones this program keeps.", error.what()};
     }
     if (const auto* database = dynamic_cast<const DatabaseError*>(&error)) {
         const std::string words = database_words(*database);
         return {words, words == damaged_words ? damaged_details(error.what()) : error.what()};
+    }
+    if (dynamic_cast<const SharedSettingError*>(&error) != nullptr) {
+        return {"A setting on the books' server is missing or damaged.", error.what()};
     }
     if (dynamic_cast<const SettingsError*>(&error) != nullptr) {
         return {"The settings file is damaged or could not be read or written.", error.what()};

@@ -16,6 +16,7 @@
 #include "data/backup_state.h"
 #include "data/data.h"
 #include "data/data_root.h"
+#include "data/database.h"
 #include "data/operations_entry.h"
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
@@ -26,7 +27,12 @@ namespace {
 
 constexpr const char* already_running_text = "The program is already running on this Data folder.";
 
+// Never on a server: a counter joins books set up already, whose admin password is every counter's, and
+// the wizard's pages would tell the factory's.
 bool is_setup_wizard_due() {
+    if (books_form() == BooksForm::server) {
+        return false;
+    }
     const SettingValue value = get_value_setting("Launch Program Setup Wizard");
     if (const bool* launch = std::get_if<bool>(&value)) {
         return *launch;

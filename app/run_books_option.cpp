@@ -145,12 +145,14 @@ bool is_program_number(std::string_view text) {
     }
 }
 
-// The journal, newest first, in the History export's form with its ID first. The names, subjects and the
+// The journal, newest first, in the History export's form with its ID first and the counter of each entry
+// last (none for entries from before the counters were named). The names, subjects, counters and the
 // values people typed are guarded as History's typed cells are; the date, time and action are the
 // program's own, and so are the money and numbers among the values.
 std::size_t write_journal_csv(const CsvOutput& output) {
     CsvWriter writer(output);
-    for (const char* heading : {"ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"}) {
+    for (const char* heading :
+         {"ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value", "Counter"}) {
         writer.field(heading);
     }
     writer.end_line();
@@ -249,6 +251,11 @@ void restore(const std::string& day, std::ostream& out) {
 // The server's books in a new database, for the counters that will share them.
 void initialize_server(const std::string& url, std::ostream& out) {
     const ServerInitialized made = init_server(url);
+    if (made.upgraded_from) {
+        out << "The books on the server (" << made.server << ") were upgraded from version "
+            << *made.upgraded_from << " to version " << schema_version << ".\n";
+        return;
+    }
     out << "The books' tables, at version " << schema_version << ", were made on the server (" << made.server
         << ").\n";
 }

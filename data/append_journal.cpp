@@ -18,8 +18,8 @@ std::int64_t append_journal(const JournalEntry& entry) {
 std::int64_t append_journal(Connection& connection, const JournalEntry& entry) {
     const LocalMoment moment = now_local();
     Statement statement = connection.prepare(
-        R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value")
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING "ID")sql");
+        R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value", "Counter")
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) RETURNING "ID")sql");
     statement.bind(1, moment.date);
     statement.bind(2, moment.time);
     statement.bind(3, entry.who);
@@ -27,6 +27,7 @@ VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING "ID")sql");
     statement.bind(5, entry.subject);
     statement.bind(6, optional_text(entry.value_old));
     statement.bind(7, optional_text(entry.value_new));
+    statement.bind(8, get_counter_name());
     statement.step();
     return value_whole_number(statement.column(0));
 }

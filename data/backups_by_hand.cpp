@@ -127,16 +127,31 @@ void journal_restore(const fs::path& file, const JournalEntry& entry,
     if (opened != SQLITE_OK) {
         failed();
     }
-    const std::string begin =
-        "BEGIN IMMEDIATE; " + std::string(find_table_schema("Journal").definition) + ";";
+    // The journal a copy lacks is made as the copy's version lays it out, so that the start's upgrade
+    // steps find it as they find the others; since version 6 an entry names its counter.
+    sqlite3_stmt* version = nullptr;
+    if (sqlite3_prepare_v2(raw, "PRAGMA user_version", -1, &version, nullptr) != SQLITE_OK) {
+        failed();
+    }
+    const std::int64_t copy_version =
+        sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int64(version, 0) : std::int64_t{0};
+    sqlite3_finalize(version);
+    const bool named = copy_version >= counter_version;
+    const std::string begin = "BEGIN IMMEDIATE; " +
+                              std::string(named ? find_table_schema("Journal").definition
+                                                : schema_detail::journal_table_1.definition) +
+                              ";";
     if (sqlite3_exec(raw, begin.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         failed();
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(raw,
-                           R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value",
+    if (sqlite3_prepare_v2(
+            raw,
+            named ? R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value",
+"New Value", "Counter") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))sql"
+                  : R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value",
 "New Value") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql",
-                           -1, &statement, nullptr) != SQLITE_OK) {
+            -1, &statement, nullptr) != SQLITE_OK) {
         failed();
     }
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(statement, sqlite3_finalize);
@@ -155,6 +170,9 @@ void journal_restore(const fs::path& file, const JournalEntry& entry,
     bind_text(5, entry.subject);
     bind_text(6, entry.value_old);
     bind_text(7, entry.value_new);
+    if (named) {
+        bind_text(8, get_counter_name());
+    }
     if (sqlite3_step(statement) != SQLITE_DONE ||
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         failed();

@@ -91,11 +91,12 @@ struct Expected {
 
 void check_server_schema(Connection& connection) {
     std::vector<Expected> tables;
-    tables.reserve(database_tables.size() + 1);
+    tables.reserve(database_tables.size() + 2);
     for (const TableSchema& table : database_tables) {
         tables.push_back({table.name, table.server_definition});
     }
     tables.push_back({"Schema Version", server_version_table});
+    tables.push_back({"Settings", server_settings_table});
     const std::string server = server_connection::describe_server(connection.server_handle());
     // The books' own facts are read first: once the copies are made, their names come first on the search
     // path, and the books' references would be written with their schema's name.

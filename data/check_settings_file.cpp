@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "data/books_server.h"
 #include "data/settings_file.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr KnownSetting known_settings[] = {
     {"Max User Debt", Expected::debt, false},
     {"Idle Log Out Minutes", Expected::minutes, true},
     {"Idle Admin Minutes", Expected::minutes, true},
+    {"Counter Name", Expected::text, true},
 };
 
 // What is wrong with the value, or nothing when it has the type the key needs.
@@ -51,7 +53,26 @@ const char* type_fault(const SettingValue& value, Expected expected) {
     return "is of an unknown kind";
 }
 
+const KnownSetting* find_known(std::string_view setting) {
+    for (const KnownSetting& known : known_settings) {
+        if (known.key == setting) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+const char* setting_type_fault(std::string_view setting, const SettingValue& value) {
+    const KnownSetting* known = find_known(setting);
+    return known != nullptr ? type_fault(value, known->expected) : nullptr;
+}
+
+bool is_optional_setting(std::string_view setting) {
+    const KnownSetting* known = find_known(setting);
+    return known == nullptr || known->optional;
+}
 
 void check_settings_file() {
     const YAML::Node settings = read_settings_file();
@@ -67,10 +88,16 @@ void check_settings_file() {
                                 " is given more than once");
         }
     }
+    const bool server = books_form() == BooksForm::server;
     for (const KnownSetting& known : known_settings) {
+        // On a server the shared keys are the server's, and the setup wizard is never due.
+        if (server && is_shared_setting(known.key)) {
+            continue;
+        }
+        const bool optional = known.optional || (server && known.key == "Launch Program Setup Wizard");
         const std::optional<YAML::Node> node = find_setting_node(settings, known.key);
         if (!node) {
-            if (known.optional) {
+            if (optional) {
                 continue;
             }
             throw SettingsError(settings_path() + " has no setting \"" + std::string(known.key) + "\"");
@@ -79,5 +106,9 @@ void check_settings_file() {
             throw SettingsError("The setting \"" + std::string(known.key) + "\" in " + settings_path() + " " +
                                 fault);
         }
+    }
+    if (server) {
+        Connection connection;
+        check_shared_settings(connection);
     }
 }

@@ -18,12 +18,20 @@ Connection open_server_books() {
     if (version < 0 || version > schema_version) {
         throw SchemaVersionError(version, schema_version);
     }
+    if (version >= first_server_version && version < schema_version) {
+        throw ServerSchemaOlderError(
+            "The books on the server (" + server_connection::describe_server(connection.server_handle()) +
+            ") are of version " + std::to_string(version) + ", older than version " +
+            std::to_string(schema_version) +
+            " that this program keeps: upgrade them once, as the role that owns their tables, with "
+            "tuckbook --init-server URL");
+    }
     if (version < schema_version) {
-        // Every server's books were made at the newest version so far: an older one was changed by hand.
+        // Books on a server begin at the first version that had one: an older one was changed by hand.
         throw SchemaError("The books on the server (" +
                           server_connection::describe_server(connection.server_handle()) + ") say version " +
                           std::to_string(version) + ", yet books on a server begin at version " +
-                          std::to_string(schema_version));
+                          std::to_string(first_server_version));
     }
     return connection;
 }

@@ -12,7 +12,7 @@ void read_data_journal(const std::function<void(std::span<const ValueView> entry
         return;
     }
     Statement statement = connection.prepare(
-        R"sql(SELECT "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"
+        R"sql(SELECT "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value", "Counter"
 FROM Journal ORDER BY "ID" DESC)sql");
     std::array<ValueView, width> entry;
     while (statement.step()) {

@@ -1,6 +1,7 @@
 #include <functional>
 #include <set>
 
+#include "data/books_server.h"
 #include "data/data.h"
 #include "data/settings_file.h"
 
@@ -35,6 +36,24 @@ std::map<std::string, std::string> settings_lines(
 
 void set_value_settings(const std::vector<std::pair<std::string, SettingValue>>& settings) {
     if (settings.empty()) {
+        return;
+    }
+    if (books_form() == BooksForm::server) {
+        // The shared ones in one transaction on the server, then the counter's own in one replacement.
+        std::vector<std::pair<std::string, SettingValue>> shared;
+        std::vector<std::pair<std::string, SettingValue>> own;
+        for (const auto& setting : settings) {
+            (is_shared_setting(setting.first) ? shared : own).push_back(setting);
+        }
+        if (!shared.empty()) {
+            in_transaction([&] {
+                Connection connection;
+                write_shared_settings(connection, shared);
+            });
+        }
+        if (!own.empty()) {
+            write_settings_file(settings_lines(read_settings_file(), own));
+        }
         return;
     }
     write_settings_file(settings_lines(read_settings_file(), settings));

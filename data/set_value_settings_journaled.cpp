@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
 
+#include "data/books_server.h"
 #include "data/data_root.h"
 #include "data/database.h"
 #include "data/journal.h"
@@ -41,8 +43,10 @@ std::optional<SettingValue> stored_setting(const YAML::Node& file, std::string_v
     }
 }
 
+using StoredSetting = std::function<std::optional<SettingValue>(std::string_view setting)>;
+
 // One entry for each setting whose value changes; of a key given twice the last value counts, as stored.
-std::vector<JournalEntry> setting_entries(const YAML::Node& file, const SettingChanges& settings,
+std::vector<JournalEntry> setting_entries(const StoredSetting& stored, const SettingChanges& settings,
                                           const std::string& who) {
     std::vector<JournalEntry> entries;
     for (std::size_t index = 0; index < settings.size(); ++index) {
@@ -56,7 +60,7 @@ std::vector<JournalEntry> setting_entries(const YAML::Node& file, const SettingC
         }
         JournalEntry entry{.who = who, .action = "Setting Set", .subject = setting};
         if (setting != "Admin Password") {  // only the fact: neither the password nor its hash
-            const std::optional<SettingValue> before = stored_setting(file, setting);
+            const std::optional<SettingValue> before = stored(setting);
             if (before == value) {
                 continue;
             }
@@ -66,6 +70,60 @@ std::vector<JournalEntry> setting_entries(const YAML::Node& file, const SettingC
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+// On a server the shared settings are written in the transaction of their entries, and the counter's own
+// go into its file as on the file's form: written in full under the pending name of the last entry inside
+// that transaction and put in place once it is committed (recover_pending_settings settles a kill in
+// between). A Save of shared settings alone is whole with its commit.
+void set_server_settings_journaled(const SettingChanges& settings, const std::string& who,
+                                   const std::vector<JournalEntry>& extra) {
+    SettingChanges shared;
+    SettingChanges own;
+    for (const auto& setting : settings) {
+        (is_shared_setting(setting.first) ? shared : own).push_back(setting);
+    }
+    const YAML::Node file = read_settings_file();
+    const std::map<std::string, std::string> lines = settings_lines(file, own);
+    std::optional<std::string> pending;
+    bool journaled = false;
+    try {
+        in_transaction([&] {
+            if (pending) {
+                ::unlink(pending->c_str());  // of an attempt that was tried again
+                pending.reset();
+            }
+            Connection connection;
+            // Read inside the transaction, so the old values are the ones the change replaces.
+            std::vector<JournalEntry> entries = setting_entries(
+                [&](std::string_view setting) {
+                    return is_shared_setting(setting) ? read_shared_setting(connection, setting)
+                                                      : stored_setting(file, setting);
+                },
+                settings, who);
+            entries.insert(entries.end(), extra.begin(), extra.end());
+            write_shared_settings(connection, shared);
+            std::int64_t last = 0;
+            for (const JournalEntry& entry : entries) {
+                last = append_journal(entry);
+            }
+            journaled = !entries.empty();
+            if (journaled && !own.empty()) {
+                pending = pending_settings_path(last);
+                write_settings_file(lines, *pending);
+            }
+        });
+    } catch (const std::exception&) {
+        if (pending) {
+            ::unlink(pending->c_str());  // the entries are not kept, so neither is the file
+        }
+        throw;
+    }
+    if (pending) {
+        place_settings_file(*pending);
+    } else if (!journaled && !own.empty()) {
+        write_settings_file(lines);  // nothing changes that the journal would show
+    }
 }
 
 bool has_journal() {
@@ -89,9 +147,14 @@ void set_value_settings_journaled(const SettingChanges& settings, const std::str
             throw std::logic_error("A journaled settings change cannot run inside another transaction");
         }
     }
+    if (books_form() == BooksForm::server) {
+        set_server_settings_journaled(settings, who, extra);
+        return;
+    }
     const YAML::Node file = read_settings_file();
     const std::map<std::string, std::string> lines = settings_lines(file, settings);
-    std::vector<JournalEntry> entries = setting_entries(file, settings, who);
+    std::vector<JournalEntry> entries = setting_entries(
+        [&](std::string_view setting) { return stored_setting(file, setting); }, settings, who);
     entries.insert(entries.end(), extra.begin(), extra.end());
     if (entries.empty()) {
         set_value_settings(settings);  // nothing changes that the journal would show

@@ -115,8 +115,8 @@ void add_many_rows(int count) {
             1.5, 2000.0, 1998.5, i, i - 1, 0.5 FROM n)sql")
                 .c_str());
     execute((numbers + R"sql(INSERT INTO Journal ("ID", "Date", "Time", "Who", "Action", "Subject",
-        "Old Value", "New Value")
-        SELECT i, '2026-02-01', '10:00:00', 'Admin', 'Stock Set', 'Tea (ID ' || i || ')', i, i + 1 FROM n)sql")
+        "Old Value", "New Value", "Counter")
+        SELECT i, '2026-02-01', '10:00:00', 'Admin', 'Stock Set', 'Tea (ID ' || i || ')', i, i + 1, 'Door' FROM n)sql")
                 .c_str());
 }
 
@@ -217,13 +217,16 @@ TEST(BooksOptions, AnExportRefusesWhatItMustNotReplace) {
 TEST(BooksOptions, ExportTheJournalInTheSameForm) {
     make_books();
     execute(
-        R"sql(INSERT INTO Journal ("ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value")
-        VALUES (1, '2026-01-01', '09:00:00', 'Admin', 'Item Created', 'New Item 1 (ID 1)', NULL, NULL),
+        R"sql(INSERT INTO Journal ("ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value",
+        "Counter")
+        VALUES (1, '2026-01-01', '09:00:00', 'Admin', 'Item Created', 'New Item 1 (ID 1)', NULL, NULL, NULL),
                (2, '2026-01-02', '10:00:00', 'Admin', 'Name Set', 'New Item 1 (ID 1)', 'New Item 1',
-                '=HYPERLINK("x")'),
-               (3, '2026-01-03', '11:00:00', '@ann', 'Balance Set', 'Ann, Lee (@ann)', '-$28.25', '$0.00'),
-               (4, '2026-01-04', '12:00:00', 'Admin', 'Stock Set', '-Gum (ID 2)', '-3', '+5'),
-               (5, '2026-01-05', '13:00:00', 'Admin', 'Barcode Set', '@Gum (ID 2)', '-$1.5', '-1+2'))sql");
+                '=HYPERLINK("x")', 'Door'),
+               (3, '2026-01-03', '11:00:00', '@ann', 'Balance Set', 'Ann, Lee (@ann)', '-$28.25', '$0.00',
+                'Fridge, 2nd floor'),
+               (4, '2026-01-04', '12:00:00', 'Admin', 'Stock Set', '-Gum (ID 2)', '-3', '+5', '-5'),
+               (5, '2026-01-05', '13:00:00', 'Admin', 'Barcode Set', '@Gum (ID 2)', '-$1.5', '-1+2',
+                '=Till'))sql");
     ASSERT_TRUE(lock_data_folder());
     const Outcome result = run({"--export-journal", "journal.csv"});
     unlock_data_folder();
@@ -231,12 +234,13 @@ TEST(BooksOptions, ExportTheJournalInTheSameForm) {
     EXPECT_EQ(result.out, "5 rows written to journal.csv\n");
     EXPECT_EQ(
         program_process::file_text("journal.csv"),
-        "ID,Date,Time,Who,Action,Subject,Old Value,New Value\r\n"
-        "5,2026-01-05,13:00:00,Admin,Barcode Set,'@Gum (ID 2),'-$1.5,'-1+2\r\n"
-        "4,2026-01-04,12:00:00,Admin,Stock Set,'-Gum (ID 2),-3,'+5\r\n"
-        "3,2026-01-03,11:00:00,'@ann,Balance Set,\"Ann, Lee (@ann)\",-$28.25,$0.00\r\n"
-        "2,2026-01-02,10:00:00,Admin,Name Set,New Item 1 (ID 1),New Item 1,\"'=HYPERLINK(\"\"x\"\")\"\r\n"
-        "1,2026-01-01,09:00:00,Admin,Item Created,New Item 1 (ID 1),-,-\r\n");
+        "ID,Date,Time,Who,Action,Subject,Old Value,New Value,Counter\r\n"
+        "5,2026-01-05,13:00:00,Admin,Barcode Set,'@Gum (ID 2),'-$1.5,'-1+2,'=Till\r\n"
+        "4,2026-01-04,12:00:00,Admin,Stock Set,'-Gum (ID 2),-3,'+5,-5\r\n"
+        "3,2026-01-03,11:00:00,'@ann,Balance Set,\"Ann, Lee (@ann)\",-$28.25,$0.00,\"Fridge, 2nd floor\"\r\n"
+        "2,2026-01-02,10:00:00,Admin,Name Set,New Item 1 (ID 1),New Item "
+        "1,\"'=HYPERLINK(\"\"x\"\")\",Door\r\n"
+        "1,2026-01-01,09:00:00,Admin,Item Created,New Item 1 (ID 1),-,-,-\r\n");
     EXPECT_EQ(file_mode("journal.csv"), 0600u);
     EXPECT_EQ(run({"--export-journal", "-"}).out, program_process::file_text("journal.csv"));
 
@@ -245,7 +249,7 @@ TEST(BooksOptions, ExportTheJournalInTheSameForm) {
     const Outcome older = run({"--export-journal", "journal.csv"});
     EXPECT_EQ(older.status, 0) << older.error;
     EXPECT_EQ(program_process::file_text("journal.csv"),
-              "ID,Date,Time,Who,Action,Subject,Old Value,New Value\r\n");
+              "ID,Date,Time,Who,Action,Subject,Old Value,New Value,Counter\r\n");
     Connection connection;
     EXPECT_FALSE(connection.prepare("SELECT 1 FROM sqlite_master WHERE name = 'Journal'").step());
 }
@@ -340,13 +344,13 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         std::string first_line;
         std::string errors;
     } cases[] = {
-        {3, 0, "Database version: 3", ""},
+        {6, 0, "Database version: 6", ""},
         {0, 0,
-         "Database version: 0, older than this program's 3: the next start upgrades it, after a copy into "
+         "Database version: 0, older than this program's 6: the next start upgrades it, after a copy into "
          "Data/Backups",
          ""},
         {999, 1, "Database version: 999",
-         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 3, the newest "
+         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 6, the newest "
          "this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it\n"},
     };
@@ -355,6 +359,9 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         fs::remove_all("Data");
         make_books();
         execute(("PRAGMA user_version = " + std::to_string(test.version)).c_str());
+        if (test.version == 0) {
+            execute("DROP TABLE Journal");  // the first releases had none; a later one names its counters
+        }
         close_database();
         const std::string before = program_process::file_text(database_path());
         const Outcome result = run({"--check"});
@@ -551,8 +558,17 @@ TEST(BooksOptions, OnAServerTheTablesAreMadeOnceAndTheExportsReadThem) {
     const std::string url = test_server_url_in(*test_server_url(), schema);
     const Outcome made = run({"--init-server", url});
     EXPECT_EQ(made.status, 0) << made.error;
-    EXPECT_THAT(made.out, testing::MatchesRegex("The books' tables, at version 3, were made on the server "
+    EXPECT_THAT(made.out, testing::MatchesRegex("The books' tables, at version 6, were made on the server "
                                                 "\\(host .*, port .*, database .*\\)\\.\n"));
+    // Books of version 3, as the first server's program made them, are brought up by the same command.
+    execute((R"sql(SET search_path = )sql" + schema + R"sql(; ALTER TABLE "Journal" DROP COLUMN "Counter";
+DROP TABLE "Settings"; UPDATE "Schema Version" SET "Version" = 3; RESET search_path)sql")
+                .c_str());
+    const Outcome upgraded = run({"--init-server", url});
+    EXPECT_EQ(upgraded.status, 0) << upgraded.error;
+    EXPECT_THAT(upgraded.out,
+                testing::MatchesRegex("The books on the server \\(host .*, port .*, database .*\\) "
+                                      "were upgraded from version 3 to version 6\\.\n"));
     const Outcome again = run({"--init-server", url});
     EXPECT_EQ(again.status, 1);
     EXPECT_THAT(again.error, testing::HasSubstr("already holds \"Users\""));

@@ -20,8 +20,10 @@
 
 #include "app/crash_log.h"
 #include "data/data.h"
+#include "data/data_fixture.h"
 #include "data/data_root.h"
 #include "data/database.h"
+#include "data/settings_file.h"
 #include "program_process.h"
 #include "ui/window.h"
 
@@ -121,7 +123,7 @@ TEST(FailureShown, DamagedTablesAndSettingsEndTheStartNamingTheFirstDifference) 
                   "NOT NULL where \"Date\" TEXT NOT NULL CHECK (typeof(\"Date\") = 'text') belongs",
          tables},
         {"newer version", healthy_settings, "PRAGMA user_version = 999",
-         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 3, the "
+         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 6, the "
          "newest this program keeps: a newer version of the program wrote it, and only such a one can open "
          "it",
          "The database is of a newer version than this program."},
@@ -214,6 +216,46 @@ TEST(FailureShown, AServerThatCannotBeUsedIsNamedAndNothingIsMade) {
         EXPECT_EQ(program_process::file_text(folder / "message.txt"),
                   ui::main_title("Program Stopped") + "\nTuckbook has stopped. " + test.words + "\n\n" +
                       test.details + "\n\nThe crash log is " + ending.crash_log_path + ".\nClose\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
+            << "only the settings and the folder lock";
+    }
+}
+
+// Books on a server that the counter cannot start on: made by an older program (the window names the
+// command that upgrades them), or with a shared setting the program cannot work with (named). The counter
+// writes nothing.
+TEST(FailureShown, AServerOfAnOlderVersionOrABrokenSharedSettingIsNamed) {
+    if (!on_test_server()) {
+        GTEST_SKIP() << "needs a server: set TUCKBOOK_TEST_DATABASE_URL";
+    }
+    const struct {
+        std::string name, change, words, details;
+    } cases[] = {
+        {"older",
+         R"sql(ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings";
+UPDATE "Schema Version" SET "Version" = 3)sql",
+         "The books on the server are of an older version than this program.",
+         ") are of version 3, older than version 6 that this program keeps: upgrade them once, as the role "
+         "that owns their tables, with tuckbook --init-server URL\n"},
+        {"setting", R"sql(UPDATE "Settings" SET "Value" = 'many' WHERE "Key" = 'Max User Debt')sql",
+         "A setting on the books' server is missing or damaged.",
+         "The setting \"Max User Debt\" in the books' server's table \"Settings\" is not a number\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string url = *use_test_server();
+        execute_sql(test.change);
+        const fs::path folder = test.name;
+        fs::create_directories(folder / "working" / "Data");
+        std::ofstream(folder / "working" / "Data" / "Settings.yaml", std::ios::binary)
+            << healthy_settings << "Database URL: " << format_setting_text(url) << "\n";
+        const Ending ending = run(folder, true);
+        drop_test_server();
+        ASSERT_TRUE(ending.status) << "still running after 60 s";
+        EXPECT_TRUE(WIFEXITED(*ending.status) && WEXITSTATUS(*ending.status) == 1) << *ending.status;
+        const std::string message = program_process::file_text(folder / "message.txt");
+        EXPECT_THAT(message, HasSubstr("Tuckbook has stopped. " + test.words + "\n\n"));
+        EXPECT_THAT(message, HasSubstr(test.details));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
             << "only the settings and the folder lock";
     }

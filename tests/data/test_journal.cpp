@@ -269,21 +269,21 @@ TEST_F(Journal, APendingSettingsFileIsSettledAtStartInBothDirections) {
     reset_shop();
     const std::string before = read_text_file(settings_path());
     const auto write_pending = [](std::int64_t identifier) {
-        write_settings_file(settings_lines(read_settings_file(), {{"Guest Mode Enabled", true}}),
+        // A key of the counter's own file, whichever form the books have.
+        write_settings_file(settings_lines(read_settings_file(), {{"Counter Name", std::string("Door")}}),
                             pending_settings_path(identifier));
     };
     struct Case {
         const char* kill;
         bool committed;
-        bool guests_after;
     };
-    for (const Case& kill : {Case{"before the commit", false, false}, Case{"after the commit", true, true}}) {
+    for (const Case& kill : {Case{"before the commit", false}, Case{"after the commit", true}}) {
         SCOPED_TRACE(kill.kill);
         write_text_file(settings_path(), before);
         std::int64_t identifier = 0;
         try {
             in_transaction([&] {
-                identifier = append_journal(admin("Setting Set", "Guest Mode Enabled", "False", "True"));
+                identifier = append_journal(admin("Setting Set", "Counter Name", {}, "Door"));
                 write_pending(identifier);
                 if (!kill.committed) {
                     throw std::runtime_error("killed");  // what a kill leaves: the entry never committed
@@ -295,7 +295,7 @@ TEST_F(Journal, APendingSettingsFileIsSettledAtStartInBothDirections) {
         EXPECT_EQ(read_text_file(settings_path()), before);
         init_storage();
         EXPECT_FALSE(std::filesystem::exists(pending_settings_path(identifier)));
-        EXPECT_EQ(value_boolean(get_value_setting("Guest Mode Enabled")), kill.guests_after);
+        EXPECT_EQ(get_counter_name() == "Door", kill.committed);
         EXPECT_EQ(get_exists_table("Journal", "ID", Value{identifier}), kill.committed);
     }
     // Without a database nothing can have been committed; a name this program never writes is left alone.

@@ -1,3 +1,7 @@
+#include <functional>
+#include <thread>
+
+#include "data/operations_entry.h"
 #include "data_fixture.h"
 
 namespace {
@@ -85,4 +89,55 @@ TEST_F(DataStore, AFailedMergeKeepsTheWaitingMessages) {
     append_notifications("ghost", 1, 5.0);
     EXPECT_THROW(append_notifications("ghost", 1, 3.0), std::runtime_error);
     EXPECT_EQ(messages("ghost"), (std::vector<Message>{{1, "$5.00 has been added to your balance."}}));
+}
+
+// Two counters: a message shown and dismissed at one is gone for the user's next log-in at the other, and
+// of two counters dismissing the same message only one finds it, so it is taken once.
+TEST_F(DataStore, ANotificationDismissedAtOneCounterIsGoneAtEveryOther) {
+    insert_user("ann", 1.5);
+    append_notifications("ann", 0, 10.0);
+    append_notifications("ann", 5, std::string("Welcome back!"));
+    const auto at_another_counter = [](const std::function<void()>& work) {
+        std::thread other([&] {
+            work();
+            close_database();
+        });
+        other.join();
+    };
+    const Rows waiting = get_notifications("ann");
+    ASSERT_EQ(waiting.size(), 2U);
+    const std::int64_t first = value_whole_number(waiting[0][0]);
+    EXPECT_TRUE(dismiss_notification(first));
+    at_another_counter([&] {
+        const Rows left = get_notifications("ann");
+        ASSERT_EQ(left.size(), 1U);
+        EXPECT_EQ(left[0][3], Value{std::string("Welcome back!")});
+        EXPECT_FALSE(dismiss_notification(first));
+        EXPECT_TRUE(dismiss_notification(value_whole_number(left[0][0])));
+    });
+    EXPECT_FALSE(dismiss_notification(value_whole_number(waiting[1][0])));
+    EXPECT_TRUE(get_notifications("ann").empty());
+}
+
+// The same user logged in at two counters at once: while one shows the messages, the other shows none;
+// once it is done, the next counter may show what is left. The file's books have one counter.
+TEST_F(DataStore, WhileOneCounterShowsTheNotificationsAnotherShowsNone) {
+    insert_user("ann", 1.5);
+    insert_user("bob", 0.0);
+    const auto held_at_another_counter = [](const std::string& username) {
+        bool held = false;
+        std::thread other([&] {
+            held = NotificationsShown(username).held();
+            close_database();
+        });
+        other.join();
+        return held;
+    };
+    {
+        const NotificationsShown shown("ann");
+        EXPECT_TRUE(shown.held());
+        EXPECT_EQ(held_at_another_counter("ann"), !on_test_server());
+        EXPECT_TRUE(held_at_another_counter("bob"));
+    }
+    EXPECT_TRUE(held_at_another_counter("ann"));
 }

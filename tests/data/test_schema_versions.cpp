@@ -127,7 +127,12 @@ TEST(SchemaVersions, EveryEarlierReleaseIsUpgradedAtStartAndKeepsEveryRow) {
         start_storage();
         EXPECT_EQ(version_of(), schema_version);
         std::map<std::string, Rows> after = every_row();
-        for (const auto& [table, rows] : before) {
+        // The journal's entries from before the counters were named name none.
+        std::map<std::string, Rows> kept = before;
+        for (Row& entry : kept["Journal"]) {
+            entry.emplace_back();
+        }
+        for (const auto& [table, rows] : kept) {
             EXPECT_EQ(after[table], rows) << table;
         }
         for (const TableSchema& table : database_tables) {
@@ -210,11 +215,11 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
         const char* named;
     } cases[] = {
         {999,
-         "Data/Database.db is of version 999 of the database, newer than version 3, the newest this "
+         "Data/Database.db is of version 999 of the database, newer than version 6, the newest this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it"},
         {-1,
          "Data/Database.db is of version -1 of the database, which no version of the program writes; this "
-         "program keeps versions 0 to 3"},
+         "program keeps versions 0 to 6"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.version);
@@ -243,7 +248,8 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
 
 namespace {
 
-// A version 4 that adds a column to Items: its step and its layout, written as the layout rule says.
+// A version after this program's that adds a column to Items: its step and its layout, written as the layout
+// rule says.
 constexpr std::array<std::string_view, 8> items_columns_3{"ID",    "Name",    "Price", "Profit",
                                                           "Stock", "Barcode", "Image", "Colour"};
 constexpr std::array<std::string_view, 1> colour_added{
@@ -266,24 +272,19 @@ constexpr std::array<TableSchema, 11> tables_3 = [] {
     tables[1] = items_table_3;
     return tables;
 }();
-constexpr std::array<SchemaVersion, 5> versions_3{{
-    schema_versions[0],
-    schema_versions[1],
-    schema_versions[2],
-    schema_versions[3],
-    {tables_3, colour_added},
-}};
+// This program's versions, then the one given.
+constexpr std::array<SchemaVersion, schema_versions.size() + 1> then(const SchemaVersion& next) {
+    std::array<SchemaVersion, schema_versions.size() + 1> versions{};
+    std::copy(schema_versions.begin(), schema_versions.end(), versions.begin());
+    versions.back() = next;
+    return versions;
+}
+constexpr auto versions_3 = then({tables_3, colour_added});
 
 // The same, but its step adds a column SQLite refuses to add.
 constexpr std::array<std::string_view, 1> code_added{
     R"sql(ALTER TABLE Items ADD COLUMN "Code" TEXT UNIQUE)sql"};
-constexpr std::array<SchemaVersion, 5> versions_refused{{
-    schema_versions[0],
-    schema_versions[1],
-    schema_versions[2],
-    schema_versions[3],
-    {tables_3, code_added},
-}};
+constexpr auto versions_refused = then({tables_3, code_added});
 
 }  // namespace
 
@@ -298,7 +299,7 @@ TEST(SchemaVersions, AColumnAddedLaterIsOneStepAndItsLayout) {
         }
         Connection connection;
         upgrade_database(connection, get_schema_version(connection), versions_3);
-        EXPECT_EQ(get_schema_version(connection), 4);
+        EXPECT_EQ(get_schema_version(connection), schema_version + 1);
         EXPECT_EQ(statements_in(connection.handle()).at("Items"), new_statements(tables_3).at("Items"));
         EXPECT_NO_THROW(check_database_schema(connection, tables_3, false));
         EXPECT_EQ(
@@ -312,7 +313,7 @@ TEST(SchemaVersions, AStepThatFailsLeavesTheOneBeforeItWhole) {
     old_books::make_books(Release::second);
     Connection connection;
     EXPECT_THROW(upgrade_database(connection, 1, versions_refused), DatabaseError);
-    EXPECT_EQ(get_schema_version(connection), 3);
+    EXPECT_EQ(get_schema_version(connection), schema_version);
     EXPECT_TRUE(get_missing_tables(connection).empty());
     EXPECT_NO_THROW(check_database_schema(connection));
 }

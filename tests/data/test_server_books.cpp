@@ -250,7 +250,7 @@ TEST(ServerBooks, AStartRefusesBooksOfANewerVersionOrOtherTables) {
     } cases[] = {
         {"", nullptr},
         {R"sql(UPDATE "Schema Version" SET "Version" = 999)sql",
-         "The books on the server are of version 999 of the database, newer than version 3"},
+         "The books on the server are of version 999 of the database, newer than version 6"},
         {R"sql(ALTER TABLE Items ADD COLUMN "Colour" TEXT)sql", "The table \"Items\" on the server (host "},
         {R"sql(ALTER TABLE Users ALTER COLUMN "Balance" DROP NOT NULL)sql",
          "as its column 8 \"Balance\" double precision DEFAULT 0 where the program keeps \"Balance\" double "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's commands for a club's server, on a throwaway cluster: the two roles and the database, the
 # tables made by --init-server, the counters' GRANT, then a counter of the counters' role that starts on the
-# server's books (its start checks them) and exports their History. Run by CI with the cluster that
+# server's books (its start checks them) and exports their History; then the upgrade of older books by
+# their owner, refused to the counters' role. Run by CI with the cluster that
 # scripts/start-test-postgres.sh started.
 #
 #   try_club_server.sh <program> <cluster's socket folder> <the cluster's superuser>
@@ -47,6 +48,34 @@ fi
 ls Data/Backups/Database\ ????-??-??.dump > /dev/null 2>&1 || { echo "FAILED: no day's copy" >&2; exit 1; }
 if psql -q "host=$socket user=tuckbook_counter dbname=club_books" -c 'CREATE TABLE "Other" (x int)' 2> /dev/null; then
   echo "FAILED: the counters' role may make tables" >&2
+  exit 1
+fi
+
+# The books as the first server's program made them (version 3): a counter refuses them naming the command,
+# which the counters' role may not run and the owner's does; the counters' role is then granted the new
+# table, as the README says, and the counter starts on them.
+psql -q "host=$socket user=tuckbook_owner dbname=club_books" \
+  -c 'ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings"; UPDATE "Schema Version" SET "Version" = 3'
+status=0
+QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 20 "$program" > older.log 2>&1 || status=$?
+if [ "$status" -ne 1 ] || ! grep -q 'tuckbook --init-server URL' older.log; then
+  cat older.log >&2
+  echo "FAILED: a counter started on older books with status $status" >&2
+  exit 1
+fi
+if "$program" --init-server "host=$socket user=tuckbook_counter dbname=club_books" > /dev/null 2>&1; then
+  echo "FAILED: the counters' role upgraded the books" >&2
+  exit 1
+fi
+"$program" --init-server "host=$socket user=tuckbook_owner dbname=club_books" | grep -q 'upgraded from version 3' \
+  || { echo "FAILED: the owner could not upgrade the books" >&2; exit 1; }
+psql -q "host=$socket user=tuckbook_owner dbname=club_books" \
+  -c 'GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO tuckbook_counter'
+status=0
+QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 5 "$program" > upgraded.log 2>&1 || status=$?
+if [ "$status" -ne 124 ]; then
+  cat upgraded.log >&2
+  echo "FAILED: the counter's start on the upgraded books ended with status $status" >&2
   exit 1
 fi
 echo "The club's server is set up as the README says."

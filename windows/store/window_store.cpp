@@ -96,8 +96,13 @@ ui::Layout store_layout(const StoreState& state, const std::string& greeting) {
     };
 }
 
-// Waiting messages are shown once each and deleted as soon as their popup has closed.
+// Waiting messages are shown once each and deleted as soon as their popup has closed; none while another
+// counter where the same user logged in shows them.
 void show_store_notifications(const std::string& username) {
+    const NotificationsShown shown(username);
+    if (!shown.held()) {
+        return;
+    }
     for (const Row& notification : get_notifications(username)) {
         const auto* message = std::get_if<std::string>(&notification[3]);
         window_popup_general({.title = "User Notification",

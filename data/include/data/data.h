@@ -155,7 +155,8 @@ void clamp_failed_attempts(std::int64_t now_ms);
 std::int64_t attempt_clock_ms();
 void set_attempt_clock(std::function<std::int64_t()> clock);
 
-// Settings file.
+// Settings file. On a server the shared settings (data/books_server.h) are the server's instead: read there
+// at every call, and written there in one transaction before the counter's own go into its file.
 SettingValue get_value_setting(std::string_view setting);
 void set_value_setting(std::string_view setting, const SettingValue& value);
 // Stores every given setting in one replacement of the file, so a kill or a failure leaves all of them

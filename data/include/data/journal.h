@@ -24,14 +24,20 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
-// Appends the entry with the date and time of now, inside the enclosing in_transaction if there is one;
-// returns its ID.
+// The optional setting that names this counter in the journal; the computer's host name where it is absent
+// or empty. Each counter's own, in its settings file.
+inline constexpr const char* counter_name_setting = "Counter Name";
+std::string get_counter_name();
+
+// Appends the entry with the date and time of now and the counter's name (get_counter_name), inside the
+// enclosing in_transaction if there is one; returns its ID.
 std::int64_t append_journal(const JournalEntry& entry);
 // Every entry, newest first: ID, Date, Time, Who, Action, Subject, Old Value, New Value (none when absent).
 // None at all in a database that has no journal yet.
 Rows get_data_journal();
-// The same entries given one at a time to `each` as the database reads them, valid only during the call,
-// in one read transaction; nothing of the whole is held. None in a database that has no journal yet.
+// The same entries, each with its Counter last, given one at a time to `each` as the database reads them,
+// valid only during the call, in one read transaction; nothing of the whole is held. None in a database that
+// has no journal yet.
 void read_data_journal(const std::function<void(std::span<const ValueView> entry)>& each);
 // The entries written since a moment given as History writes it ("%Y-%m-%d", "%H:%M:%S"), oldest first.
 // Those of the hour before it come too, since a clock set back in autumn writes an hour's times twice;

@@ -57,7 +57,8 @@ struct SettingsChange {
 void update_settings(const SettingsChange& change);
 
 // The setup wizard completed: the admin password back to its factory default and the wizard no longer due,
-// in one replacement of the settings file with the journal's "Setup Wizard Completed".
+// in one replacement of the settings file with the journal's "Setup Wizard Completed". On a server the
+// shared admin password stays as it is: only the counter's own flag is cleared.
 void complete_setup_wizard();
 
 // An event that changed the profit outside the Store: its History row (the administrator's, with the title
@@ -106,6 +107,25 @@ std::variant<PurchaseRefunded, RefundRefusal> refund_purchase(const RefundPlan& 
 
 // A notification the Store has shown: deleted, so that it is shown once. false when it was gone already.
 bool dismiss_notification(std::int64_t identifier);
+
+// While one counter shows a user's notifications, another where the same user logs in shows none of them:
+// they reach the user once, at the counter that showed them first, and are deleted there as each popup
+// closes. On a server the claim is a lock of the counter's session for the user (taken without waiting,
+// let go when this goes or the session ends); the file's books have one counter, which always holds it.
+class NotificationsShown {
+  public:
+    explicit NotificationsShown(std::string username);
+    NotificationsShown(const NotificationsShown&) = delete;
+    NotificationsShown& operator=(const NotificationsShown&) = delete;
+    ~NotificationsShown();
+    // false while another counter shows them.
+    bool held() const noexcept { return held_; }
+
+  private:
+    std::string username_;
+    bool held_ = true;
+    bool locked_ = false;
+};
 
 // The Store's search mode, kept for the user's next visit. Refused with Refusal::user_missing when no user
 // has the username (any more).

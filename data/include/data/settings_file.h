@@ -51,9 +51,16 @@ SettingValue read_setting_value(const YAML::Node& node, std::string_view setting
 
 // Reads the file once and checks every key the program knows for its type: the four it keeps (the maximum
 // debt an amount the Settings window would take), and the optional idle minutes (a finite number of at
-// least 0 when present); no key may be given twice. Throws SettingsError naming the file and the first key
-// that is repeated, missing or of the wrong type.
+// least 0 when present) and "Counter Name" (a text); no key may be given twice. On a server the shared
+// keys are checked there instead (check_shared_settings), and the setup wizard's key may be absent. Throws
+// SettingsError naming the file and the first key that is repeated, missing or of the wrong type.
 void check_settings_file();
+
+// What is wrong with a value of a key the program reads ("is not a text", "is not true or false", ...), or
+// nothing when it has the type the key needs or the key is none the program reads.
+const char* setting_type_fault(std::string_view setting, const SettingValue& value);
+// Whether the program does without the key (the idle limits, "Counter Name", any key it does not read).
+bool is_optional_setting(std::string_view setting);
 
 // Whether some YAML reader (1.1 or 1.2) would read this plain text as something other than text; true
 // for any long text, which is then quoted.
