@@ -25,6 +25,7 @@
 #include "data/data_root.h"
 #include "data/database.h"
 #include "data/journal.h"
+#include "data/schema.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
@@ -339,13 +340,17 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         std::string first_line;
         std::string errors;
     } cases[] = {
-        {2, 0, "Database version: 2", ""},
+        {3, 0, "Database version: 3", ""},
+        {2, 0,
+         "Database version: 2, older than this program's 3: the next start upgrades it, after a copy into "
+         "Data/Backups",
+         ""},
         {0, 0,
-         "Database version: 0, older than this program's 2: the next start upgrades it, after a copy into "
+         "Database version: 0, older than this program's 3: the next start upgrades it, after a copy into "
          "Data/Backups",
          ""},
         {999, 1, "Database version: 999",
-         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 2, the newest "
+         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 3, the newest "
          "this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it\n"},
     };
@@ -353,6 +358,11 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         SCOPED_TRACE(test.version);
         fs::remove_all("Data");
         make_books();
+        if (test.version < schema_version) {
+            // Items as the versions before the reorder levels lay it out.
+            execute(R"sql(ALTER TABLE Items DROP COLUMN "Restock To")sql");
+            execute(R"sql(ALTER TABLE Items DROP COLUMN "Reorder Level")sql");
+        }
         execute(("PRAGMA user_version = " + std::to_string(test.version)).c_str());
         close_database();
         const std::string before = program_process::file_text(database_path());

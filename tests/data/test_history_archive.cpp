@@ -150,6 +150,8 @@ TEST(HistoryArchive, ADatabaseFromBeforeTheArchiveGainsItAndNothingElseChanges) 
                 connection.execute(std::string(table.definition).c_str());
             }
         }
+        // Of this version, so that the start makes what it lacks and upgrades nothing.
+        connection.execute(("PRAGMA user_version = " + std::to_string(schema_version)).c_str());
     }
     insert_varied_rows(2);
     const auto stored_tables = [] {

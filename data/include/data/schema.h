@@ -25,8 +25,11 @@ namespace schema_detail {
 
 inline constexpr std::array<std::string_view, 8> users_columns{
     "First Name", "Last Name", "Username", "Password", "Locked", "Ask Log Out", "Search Mode", "Balance"};
-inline constexpr std::array<std::string_view, 7> items_columns{"ID",    "Name",    "Price", "Profit",
-                                                               "Stock", "Barcode", "Image"};
+// Items as the first releases laid it out, then with the reorder level and the stock a restock brings it to.
+inline constexpr std::array<std::string_view, 7> items_columns_before_levels{
+    "ID", "Name", "Price", "Profit", "Stock", "Barcode", "Image"};
+inline constexpr std::array<std::string_view, 9> items_columns{
+    "ID", "Name", "Price", "Profit", "Stock", "Barcode", "Image", "Reorder Level", "Restock To"};
 inline constexpr std::array<std::string_view, 4> notifications_columns{"ID", "Username", "Priority",
                                                                        "Message"};
 inline constexpr std::array<std::string_view, 13> history_columns{
@@ -43,6 +46,8 @@ inline constexpr std::array<std::string_view, 1> refunds_columns{"Purchase ID"};
 inline constexpr std::array<std::string_view, 8> journal_columns{
     "ID", "Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value"};
 inline constexpr std::array<std::string_view, 3> purchases_columns{"Purchase ID", "Username", "Item ID"};
+inline constexpr std::array<std::string_view, 7> stock_counts_columns{"ID",       "Item ID", "Date", "Time",
+                                                                      "Expected", "Counted", "Value"};
 
 inline constexpr TableSchema users_table{
     .name = "Users",
@@ -59,6 +64,28 @@ inline constexpr TableSchema users_table{
 ))sql",
 };
 
+inline constexpr TableSchema items_table_before_levels{
+    .name = "Items",
+    .columns = items_columns_before_levels,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS Items (
+    "ID" INTEGER NOT NULL DEFAULT 0 UNIQUE CHECK (typeof("ID") = 'integer'),
+    "Name" TEXT NOT NULL UNIQUE CHECK (typeof("Name") = 'text'),
+    "Price" REAL NOT NULL DEFAULT 0 CHECK (typeof("Price") = 'real'),
+    "Profit" REAL NOT NULL DEFAULT 0 CHECK (typeof("Profit") = 'real'),
+    "Stock" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Stock") = 'integer'),
+    "Barcode" TEXT UNIQUE CHECK (typeof("Barcode") = 'text' OR "Barcode" IS NULL),
+    "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
+))sql",
+};
+
+// The two columns of the reorder levels, as their upgrade step adds them; none in either means no warning.
+inline constexpr std::array<std::string_view, 2> levels_added{
+    R"sql(ALTER TABLE Items ADD COLUMN "Reorder Level" INTEGER DEFAULT NULL CHECK (typeof("Reorder Level") = 'integer' OR "Reorder Level" IS NULL))sql",
+    R"sql(ALTER TABLE Items ADD COLUMN "Restock To" INTEGER DEFAULT NULL CHECK (typeof("Restock To") = 'integer' OR "Restock To" IS NULL))sql",
+};
+
+// An item is low on stock when its stock is at or below its reorder level; a restock brings it to
+// "Restock To".
 inline constexpr TableSchema items_table{
     .name = "Items",
     .columns = items_columns,
@@ -70,7 +97,7 @@ inline constexpr TableSchema items_table{
     "Stock" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Stock") = 'integer'),
     "Barcode" TEXT UNIQUE CHECK (typeof("Barcode") = 'text' OR "Barcode" IS NULL),
     "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
-))sql",
+, "Reorder Level" INTEGER DEFAULT NULL CHECK (typeof("Reorder Level") = 'integer' OR "Reorder Level" IS NULL), "Restock To" INTEGER DEFAULT NULL CHECK (typeof("Restock To") = 'integer' OR "Restock To" IS NULL)))sql",
 };
 
 inline constexpr TableSchema notifications_table{
@@ -201,9 +228,26 @@ inline constexpr TableSchema purchases_table{
 ))sql",
     .in_every_copy = false,
 };
+
+// Every count of an item's shelf: the stock the books expected and the number counted, and what the
+// difference is worth at the item's cost (its price less its profit), negative for a loss.
+inline constexpr TableSchema stock_counts_table{
+    .name = "Stock Counts",
+    .columns = stock_counts_columns,
+    .definition = R"sql(CREATE TABLE IF NOT EXISTS "Stock Counts" (
+    "ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT UNIQUE CHECK (typeof("ID") = 'integer'),
+    "Item ID" INTEGER NOT NULL CHECK (typeof("Item ID") = 'integer'),
+    "Date" TEXT NOT NULL CHECK (typeof("Date") = 'text'),
+    "Time" TEXT NOT NULL CHECK (typeof("Time") = 'text'),
+    "Expected" INTEGER NOT NULL CHECK (typeof("Expected") = 'integer'),
+    "Counted" INTEGER NOT NULL CHECK (typeof("Counted") = 'integer'),
+    "Value" REAL NOT NULL CHECK (typeof("Value") = 'real')
+))sql",
+    .in_every_copy = false,
+};
 }  // namespace schema_detail
 
-inline constexpr std::array<TableSchema, 10> database_tables{{
+inline constexpr std::array<TableSchema, 11> database_tables{{
     schema_detail::users_table,
     schema_detail::items_table,
     schema_detail::notifications_table,
@@ -214,6 +258,7 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
     schema_detail::refunds_table,
     schema_detail::journal_table,
     schema_detail::purchases_table,
+    schema_detail::stock_counts_table,
 }};
 
 // One version of the database's layout, which the database carries as its user_version: every table of
@@ -238,14 +283,14 @@ namespace schema_detail {
 // The first releases' four tables.
 inline constexpr std::array<TableSchema, 4> version_0_tables{{
     users_table,
-    items_table,
+    items_table_before_levels,
     notifications_table,
     history_table,
 }};
 // Then the password tries, the History archive, the refunds and the journal.
 inline constexpr std::array<TableSchema, 8> version_1_tables{{
     users_table,
-    items_table,
+    items_table_before_levels,
     notifications_table,
     history_table,
     attempts_table,
@@ -253,14 +298,28 @@ inline constexpr std::array<TableSchema, 8> version_1_tables{{
     refunds_table,
     journal_table,
 }};
+// Then the Attempt Secret and Purchases.
+inline constexpr std::array<TableSchema, 10> version_2_tables{{
+    users_table,
+    items_table_before_levels,
+    notifications_table,
+    history_table,
+    attempts_table,
+    attempt_secret_table,
+    archive_table,
+    refunds_table,
+    journal_table,
+    purchases_table,
+}};
 
 }  // namespace schema_detail
 
-// Version 2, database_tables, adds the Attempt Secret and Purchases.
-inline constexpr std::array<SchemaVersion, 3> schema_versions{{
+// Version 3, database_tables, adds the items' reorder levels and the Stock Counts.
+inline constexpr std::array<SchemaVersion, 4> schema_versions{{
     {schema_detail::version_0_tables, {}},
     {schema_detail::version_1_tables, {}},
-    {database_tables, {}},
+    {schema_detail::version_2_tables, {}},
+    {database_tables, schema_detail::levels_added},
 }};
 
 // The version this program makes and keeps: the last one.

@@ -632,7 +632,8 @@ TEST(WindowItemsSave, EveryRefreshShowsWhatAFreshReadShows) {
     const auto as_read_afresh = [](const std::string& after) {
         return check("the table as read afresh after " + after, [](ui::Window& window) {
             EXPECT_EQ(window.table_rows(table),
-                      get_table_cells(format_items_admin(clean_items(get_data_table("Items")))));
+                      get_table_cells(format_items_admin(clean_items(get_data_table("Items"))),
+                                      table_layout::items.shown_count()));
         });
     };
     Script script{click_row(table, 1)};  // Diet Cola
