@@ -218,11 +218,11 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
         const char* named;
     } cases[] = {
         {999,
-         "Data/Database.db is of version 999 of the database, newer than version 3, the newest this "
+         "Data/Database.db is of version 999 of the database, newer than version 4, the newest this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it"},
         {-1,
          "Data/Database.db is of version -1 of the database, which no version of the program writes; this "
-         "program keeps versions 0 to 3"},
+         "program keeps versions 0 to 4"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.version);
@@ -251,14 +251,14 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
 
 namespace {
 
-// A version 4 that adds a column to Items: its step and its layout, written as the layout rule says.
-constexpr std::array<std::string_view, 10> items_columns_4{
+// A version 5 that adds a column to Items: its step and its layout, written as the layout rule says.
+constexpr std::array<std::string_view, 10> items_columns_5{
     "ID", "Name", "Price", "Profit", "Stock", "Barcode", "Image", "Reorder Level", "Restock To", "Colour"};
 constexpr std::array<std::string_view, 1> colour_added{
     R"sql(ALTER TABLE Items ADD COLUMN "Colour" TEXT NOT NULL DEFAULT 'none' CHECK (typeof("Colour") = 'text'))sql"};
-constexpr TableSchema items_table_4{
+constexpr TableSchema items_table_5{
     .name = "Items",
-    .columns = items_columns_4,
+    .columns = items_columns_5,
     .definition = R"sql(CREATE TABLE IF NOT EXISTS Items (
     "ID" INTEGER NOT NULL DEFAULT 0 UNIQUE CHECK (typeof("ID") = 'integer'),
     "Name" TEXT NOT NULL UNIQUE CHECK (typeof("Name") = 'text'),
@@ -269,28 +269,30 @@ constexpr TableSchema items_table_4{
     "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
 , "Reorder Level" INTEGER DEFAULT NULL CHECK (typeof("Reorder Level") = 'integer' OR "Reorder Level" IS NULL), "Restock To" INTEGER DEFAULT NULL CHECK (typeof("Restock To") = 'integer' OR "Restock To" IS NULL), "Colour" TEXT NOT NULL DEFAULT 'none' CHECK (typeof("Colour") = 'text')))sql",
 };
-constexpr std::array<TableSchema, database_tables.size()> tables_4 = [] {
+constexpr std::array<TableSchema, database_tables.size()> tables_5 = [] {
     std::array<TableSchema, database_tables.size()> tables = database_tables;
-    tables[1] = items_table_4;
+    tables[1] = items_table_5;
     return tables;
 }();
-constexpr std::array<SchemaVersion, 5> versions_4{{
+constexpr std::array<SchemaVersion, 6> versions_5{{
     schema_versions[0],
     schema_versions[1],
     schema_versions[2],
     schema_versions[3],
-    {tables_4, colour_added},
+    schema_versions[4],
+    {tables_5, colour_added},
 }};
 
 // The same, but its step adds a column SQLite refuses to add.
 constexpr std::array<std::string_view, 1> code_added{
     R"sql(ALTER TABLE Items ADD COLUMN "Code" TEXT UNIQUE)sql"};
-constexpr std::array<SchemaVersion, 5> versions_refused{{
+constexpr std::array<SchemaVersion, 6> versions_refused{{
     schema_versions[0],
     schema_versions[1],
     schema_versions[2],
     schema_versions[3],
-    {tables_4, code_added},
+    schema_versions[4],
+    {tables_5, code_added},
 }};
 
 }  // namespace
@@ -305,10 +307,10 @@ TEST(SchemaVersions, AColumnAddedLaterIsOneStepAndItsLayout) {
             execute_sql("PRAGMA user_version = 2");
         }
         Connection connection;
-        upgrade_database(connection, get_schema_version(connection), versions_4);
-        EXPECT_EQ(get_schema_version(connection), 4);
-        EXPECT_EQ(statements_in(connection.handle()).at("Items"), new_statements(tables_4).at("Items"));
-        EXPECT_NO_THROW(check_database_schema(connection, tables_4, false));
+        upgrade_database(connection, get_schema_version(connection), versions_5);
+        EXPECT_EQ(get_schema_version(connection), 5);
+        EXPECT_EQ(statements_in(connection.handle()).at("Items"), new_statements(tables_5).at("Items"));
+        EXPECT_NO_THROW(check_database_schema(connection, tables_5, false));
         EXPECT_EQ(
             Statement(connection.handle(), "SELECT \"Name\", \"Colour\" FROM Items ORDER BY rowid").rows(),
             (Rows{{std::string("Cola"), std::string("none")}, {std::string("Gum"), std::string("none")}}));
@@ -320,7 +322,7 @@ TEST(SchemaVersions, AStepThatFailsLeavesTheOneBeforeItWhole) {
     old_books::make_books(Release::second);
     Connection connection;
     EXPECT_THROW(upgrade_database(connection, 1, versions_refused), DatabaseError);
-    EXPECT_EQ(get_schema_version(connection), 3);
+    EXPECT_EQ(get_schema_version(connection), 4);
     EXPECT_TRUE(get_missing_tables(connection).empty());
     EXPECT_NO_THROW(check_database_schema(connection));
 }
