@@ -32,6 +32,7 @@ Decision check_stock_quantity(StockAction action, const std::string& typed) {
     Change change = ask(Value{*quantity}, "Set the selected item's stock to " + shown + ", as counted?",
                         shown, stock_trigger::counted);
     change.field_text = shown;
+    change.refused = stock_trigger::count_too_large;
     return change;
 }
 

@@ -218,7 +218,8 @@ void change_stock(ui::Window& window, StockState& state, forms::StockAction acti
         if (const auto* done = std::get_if<StockCounted>(&outcome)) {
             shown = forms::stock_counted_shown(done->expected, done->counted, done->value);
         } else {
-            told = forms::stock_trigger::item_missing;
+            told = std::get<Refusal>(outcome) == Refusal::item_missing ? forms::stock_trigger::item_missing
+                                                                       : *change.refused;
         }
     }
     load_stock(window, state);

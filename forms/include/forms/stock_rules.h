@@ -17,6 +17,7 @@ inline constexpr Trigger quantity_invalid{"-QUANTITY_INVALID-"};
 inline constexpr Trigger received_low{"-QUANTITY_RECEIVED_LOW-"};
 inline constexpr Trigger counted_low{"-QUANTITY_COUNTED_LOW-"};
 inline constexpr Trigger too_many{"-STOCK_TOO_MANY-"};
+inline constexpr Trigger count_too_large{"-STOCK_COUNT_TOO_LARGE-"};
 inline constexpr Trigger item_missing{"-STOCK_ITEM_MISSING-"};
 inline constexpr Trigger received{"-STOCK_RECEIVED-"};
 inline constexpr Trigger counted{"-STOCK_COUNTED-"};
@@ -52,16 +53,22 @@ inline constexpr std::array<TriggerText, 7> receive_messages{{
     {stock_trigger::received, "Stock Received", "success", "The selected item's stock has been raised %s."},
 }};
 
-inline constexpr std::array<Trigger, 6> count_triggers{
-    stock_trigger::selection_missing, stock_trigger::quantity_blank, stock_trigger::quantity_invalid,
-    stock_trigger::counted_low,       stock_trigger::item_missing,   stock_trigger::counted};
-inline constexpr std::array<TriggerText, 6> count_messages{{
+inline constexpr std::array<Trigger, 7> count_triggers{stock_trigger::selection_missing,
+                                                       stock_trigger::quantity_blank,
+                                                       stock_trigger::quantity_invalid,
+                                                       stock_trigger::counted_low,
+                                                       stock_trigger::count_too_large,
+                                                       stock_trigger::item_missing,
+                                                       stock_trigger::counted};
+inline constexpr std::array<TriggerText, 7> count_messages{{
     {stock_trigger::selection_missing, "Missing Selection", "warning",
      "An item must be selected to count its stock."},
     {stock_trigger::quantity_blank, "Incomplete Form", "warning", "The quantity must not be left blank."},
     {stock_trigger::quantity_invalid, "Invalid Input", "warning",
      "The quantity counted must be a non-negative whole number."},
     {stock_trigger::counted_low, "Invalid Input", "warning", "The quantity counted must not be negative."},
+    {stock_trigger::count_too_large, "Invalid Input", "warning",
+     "The difference counted is worth more than the books can hold."},
     {stock_trigger::item_missing, "Item Unavailable", "warning", "The selected item no longer exists."},
     {stock_trigger::counted, "Stock Counted", "success", "The selected item's stock has been counted at %s."},
 }};

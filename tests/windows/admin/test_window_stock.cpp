@@ -11,9 +11,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -202,17 +204,46 @@ TEST_F(WindowStock, ARefusedOrCancelledQuantityWritesNothing) {
     EXPECT_TRUE(get_data_journal().empty());
 }
 
-// An item deleted since the window read it is refused where it is written, and the list read afresh.
-TEST_F(WindowStock, AnItemGoneMeanwhileIsRefusedAndLeavesTheList) {
-    run_script(window_stock,
-               {click_row(key::table, 0), type(key::quantity, "5"),
-                act("another window deletes Gum", [](ui::Window&) { delete_item(2); }), press(Qt::Key_Return),
-                press(Qt::Key_Return), answered("Item Unavailable", "The selected item no longer exists."),
-                expect_text(key::selection, "None"),
-                expect_table_rows(key::table,
-                                  {{"1", "Cola", "20", "5", "24", "-"}, {"3", "Tea", "7", "-", "-", "-"}}),
-                press(Qt::Key_Escape)});
-    EXPECT_TRUE(get_data_table("Stock Counts").empty());
+// What the books refuse where it is written is told, writes nothing, and the list is read afresh: an item
+// deleted since the window read it, a stock past the largest whole number, a difference worth more than a
+// number holds.
+TEST_F(WindowStock, AWriteTheBooksRefuseIsToldAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string typed;
+        Qt::Key action;
+        std::string title, text;
+    } cases[] = {
+        {"gone", [] { delete_item(2); }, "5", Qt::Key_Return, "Item Unavailable",
+         "The selected item no longer exists."},
+        {"gone before its count", [] { delete_item(2); }, "5", Qt::Key_End, "Item Unavailable",
+         "The selected item no longer exists."},
+        {"too many",
+         [] { set_value_table("Items", "ID", Value{std::int64_t{2}}, "Stock", Value{INT64_MAX - 4}); }, "5",
+         Qt::Key_Return, "Invalid Input", "The stock cannot hold that many more."},
+        {"worth too much",
+         [] { set_value_table("Items", "ID", Value{std::int64_t{2}}, "Price", Value{1e308}); }, "0",
+         Qt::Key_End, "Invalid Input", "The difference counted is worth more than the books can hold."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::filesystem::remove_all("Data");
+        init_storage();
+        add_stock_items();
+        run_script(window_stock,
+                   {click_row(key::table, 0), type(key::quantity, test.typed),
+                    act("another window writes meanwhile", [&test](ui::Window&) { test.meanwhile(); }),
+                    press(test.action), press(Qt::Key_Return), answered(test.title, test.text),
+                    check("the list read afresh",
+                          [](ui::Window& window) {
+                              EXPECT_EQ(window.table_rows(key::table).size(), get_stock_lines().size());
+                          }),
+                    expect_text(key::quantity, test.typed), press(Qt::Key_Escape)});
+        EXPECT_TRUE(get_data_table("Stock Counts").empty());
+        EXPECT_TRUE(get_data_journal().empty() ||
+                    value_text(get_data_journal().front()[4]) == "Item Deleted");
+    }
 }
 
 // The shopping list holds the low items only, names guarded as typed text; the CSV is replaced whole and
