@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -115,10 +117,11 @@ void load_stock(ui::Window& window, StockState& state) {
         state.selection ? find_line(state, *state.selection) : std::nullopt;
     if (row) {
         state.table.highlight(window, *row, true);
-        state.table.drop_echoes(window);
     } else {
         state.selection.reset();
     }
+    // The table's own events of the new rows and the highlight go; keys typed meanwhile keep their order.
+    state.table.drop_echoes(window);
     show_selection(window, state);
 }
 
