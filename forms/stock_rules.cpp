@@ -47,11 +47,11 @@ std::string stock_counted_shown(std::int64_t expected, std::int64_t counted, dou
     }
     // Both at least 0, so neither difference overflows.
     if (counted < expected) {
-        return shown + ", " + std::to_string(expected - counted) + " fewer than expected: a loss of " +
+        return shown + ": " + std::to_string(expected - counted) + " fewer than expected, a loss of " +
                convert_money(-value);
     }
-    return shown + ", " + std::to_string(counted - expected) +
-           " more than expected: " + convert_money(value) + " found";
+    return shown + ": " + std::to_string(counted - expected) + " more than expected, " +
+           convert_money(value) + " found";
 }
 
 }  // namespace forms

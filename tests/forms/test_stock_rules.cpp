@@ -52,6 +52,6 @@ TEST(StockRules, AQuantityIsAWholeNumberOfAtLeastOneReceivedOrNoneCounted) {
 TEST(StockRules, TheCountSaysWhatWentMissingOrWasFoundAtCost) {
     EXPECT_EQ(forms::stock_received_shown(3, 15), "from 3 to 15");
     EXPECT_EQ(forms::stock_counted_shown(20, 20, 0.0), "20, as expected");
-    EXPECT_EQ(forms::stock_counted_shown(20, 17, -2.7), "17, 3 fewer than expected: a loss of $2.70");
-    EXPECT_EQ(forms::stock_counted_shown(0, 1000, 200.0), "1000, 1000 more than expected: $200.00 found");
+    EXPECT_EQ(forms::stock_counted_shown(20, 17, -2.7), "17: 3 fewer than expected, a loss of $2.70");
+    EXPECT_EQ(forms::stock_counted_shown(0, 1000, 200.0), "1000: 1000 more than expected, $200.00 found");
 }

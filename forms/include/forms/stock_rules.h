@@ -33,7 +33,7 @@ Decision check_stock_quantity(StockAction action, const std::string& typed);
 
 // "from 3 to 15"
 std::string stock_received_shown(std::int64_t stock_old, std::int64_t stock_new);
-// "17, as expected", "17, 3 fewer than expected: a loss of $2.70", "22, 2 more than expected: $1.80 found"
+// "17, as expected", "17: 3 fewer than expected, a loss of $2.70", "22: 2 more than expected, $1.80 found"
 std::string stock_counted_shown(std::int64_t expected, std::int64_t counted, double value);
 
 inline constexpr std::array<Trigger, 7> receive_triggers{
@@ -70,7 +70,7 @@ inline constexpr std::array<TriggerText, 7> count_messages{{
     {stock_trigger::count_too_large, "Invalid Input", "warning",
      "The difference counted is worth more than the books can hold."},
     {stock_trigger::item_missing, "Item Unavailable", "warning", "The selected item no longer exists."},
-    {stock_trigger::counted, "Stock Counted", "success", "The selected item's stock has been counted at %s."},
+    {stock_trigger::counted, "Stock Counted", "success", "Counted %s."},
 }};
 
 }  // namespace forms

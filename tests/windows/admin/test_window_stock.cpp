@@ -129,17 +129,13 @@ TEST_F(WindowStock, ReceivesAndCountsTheSelectedItemAgainstTheStoredStock) {
          type(key::quantity, "29"), press(Qt::Key_End),
          expect_popup("Confirm Count Stock", "Set the selected item's stock to 29, as counted?"),
          press(Qt::Key_Return),
-         answered(
-             "Stock Counted",
-             "The selected item's stock has been counted at 29, 3 fewer than expected: a loss of $2.70."),
+         answered("Stock Counted", "Counted 29: 3 fewer than expected, a loss of $2.70."),
          act("a purchase at the counter",
              [](ui::Window&) {
                  set_value_table("Items", "ID", Value{std::int64_t{1}}, "Stock", Value{std::int64_t{27}});
              }),
          type(key::quantity, "30"), click(key::count), press(Qt::Key_Return),
-         answered("Stock Counted",
-                  "The selected item's stock has been counted at 30, 3 more than expected: $2.70 found."),
-         press(Qt::Key_Escape)});
+         answered("Stock Counted", "Counted 30: 3 more than expected, $2.70 found."), press(Qt::Key_Escape)});
     EXPECT_EQ(left, WindowState::admin);
     EXPECT_EQ(stock_of(1), 30);
     const Rows counts = get_data_table("Stock Counts");
