@@ -561,7 +561,7 @@ TEST(BooksOptions, OnAServerTheTablesAreMadeOnceAndTheExportsReadThem) {
     const std::string url = test_server_url_in(*test_server_url(), schema);
     const Outcome made = run({"--init-server", url});
     EXPECT_EQ(made.status, 0) << made.error;
-    EXPECT_THAT(made.out, testing::MatchesRegex("The books' tables, at version 3, were made on the server "
+    EXPECT_THAT(made.out, testing::MatchesRegex("The books' tables, at version 4, were made on the server "
                                                 "\\(host .*, port .*, database .*\\)\\.\n"));
     const Outcome again = run({"--init-server", url});
     EXPECT_EQ(again.status, 1);
