@@ -256,7 +256,9 @@ TEST_F(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
 // Counts), or not at all: the journal replayed from the first stock gives the stock stored.
 TEST_F(CrashSafety, EveryReceiptAndCountIsWholeHoweverOftenTheStockroomIsKilled) {
     prepare_shop(0.0);
-    const KillCounts counts = kill_at_random_moments("stock", seed);
+    // A delivery and its count are two writes, as a purchase and its refund are: the kills are spread as
+    // wide, so that counts happen on a busy machine too.
+    const KillCounts counts = kill_at_random_moments("stock", seed, 200'000);
     ASSERT_EQ(counts.kills, kills);
     RecordProperty("kills_inside_a_write", counts.inside_a_write);
     EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";
