@@ -107,6 +107,57 @@ Decision check_stock(const std::string& typed, const Value& current, const ItemV
     return change;
 }
 
+// The reorder level and the Restock To: a whole number of at least 0 as the stock is, or nothing at all,
+// which means no warning; an empty Value field saved removes the number.
+struct LevelTriggers {
+    Trigger invalid, same, low, blank, changed, removed;
+};
+
+Decision check_level(const std::string& word, const LevelTriggers& triggers, const std::string& typed,
+                     const Value& current) {
+    const bool none = std::holds_alternative<std::monostate>(current);
+    if (is_blank(typed)) {
+        if (none) {
+            return Refusal{triggers.blank};
+        }
+        Change change = ask(Value{}, "Remove the selected item's " + word + "?", "", triggers.removed);
+        change.field_text = "";
+        return change;
+    }
+    const std::optional<std::int64_t> number = parse_whole_number(typed);
+    if (!number) {
+        return Refusal{triggers.invalid};
+    }
+    if (!none && *number == value_whole_number(current)) {
+        return Refusal{triggers.same};
+    }
+    if (*number < 0) {
+        return Refusal{triggers.low};
+    }
+    const std::string shown = std::to_string(*number);
+    Change change = ask(Value{*number}, "Set the selected item's " + word + " to " + shown + "?", shown,
+                        triggers.changed);
+    change.field_text = shown;
+    change.refused = triggers.invalid;
+    return change;
+}
+
+Decision check_reorder_level(const std::string& typed, const Value& current, const ItemValueTaken&) {
+    using namespace item_trigger;
+    return check_level("reorder level",
+                       {reorder_level_invalid, reorder_level_same, reorder_level_low, reorder_level_blank,
+                        reorder_level_changed, reorder_level_removed},
+                       typed, current);
+}
+
+Decision check_restock_to(const std::string& typed, const Value& current, const ItemValueTaken&) {
+    using namespace item_trigger;
+    return check_level("restock target",
+                       {restock_to_invalid, restock_to_same, restock_to_low, restock_to_blank,
+                        restock_to_changed, restock_to_removed},
+                       typed, current);
+}
+
 Decision check_barcode(const std::string& typed, const Value& current, const ItemValueTaken& taken) {
     const auto* barcode = std::get_if<std::string>(&current);
     if (barcode != nullptr && *barcode == typed) {
@@ -189,6 +240,42 @@ constexpr std::array<TriggerText, 5> stock_messages{{
     {item_trigger::stock_changed, set, "warning", "The selected item's stock has been set to %s."},
     missing_message,
 }};
+constexpr std::array<Trigger, 7> reorder_level_triggers{item_trigger::reorder_level_same,
+                                                        item_trigger::reorder_level_low,
+                                                        item_trigger::reorder_level_invalid,
+                                                        item_trigger::reorder_level_blank,
+                                                        item_trigger::reorder_level_changed,
+                                                        item_trigger::reorder_level_removed,
+                                                        item_trigger::missing};
+constexpr std::array<TriggerText, 7> reorder_level_messages{{
+    {item_trigger::reorder_level_same, invalid, "warning", "The reorder level entered is already in use."},
+    {item_trigger::reorder_level_low, invalid, "warning", "The reorder level entered must not be negative."},
+    {item_trigger::reorder_level_invalid, invalid, "warning",
+     "The reorder level must be a non-negative whole number, or empty for no warning."},
+    {item_trigger::reorder_level_blank, incomplete, "warning",
+     "The reorder level is already empty: no low stock is warned of."},
+    {item_trigger::reorder_level_changed, set, "success",
+     "The selected item's reorder level has been set to %s."},
+    {item_trigger::reorder_level_removed, set, "success",
+     "The selected item's reorder level has been removed: its low stock is no longer warned of."},
+    missing_message,
+}};
+constexpr std::array<Trigger, 7> restock_to_triggers{
+    item_trigger::restock_to_same,  item_trigger::restock_to_low,     item_trigger::restock_to_invalid,
+    item_trigger::restock_to_blank, item_trigger::restock_to_changed, item_trigger::restock_to_removed,
+    item_trigger::missing};
+constexpr std::array<TriggerText, 7> restock_to_messages{{
+    {item_trigger::restock_to_same, invalid, "warning", "The restock target entered is already in use."},
+    {item_trigger::restock_to_low, invalid, "warning", "The restock target entered must not be negative."},
+    {item_trigger::restock_to_invalid, invalid, "warning",
+     "The restock target must be a non-negative whole number, or empty for none."},
+    {item_trigger::restock_to_blank, incomplete, "warning", "The restock target is already empty."},
+    {item_trigger::restock_to_changed, set, "success",
+     "The selected item's restock target has been set to %s."},
+    {item_trigger::restock_to_removed, set, "success",
+     "The selected item's restock target has been removed: the shopping list names no quantity to buy."},
+    missing_message,
+}};
 constexpr std::array<Trigger, 7> barcode_triggers{
     item_trigger::barcode_same,  item_trigger::barcode_blank,   item_trigger::barcode_space,
     item_trigger::barcode_taken, item_trigger::barcode_changed, item_trigger::barcode_removed,
@@ -204,7 +291,7 @@ constexpr std::array<TriggerText, 7> barcode_messages{{
     missing_message,
 }};
 
-constexpr std::array<ItemFieldForm, 7> fields{{
+constexpr std::array<ItemFieldForm, 9> fields{{
     {ItemField::id, "ID", ItemProperty::id, ItemValueShown::cell, check_id, item_trigger::id_taken,
      id_triggers, id_messages},
     {ItemField::name, "Name", ItemProperty::name, ItemValueShown::cell, check_name, item_trigger::name_taken,
@@ -233,6 +320,22 @@ constexpr std::array<ItemFieldForm, 7> fields{{
      {},
      stock_triggers,
      stock_messages},
+    {ItemField::reorder_level,
+     "Reorder Level",
+     ItemProperty::reorder_level,
+     ItemValueShown::whole_number,
+     check_reorder_level,
+     {},
+     reorder_level_triggers,
+     reorder_level_messages},
+    {ItemField::restock_to,
+     "Restock To",
+     ItemProperty::restock_to,
+     ItemValueShown::whole_number,
+     check_restock_to,
+     {},
+     restock_to_triggers,
+     restock_to_messages},
     {ItemField::barcode, "Barcode", ItemProperty::barcode, ItemValueShown::text, check_barcode,
      item_trigger::barcode_taken, barcode_triggers, barcode_messages},
     {ItemField::image, "Image", std::nullopt, ItemValueShown::none, nullptr, {}, {}, {}},

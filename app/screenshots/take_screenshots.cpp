@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "admin/items.h"
+#include "admin/stock.h"
 #include "admin/users.h"
 #include "app/display_scale.h"
 #include "app/program.h"
@@ -151,6 +152,16 @@ void prepare_shop() {
         ++id;
     }
     set_value_table("Items", "ID", std::int64_t{1}, "Image", item_picture(QColor("#b96346"), "CRACKERS"));
+    // Two items at or below their reorder level, for the Stock window and the panel's line.
+    const struct {
+        std::int64_t id;
+        std::int64_t level;
+        std::int64_t restock_to;
+    } levels[] = {{2, 6, 30}, {3, 4, 12}, {4, 10, 24}};
+    for (const auto& level : levels) {
+        set_value_table("Items", "ID", level.id, "Reorder Level", level.level);
+        set_value_table("Items", "ID", level.id, "Restock To", level.restock_to);
+    }
 }
 
 }  // namespace
@@ -219,6 +230,13 @@ int main(int argc, char** argv) {
         take(window_items,
              {grab("items"), click_row(keys::items::table, 0), pick(keys::items::property, "Image"),
               grab("items_selected_image"), click(keys::items::modify), grab("popup_change_image")});
+        take(window_stock,
+             {grab("stock"), click_row(keys::stock::table, 0), type(keys::stock::quantity, "12"),
+              grab("stock_selected"), press(Qt::Key_Return), grab("popup_confirm_receive_stock"),
+              press(Qt::Key_Return), grab("popup_stock_received"), press(Qt::Key_Return),
+              type(keys::stock::quantity, "10"), press(Qt::Key_End), press(Qt::Key_Return),
+              grab("popup_stock_counted"), press(Qt::Key_Return), press(Qt::Key_F6),
+              grab("popup_confirm_export_list")});
         take(window_test, {grab("test")});
         take(window_history, {grab("history")});
         take(window_stats, {grab("stats")});

@@ -26,6 +26,7 @@
 #include "data/data_root.h"
 #include "data/database.h"
 #include "data/journal.h"
+#include "data/schema.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
@@ -345,6 +346,10 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         std::string errors;
     } cases[] = {
         {6, 0, "Database version: 6", ""},
+        {3, 0,
+         "Database version: 3, older than this program's 6: the next start upgrades it, after a copy into "
+         "Data/Backups",
+         ""},
         {0, 0,
          "Database version: 0, older than this program's 6: the next start upgrades it, after a copy into "
          "Data/Backups",
@@ -358,9 +363,16 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         SCOPED_TRACE(test.version);
         fs::remove_all("Data");
         make_books();
+        if (test.version < schema_version) {
+            // Items as the versions before the reorder levels lay it out.
+            execute(R"sql(ALTER TABLE Items DROP COLUMN "Restock To")sql");
+            execute(R"sql(ALTER TABLE Items DROP COLUMN "Reorder Level")sql");
+        }
         execute(("PRAGMA user_version = " + std::to_string(test.version)).c_str());
         if (test.version == 0) {
             execute("DROP TABLE Journal");  // the first releases had none; a later one names its counters
+        } else if (test.version < counter_version) {
+            execute(R"sql(ALTER TABLE Journal DROP COLUMN "Counter")sql");
         }
         close_database();
         const std::string before = program_process::file_text(database_path());
@@ -562,7 +574,8 @@ TEST(BooksOptions, OnAServerTheTablesAreMadeOnceAndTheExportsReadThem) {
                                                 "\\(host .*, port .*, database .*\\)\\.\n"));
     // Books of version 3, as the first server's program made them, are brought up by the same command.
     execute((R"sql(SET search_path = )sql" + schema + R"sql(; ALTER TABLE "Journal" DROP COLUMN "Counter";
-DROP TABLE "Settings"; UPDATE "Schema Version" SET "Version" = 3; RESET search_path)sql")
+DROP TABLE "Settings"; ALTER TABLE "Items" DROP COLUMN "Reorder Level"; ALTER TABLE "Items" DROP COLUMN "Restock To";
+DROP TABLE "Stock Counts"; UPDATE "Schema Version" SET "Version" = 3; RESET search_path)sql")
                 .c_str());
     const Outcome upgraded = run({"--init-server", url});
     EXPECT_EQ(upgraded.status, 0) << upgraded.error;

@@ -1,7 +1,7 @@
 // The child that the crash-safety checks kill at random moments: it buys one item, buys one and refunds
-// it, records a payment, saves the Settings, or fills History and trims it, over and over, as the Store,
-// the History window, the Users window, the Settings window and the Admin Control Panel write them,
-// until it is killed.
+// it, records a payment, saves the Settings, fills History and trims it, or receives and counts stock,
+// over and over, as the Store, the History window, the Users window, the Settings window, the Admin
+// Control Panel and the Stock window write them, until it is killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "data/operations.h"
 #include "data/operations_admin.h"
 #include "data/operations_entry.h"
+#include "data/operations_stock.h"
 
 namespace {
 
@@ -63,12 +64,20 @@ void fill_and_trim() {
     static_cast<void>(::write(STDOUT_FILENO, "d", 1));
 }
 
+// A delivery of three, then a count that finds one missing, as the Stock window writes them.
+void receive_and_count() {
+    receive_stock(1, 3);
+    const std::int64_t stock = value_whole_number(get_value_table("Items", "ID", std::int64_t{1}, "Stock"));
+    count_stock(1, stock - 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode != "buy" && mode != "pay" && mode != "settings" && mode != "trim" && mode != "refund") {
-        std::fputs("usage: crash_safety_child buy|pay|settings|trim|refund\n", stderr);
+    if (mode != "buy" && mode != "pay" && mode != "settings" && mode != "trim" && mode != "refund" &&
+        mode != "stock") {
+        std::fputs("usage: crash_safety_child buy|pay|settings|trim|refund|stock\n", stderr);
         return 2;
     }
     // Ready: the parent's random moment starts now, not while the program is being loaded.
@@ -82,6 +91,8 @@ int main(int argc, char** argv) {
             save_settings(first_set);
         } else if (mode == "trim") {
             fill_and_trim();
+        } else if (mode == "stock") {
+            receive_and_count();
         } else {
             pay("ann", 2.5);
         }

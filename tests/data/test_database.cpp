@@ -82,7 +82,9 @@ TEST_F(DataStore, TablesHaveExactlyTheDefinedColumnsKeysAndDefaults) {
                            {"Profit", "REAL", 1, text("0"), 0},
                            {"Stock", "INTEGER", 1, text("0"), 0},
                            {"Barcode", "TEXT", 0, none, 0},
-                           {"Image", "BLOB", 0, none, 0}});
+                           {"Image", "BLOB", 0, none, 0},
+                           {"Reorder Level", "INTEGER", 0, text("NULL"), 0},
+                           {"Restock To", "INTEGER", 0, text("NULL"), 0}});
     expect_shape("Notifications", {{"ID", "INTEGER", 1, none, 1},
                                    {"Username", "TEXT", 1, none, 0},
                                    {"Priority", "INTEGER", 1, none, 0},
@@ -407,7 +409,8 @@ TEST_F(DataStore, NewItemsTakeTheFirstFreeIdentifierAndName) {
         EXPECT_EQ(get_value_table("Items", "Name", text(test.name), "ID"), Value{test.identifier});
     }
     const Rows items = get_data_table("Items");
-    const Row expected{std::int64_t{3}, text("New Item 1"), 0.0, 0.0, std::int64_t{0}, none, none};
+    const Row expected{
+        std::int64_t{3}, text("New Item 1"), 0.0, 0.0, std::int64_t{0}, none, none, none, none};
     EXPECT_EQ(items.back(), expected);
 }
 

@@ -151,6 +151,7 @@ TEST(HistoryArchive, ADatabaseFromBeforeTheArchiveGainsItAndNothingElseChanges) 
                 connection.execute(std::string(table.definition).c_str());
             }
         }
+        // Of this version, so that the start makes what it lacks and upgrades nothing.
         connection.execute(("PRAGMA user_version = " + std::to_string(schema_version)).c_str());
     }
     insert_varied_rows(2);

@@ -13,8 +13,9 @@ Value whole(std::int64_t value) {
 }
 
 Row item(std::int64_t identifier, const char* name, double price, double profit, std::int64_t stock,
-         const Value& barcode) {
-    return {whole(identifier), text(name), price, profit, whole(stock), barcode, Blob{std::byte{0x89}}};
+         const Value& barcode, const Value& reorder_level = none, const Value& restock_to = none) {
+    return {whole(identifier),     text(name),    price,     profit, whole(stock), barcode,
+            Blob{std::byte{0x89}}, reorder_level, restock_to};
 }
 
 Row user(const char* first, const char* last, const char* username, std::int64_t locked = 0,
@@ -34,13 +35,16 @@ std::vector<std::string> usernames(const Rows& rows) {
 }  // namespace
 
 TEST(Rows, ItemsAreCleanedWithoutPicturesAndSortedByIdentifier) {
-    const Rows raw{item(3, "Tea", 1.0, 0.25, 4, none), item(1, "Chips", 1.5, 0.5, 10, text("0123")),
-                   item(2, "Cola", 2.0, 0.75, 0, text("999"))};
+    const Rows raw{item(3, "Tea", 1.0, 0.25, 4, none, whole(5), whole(12)),
+                   item(1, "Chips", 1.5, 0.5, 10, text("0123")),
+                   item(2, "Cola", 2.0, 0.75, 0, text("999"), none, whole(6))};
     const Rows copy = raw;
 
-    EXPECT_EQ(clean_items(raw), (Rows{{whole(1), text("Chips"), 1.5, 0.5, whole(10), text("0123")},
-                                      {whole(2), text("Cola"), 2.0, 0.75, whole(0), text("999")},
-                                      {whole(3), text("Tea"), 1.0, 0.25, whole(4), none}}));
+    // The levels are kept last, where the window reads them, and never shown.
+    EXPECT_EQ(clean_items(raw),
+              (Rows{{whole(1), text("Chips"), 1.5, 0.5, whole(10), text("0123"), none, none},
+                    {whole(2), text("Cola"), 2.0, 0.75, whole(0), text("999"), none, whole(6)},
+                    {whole(3), text("Tea"), 1.0, 0.25, whole(4), none, whole(5), whole(12)}}));
     EXPECT_EQ(clean_items_store(raw), (Rows{{whole(1), text("Chips"), 1.5, whole(10), text("0123"), 0.5},
                                             {whole(2), text("Cola"), 2.0, whole(0), text("999"), 0.75},
                                             {whole(3), text("Tea"), 1.0, whole(4), none, 0.25}}));
@@ -52,8 +56,10 @@ TEST(Rows, ItemsAreCleanedWithoutPicturesAndSortedByIdentifier) {
 TEST(Rows, ItemsAreFormattedForTheirTables) {
     const Rows admin = format_items_admin(
         clean_items({item(7, "Cake", 1234.5, -0.004, 2, none), item(8, "Gum", 0.5, 0.1, 0, text("42"))}));
-    EXPECT_EQ(admin, (Rows{{whole(7), text("Cake"), text("$1,234.50"), text("-$0.00"), whole(2), text("-")},
-                           {whole(8), text("Gum"), text("$0.50"), text("$0.10"), whole(0), text("42")}}));
+    EXPECT_EQ(
+        admin,
+        (Rows{{whole(7), text("Cake"), text("$1,234.50"), text("-$0.00"), whole(2), text("-"), none, none},
+              {whole(8), text("Gum"), text("$0.50"), text("$0.10"), whole(0), text("42"), none, none}}));
 }
 
 TEST(Rows, UsersSortByLowerCasedNamesThenUsernameAndKeepTiesInOrder) {

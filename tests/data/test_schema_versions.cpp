@@ -133,8 +133,16 @@ TEST(SchemaVersions, EveryEarlierReleaseIsUpgradedAtStartAndKeepsEveryRow) {
             entry.emplace_back();
         }
         for (const auto& [table, rows] : kept) {
-            EXPECT_EQ(after[table], rows) << table;
+            if (table != "Items") {
+                EXPECT_EQ(after[table], rows) << table;
+            }
         }
+        // Every item keeps its values, and its reorder level and Restock To begin empty: no warning.
+        Rows items = before.at("Items");
+        for (Row& item : items) {
+            item.resize(item.size() + 2);
+        }
+        EXPECT_EQ(after["Items"], items);
         for (const TableSchema& table : database_tables) {
             EXPECT_TRUE(after.contains(std::string(table.name))) << table.name;
         }
@@ -250,13 +258,13 @@ namespace {
 
 // A version after this program's that adds a column to Items: its step and its layout, written as the layout
 // rule says.
-constexpr std::array<std::string_view, 8> items_columns_3{"ID",    "Name",    "Price", "Profit",
-                                                          "Stock", "Barcode", "Image", "Colour"};
+constexpr std::array<std::string_view, 10> items_columns_5{
+    "ID", "Name", "Price", "Profit", "Stock", "Barcode", "Image", "Reorder Level", "Restock To", "Colour"};
 constexpr std::array<std::string_view, 1> colour_added{
     R"sql(ALTER TABLE Items ADD COLUMN "Colour" TEXT NOT NULL DEFAULT 'none' CHECK (typeof("Colour") = 'text'))sql"};
-constexpr TableSchema items_table_3{
+constexpr TableSchema items_table_5{
     .name = "Items",
-    .columns = items_columns_3,
+    .columns = items_columns_5,
     .definition = R"sql(CREATE TABLE IF NOT EXISTS Items (
     "ID" INTEGER NOT NULL DEFAULT 0 UNIQUE CHECK (typeof("ID") = 'integer'),
     "Name" TEXT NOT NULL UNIQUE CHECK (typeof("Name") = 'text'),
@@ -265,11 +273,11 @@ constexpr TableSchema items_table_3{
     "Stock" INTEGER NOT NULL DEFAULT 0 CHECK (typeof("Stock") = 'integer'),
     "Barcode" TEXT UNIQUE CHECK (typeof("Barcode") = 'text' OR "Barcode" IS NULL),
     "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
-, "Colour" TEXT NOT NULL DEFAULT 'none' CHECK (typeof("Colour") = 'text')))sql",
+, "Reorder Level" INTEGER DEFAULT NULL CHECK (typeof("Reorder Level") = 'integer' OR "Reorder Level" IS NULL), "Restock To" INTEGER DEFAULT NULL CHECK (typeof("Restock To") = 'integer' OR "Restock To" IS NULL), "Colour" TEXT NOT NULL DEFAULT 'none' CHECK (typeof("Colour") = 'text')))sql",
 };
-constexpr std::array<TableSchema, 11> tables_3 = [] {
-    std::array<TableSchema, 11> tables = database_tables;
-    tables[1] = items_table_3;
+constexpr std::array<TableSchema, database_tables.size()> tables_5 = [] {
+    std::array<TableSchema, database_tables.size()> tables = database_tables;
+    tables[1] = items_table_5;
     return tables;
 }();
 // This program's versions, then the one given.
@@ -279,12 +287,12 @@ constexpr std::array<SchemaVersion, schema_versions.size() + 1> then(const Schem
     versions.back() = next;
     return versions;
 }
-constexpr auto versions_3 = then({tables_3, colour_added});
+constexpr auto versions_5 = then({tables_5, colour_added});
 
 // The same, but its step adds a column SQLite refuses to add.
 constexpr std::array<std::string_view, 1> code_added{
     R"sql(ALTER TABLE Items ADD COLUMN "Code" TEXT UNIQUE)sql"};
-constexpr auto versions_refused = then({tables_3, code_added});
+constexpr auto versions_refused = then({tables_5, code_added});
 
 }  // namespace
 
@@ -298,10 +306,10 @@ TEST(SchemaVersions, AColumnAddedLaterIsOneStepAndItsLayout) {
             execute_sql("PRAGMA user_version = 2");
         }
         Connection connection;
-        upgrade_database(connection, get_schema_version(connection), versions_3);
+        upgrade_database(connection, get_schema_version(connection), versions_5);
         EXPECT_EQ(get_schema_version(connection), schema_version + 1);
-        EXPECT_EQ(statements_in(connection.handle()).at("Items"), new_statements(tables_3).at("Items"));
-        EXPECT_NO_THROW(check_database_schema(connection, tables_3, false));
+        EXPECT_EQ(statements_in(connection.handle()).at("Items"), new_statements(tables_5).at("Items"));
+        EXPECT_NO_THROW(check_database_schema(connection, tables_5, false));
         EXPECT_EQ(
             Statement(connection.handle(), "SELECT \"Name\", \"Colour\" FROM Items ORDER BY rowid").rows(),
             (Rows{{std::string("Cola"), std::string("none")}, {std::string("Gum"), std::string("none")}}));

@@ -280,6 +280,38 @@ TEST(ServerBooks, AStartRefusesBooksOfANewerVersionOrOtherTables) {
     }
 }
 
+// A server of version 3 that runs the steps of version 4 holds what a server made at version 4 holds: the
+// start check, which compares every table with the program's own, takes it, and its items keep their rows.
+TEST(ServerBooks, TheStepsAfterVersion3BringAServerToTheNewestLayout) {
+    SKIP_WITHOUT_TEST_SERVER();
+    use_test_server(true);
+    execute_sql(R"sql(INSERT INTO "Items" ("ID", "Name", "Stock") VALUES (1, 'Cola', 4))sql");
+    // The books as version 3 laid them out.
+    execute_sql(R"sql(DROP TABLE "Stock Counts")sql");
+    execute_sql(R"sql(ALTER TABLE "Items" DROP COLUMN "Restock To")sql");
+    execute_sql(R"sql(ALTER TABLE "Items" DROP COLUMN "Reorder Level")sql");
+    execute_sql(R"sql(ALTER TABLE "Journal" DROP COLUMN "Counter")sql");
+    execute_sql(R"sql(DROP TABLE "Settings")sql");
+    execute_sql(R"sql(UPDATE "Schema Version" SET "Version" = 3)sql");
+    {
+        Connection connection;
+        EXPECT_ANY_THROW(check_server_schema(connection));
+        for (std::size_t version = 4; version < schema_versions.size(); ++version) {
+            for (const std::string_view step : schema_versions[version].server_steps) {
+                connection.execute(std::string(step).c_str());
+            }
+        }
+    }
+    execute_sql("UPDATE \"Schema Version\" SET \"Version\" = " + std::to_string(schema_version));
+    Connection connection;
+    EXPECT_NO_THROW(check_server_schema(connection));
+    EXPECT_EQ(
+        query_value(
+            R"sql(SELECT "Stock" FROM "Items" WHERE "Reorder Level" IS NULL AND "Restock To" IS NULL)sql"),
+        Value{std::int64_t{4}});
+    drop_test_server();
+}
+
 // A connection the server dropped is opened again for the next call; inside a transaction the rest is
 // refused instead, so nothing of it is written on a new connection alone.
 TEST_F(DataStore, ALostConnectionIsOpenedAgainButNeverInsideATransaction) {

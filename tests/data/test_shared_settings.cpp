@@ -201,6 +201,7 @@ TEST(ServerUpgrade, BringsAVersion3ServerUpToThisProgramsBooks) {
     const std::string url = *use_test_server(true);
     // The books as version 3 made them.
     execute_sql(R"sql(ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings";
+DROP TABLE "Stock Counts"; ALTER TABLE "Items" DROP COLUMN "Reorder Level"; ALTER TABLE "Items" DROP COLUMN "Restock To";
 UPDATE "Schema Version" SET "Version" = 3;
 INSERT INTO "Journal" ("Date", "Time", "Who", "Action", "Subject") VALUES ('2026-12-01', '09:00:00', 'Admin', 'Event', 'History'))sql");
     // Still the file's: the server keeps no settings yet.

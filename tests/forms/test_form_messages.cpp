@@ -11,6 +11,7 @@
 #include "forms/profile_form.h"
 #include "forms/register_form.h"
 #include "forms/settings_rules.h"
+#include "forms/stock_rules.h"
 #include "forms/user_rules.h"
 
 namespace {
@@ -30,6 +31,8 @@ std::vector<Form> every_form() {
         {"Profile", forms::profile_triggers, forms::profile_messages},
         {"Event", forms::event_triggers, forms::event_messages},
         {"Settings", forms::settings_triggers, forms::settings_messages},
+        {"Stock Receive", forms::receive_triggers, forms::receive_messages},
+        {"Stock Count", forms::count_triggers, forms::count_messages},
     };
     for (const forms::ItemFieldForm& field : forms::item_field_forms()) {
         all.push_back({"Items " + std::string(field.name), field.triggers, field.messages});

@@ -254,6 +254,58 @@ TEST(ItemRules, StockIsANonNegativeWholeNumber) {
     });
 }
 
+// The reorder level and the Restock To take what Stock takes, and also nothing at all: an empty Value field
+// saved removes the number, which warns of nothing.
+TEST(ItemRules, LevelsAreNonNegativeWholeNumbersOrRemovedWhenSavedEmpty) {
+    using namespace forms::item_trigger;
+    const struct {
+        std::string property;
+        std::string word;  // as the questions name it
+        forms::Trigger invalid, same, low, blank, changed, removed;
+    } levels[] = {
+        {"Reorder Level", "reorder level", reorder_level_invalid, reorder_level_same, reorder_level_low,
+         reorder_level_blank, reorder_level_changed, reorder_level_removed},
+        {"Restock To", "restock target", restock_to_invalid, restock_to_same, restock_to_low,
+         restock_to_blank, restock_to_changed, restock_to_removed},
+    };
+    const Value none{};
+    for (const auto& level : levels) {
+        const std::string& name = level.property;
+        run_cases({
+            {.property = name, .typed = "", .current = none, .expected = {.trigger = level.blank}},
+            {.property = name,
+             .typed = "  ",
+             .current = whole(5),
+             .expected = {.trigger = level.removed,
+                          .written = none,
+                          .question = "Remove the selected item's " + level.word + "?",
+                          .field_text = ""}},
+            {.property = name, .typed = "five", .current = whole(5), .expected = {.trigger = level.invalid}},
+            {.property = name, .typed = "2.5", .current = none, .expected = {.trigger = level.invalid}},
+            {.property = name, .typed = "+5", .current = whole(5), .expected = {.trigger = level.same}},
+            {.property = name, .typed = "-1", .current = none, .expected = {.trigger = level.low}},
+            {.property = name,
+             .typed = "0",  // a level of its own: an empty shelf warns
+             .current = none,
+             .expected = {.trigger = level.changed,
+                          .written = whole(0),
+                          .question = "Set the selected item's " + level.word + " to 0?",
+                          .shown = "0",
+                          .field_text = "0",
+                          .refused = level.invalid}},
+            {.property = name,
+             .typed = " 012 ",
+             .current = whole(5),
+             .expected = {.trigger = level.changed,
+                          .written = whole(12),
+                          .question = "Set the selected item's " + level.word + " to 12?",
+                          .shown = "12",
+                          .field_text = "12",
+                          .refused = level.invalid}},
+        });
+    }
+}
+
 TEST(ItemRules, BarcodeIsSetOrRemovedButNeverSpacedOrTaken) {
     const Value none{};
     run_cases({

@@ -122,6 +122,11 @@ std::string get_items_value_text(const Row& item, forms::ItemField property) {
                 return *text;
             }
             break;
+        case forms::ItemValueShown::whole_number:
+            if (const auto* number = std::get_if<std::int64_t>(&value)) {
+                return std::to_string(*number);
+            }
+            break;
         case forms::ItemValueShown::none:
             break;
     }

@@ -1,5 +1,5 @@
-// The administrator's hub: six management windows by digit keys, the way back to the Welcome window, and the
-// hidden test key. Each opening also keeps the History table short.
+// The administrator's hub: seven management windows by digit keys, the way back to the Welcome window, and
+// the hidden test key. Each opening also keeps the History table short.
 #include <optional>
 #include <string>
 #include <variant>
@@ -9,6 +9,7 @@
 #include "data/backup_state.h"
 #include "data/data.h"
 #include "data/operations_entry.h"
+#include "data/operations_stock.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
@@ -33,6 +34,7 @@ const Destination destinations[] = {
     {"Users [4]", key::users, Qt::Key_4, WindowState::users},
     {"Items [5]", key::items, Qt::Key_5, WindowState::items},
     {"Settings [6]", key::settings, Qt::Key_6, WindowState::settings},
+    {"Stock [7]", key::stock, Qt::Key_7, WindowState::stock},
 };
 
 // What the administrator is told when the day's copy of the database could not be made.
@@ -55,7 +57,15 @@ ui::Element panel_button(const char* label, ui::Key key) {
     return ui::with_margin(ui::button({.label = label, .key = key, .width_characters = 12}), 5);
 }
 
-ui::Layout panel_layout() {
+// "3 items are low on stock.", or nothing when none is.
+std::string low_stock_text(std::int64_t low) {
+    if (low <= 0) {
+        return {};
+    }
+    return low == 1 ? "1 item is low on stock." : std::to_string(low) + " items are low on stock.";
+}
+
+ui::Layout panel_layout(std::int64_t low) {
     return {
         ui::vertical_gap(20),
         ui::centred({ui::heading("ADMIN CONTROL PANEL")}),
@@ -67,14 +77,19 @@ ui::Layout panel_layout() {
         ui::centred({panel_button(destinations[3].label, destinations[3].key),
                      panel_button(destinations[4].label, destinations[4].key),
                      panel_button(destinations[5].label, destinations[5].key)}),
+        ui::centred({panel_button(destinations[6].label, destinations[6].key)}),
         ui::centred({panel_button("Exit [ESC]", key::exit)}),
+        ui::vertical_gap(6),
+        ui::centred(
+            {ui::text({.text = low_stock_text(low), .font = {"Roboto", 12, true}, .key = key::low_stock})}),
     };
 }
 
 }  // namespace
 
 WindowState window_admin_control_panel() {
-    ui::Window window(ui::main_title("Admin Control Panel"), ui::Size{1244, 607}, panel_layout());
+    ui::Window window(ui::main_title("Admin Control Panel"), ui::Size{1244, 700},
+                      panel_layout(count_low_stock_items()));
     int test_key_count = 0;
 
     ui::EventLoop<WindowState> loop(window);

@@ -53,6 +53,7 @@ void init_attempts();
 void init_refunds();
 void init_journal();
 void init_purchases();
+void init_stock_counts();
 // What a start creates when it is missing: the folder, the tables (all in one transaction), the settings.
 // The database is made only on a true first start: where the file or a table every copy holds is missing
 // but anything shows the books were kept before, it throws LostBooksError (data/lost_books.h) having made

@@ -18,20 +18,22 @@
 struct ValueTaken {};
 
 // What Save sets of an item: each a column of Items. The picture has an operation of its own.
-enum class ItemProperty { id, name, price, profit, stock, barcode };
+enum class ItemProperty { id, name, price, profit, stock, barcode, reorder_level, restock_to };
 
 struct ItemPropertyColumn {
     ItemProperty property;
     std::string_view column;  // in Items
     bool unique;              // no two items hold the same value (none aside)
 };
-inline constexpr std::array<ItemPropertyColumn, 6> item_property_columns{{
+inline constexpr std::array<ItemPropertyColumn, 8> item_property_columns{{
     {ItemProperty::id, "ID", true},
     {ItemProperty::name, "Name", true},
     {ItemProperty::price, "Price", false},
     {ItemProperty::profit, "Profit", false},
     {ItemProperty::stock, "Stock", false},
     {ItemProperty::barcode, "Barcode", true},
+    {ItemProperty::reorder_level, "Reorder Level", false},
+    {ItemProperty::restock_to, "Restock To", false},
 }};
 constexpr const ItemPropertyColumn& item_property_column(ItemProperty property) {
     return item_property_columns[static_cast<std::size_t>(property)];

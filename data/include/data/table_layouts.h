@@ -119,14 +119,16 @@ struct TableLayout {
 
 namespace table_layout {
 
-// The Items window's table (clean_items, format_items_admin).
-inline constexpr TableLayout<6> items{"Items",
+// The Items window's table (clean_items, format_items_admin); the levels are set there, never shown.
+inline constexpr TableLayout<8> items{"Items",
                                       {{{"ID", "ID", 9, Shown::as_stored},
                                         {"Name", "Name", 42, Shown::as_stored},
                                         {"Price", "Price", 9, Shown::money},
                                         {"Profit", "Profit", 9, Shown::money},
                                         {"Stock", "Stock", 9, Shown::as_stored},
-                                        {"Barcode", "Barcode", 27, Shown::marked}}}};
+                                        {"Barcode", "Barcode", 27, Shown::marked},
+                                        {"Reorder Level", "Reorder Level", 0, Shown::hidden},
+                                        {"Restock To", "Restock To", 0, Shown::hidden}}}};
 
 // The Users window's table (clean_users, format_users_admin); the password hash never leaves the database.
 inline constexpr TableLayout<7> users{"Users",

@@ -41,6 +41,18 @@ inline constexpr Trigger stock_same{"-STOCK_SAME-"};
 inline constexpr Trigger stock_low{"-STOCK_LOW-"};
 inline constexpr Trigger stock_invalid{"-STOCK_INVALID-"};
 inline constexpr Trigger stock_changed{"-STOCK_CHANGED-"};
+inline constexpr Trigger reorder_level_same{"-REORDER_LEVEL_SAME-"};
+inline constexpr Trigger reorder_level_low{"-REORDER_LEVEL_LOW-"};
+inline constexpr Trigger reorder_level_invalid{"-REORDER_LEVEL_INVALID-"};
+inline constexpr Trigger reorder_level_blank{"-REORDER_LEVEL_BLANK-"};
+inline constexpr Trigger reorder_level_changed{"-REORDER_LEVEL_CHANGED-"};
+inline constexpr Trigger reorder_level_removed{"-REORDER_LEVEL_REMOVED-"};
+inline constexpr Trigger restock_to_same{"-RESTOCK_TO_SAME-"};
+inline constexpr Trigger restock_to_low{"-RESTOCK_TO_LOW-"};
+inline constexpr Trigger restock_to_invalid{"-RESTOCK_TO_INVALID-"};
+inline constexpr Trigger restock_to_blank{"-RESTOCK_TO_BLANK-"};
+inline constexpr Trigger restock_to_changed{"-RESTOCK_TO_CHANGED-"};
+inline constexpr Trigger restock_to_removed{"-RESTOCK_TO_REMOVED-"};
 inline constexpr Trigger barcode_same{"-BARCODE_SAME-"};
 inline constexpr Trigger barcode_blank{"-BARCODE_BLANK-"};
 inline constexpr Trigger barcode_space{"-BARCODE_SPACE-"};
@@ -56,15 +68,16 @@ inline constexpr TriggerText item_missing_message{item_trigger::missing, "Item U
                                                   "The selected item no longer exists."};
 
 // The Property drop-down of the Items window, in its order.
-enum class ItemField { id, name, price, profit, stock, barcode, image };
+enum class ItemField { id, name, price, profit, stock, reorder_level, restock_to, barcode, image };
 
 // Whether another item already holds this value of a unique property (the ID, the name or the barcode). It
 // may throw when the database cannot answer.
 using ItemValueTaken = std::function<bool(ItemProperty property, const Value& value)>;
 
 // How the Value field shows the selected item's value: as the table's cell does, as the text (empty for
-// none), or not at all (the Modify button stands in the field's place).
-enum class ItemValueShown { cell, text, none };
+// none), as a whole number in digits (empty for none), or not at all (the Modify button stands in the
+// field's place).
+enum class ItemValueShown { cell, text, whole_number, none };
 
 struct ItemFieldForm {
     ItemField field;

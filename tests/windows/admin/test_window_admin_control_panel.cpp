@@ -12,6 +12,7 @@
 #include "ui/event_keys.h"
 #include "ui/play_sound.h"
 #include "ui/popups.h"
+#include "windows/store/store_fixture.h"
 #include "windows/windows.h"
 
 using namespace ui::testing;
@@ -49,6 +50,7 @@ TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
         {.digit = Qt::Key_4, .state = WindowState::users},
         {.digit = Qt::Key_5, .state = WindowState::items},
         {.digit = Qt::Key_6, .state = WindowState::settings},
+        {.digit = Qt::Key_7, .state = WindowState::stock},
     };
     for (const Road& road : roads) {
         EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(road.digit)}),
@@ -58,6 +60,36 @@ TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
     }
     EXPECT_EQ(run_script(window_admin_control_panel, {click(key::items)}), WindowState::items);
     EXPECT_EQ(run_script(window_admin_control_panel, {click(key::history)}), WindowState::history);
+    EXPECT_EQ(run_script(window_admin_control_panel, {click(key::stock)}), WindowState::stock);
+}
+
+// The line under the buttons counts the items at or below their reorder level, as the panel opens.
+TEST_F(WindowAdminControlPanel, SaysHowManyItemsAreLowOnStock) {
+    const Value none{};
+    const auto level = [](std::int64_t number) { return Value{number}; };
+    const struct {
+        const char* name;
+        std::vector<Value> levels;  // of Cola (stock 5), Gum (stock 0) and Tea (stock 9)
+        std::string line;
+    } cases[] = {
+        {"no levels", {none, none, none}, ""},
+        {"one at its level", {level(4), none, level(9)}, "1 item is low on stock."},
+        {"all", {level(5), level(0), level(9)}, "3 items are low on stock."},
+        {"above every level", {level(4), none, level(8)}, ""},
+    };
+    store_fixture::add_items({{.id = 1, .name = "Cola", .stock = 5},
+                              {.id = 2, .name = "Gum", .stock = 0},
+                              {.id = 3, .name = "Tea", .stock = 9}});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (std::size_t item = 0; item < test.levels.size(); ++item) {
+            set_value_table("Items", "ID", Value{static_cast<std::int64_t>(item + 1)}, "Reorder Level",
+                            test.levels[item]);
+        }
+        EXPECT_EQ(run_script(window_admin_control_panel,
+                             {expect_text(key::low_stock, test.line), press(Qt::Key_7)}),
+                  WindowState::stock);
+    }
 }
 
 TEST_F(WindowAdminControlPanel, HiddenTestKeyCountsWithinOnePanel) {

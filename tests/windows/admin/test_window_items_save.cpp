@@ -632,7 +632,8 @@ TEST(WindowItemsSave, EveryRefreshShowsWhatAFreshReadShows) {
     const auto as_read_afresh = [](const std::string& after) {
         return check("the table as read afresh after " + after, [](ui::Window& window) {
             EXPECT_EQ(window.table_rows(table),
-                      get_table_cells(format_items_admin(clean_items(get_data_table("Items")))));
+                      get_table_cells(format_items_admin(clean_items(get_data_table("Items"))),
+                                      table_layout::items.shown_count()));
         });
     };
     Script script{click_row(table, 1)};  // Diet Cola
@@ -740,4 +741,40 @@ TEST(WindowItemsSave, AValueTakenOrAnItemDeletedMeanwhileIsRefusedWhereItIsWritt
                });
     EXPECT_EQ(item_value(2, "Name"), Value{std::string("Lemonade")});
     EXPECT_TRUE(get_data_journal().empty());
+}
+
+// A reorder level is set like the stock and removed by saving the Value input empty: the item warns of
+// nothing again. The field shows the level in digits, and nothing when there is none.
+TEST(WindowItemsSave, AReorderLevelIsSetAndRemovedBySavingItEmpty) {
+    init_items_table();
+    run_script(
+        window_items,
+        {click_row(table, 0),
+         pick(property, "Reorder Level"),
+         expect_text(value, ""),
+         retype(value, "4"),
+         press(Qt::Key_Return),
+         expect_popup("Confirm Item Property", "Set the selected item's reorder level to 4?"),
+         press(Qt::Key_Return),
+         expect_popup(set, "The selected item's reorder level has been set to 4."),
+         press(Qt::Key_Return),
+         expect_text(value, "4"),
+         retype(value, ""),
+         press(Qt::Key_Return),
+         expect_popup("Confirm Item Property", "Remove the selected item's reorder level?"),
+         press(Qt::Key_Return),
+         expect_popup(set,
+                      "The selected item's reorder level has been removed: its low stock is no "
+                      "longer warned of."),
+         press(Qt::Key_Return),
+         expect_text(value, ""),
+         retype(value, ""),
+         press(Qt::Key_Return),
+         expect_popup("Incomplete Form", "The reorder level is already empty: no low stock is warned of."),
+         press(Qt::Key_Return),
+         press(Qt::Key_Escape)});
+    EXPECT_EQ(item_value(1, "Reorder Level"), Value{});
+    const Rows journal = get_data_journal();
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[1][4], Value{std::string("Reorder Level Set")});
 }

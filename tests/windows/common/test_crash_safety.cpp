@@ -252,6 +252,40 @@ TEST_F(CrashSafety, EveryPaymentIsWholeHoweverOftenThePayerIsKilled) {
     }
 }
 
+// Each delivery and each count is written with its journal entry (and a count with its row of Stock
+// Counts), or not at all: the journal replayed from the first stock gives the stock stored.
+TEST_F(CrashSafety, EveryReceiptAndCountIsWholeHoweverOftenTheStockroomIsKilled) {
+    prepare_shop(0.0);
+    // A delivery and its count are two writes, as a purchase and its refund are: the kills are spread as
+    // wide, so that counts happen on a busy machine too.
+    const KillCounts counts = kill_at_random_moments("stock", seed, 200'000);
+    ASSERT_EQ(counts.kills, kills);
+    RecordProperty("kills_inside_a_write", counts.inside_a_write);
+    EXPECT_GT(counts.inside_a_write, 0) << "no kill fell inside a write: the check proved nothing";
+
+    EXPECT_EQ(query("PRAGMA integrity_check"), Value{std::string("ok")});
+    std::int64_t stock = 1'000'000;
+    std::int64_t counted = 0;
+    const Rows journal = get_data_journal();  // newest first
+    for (auto entry = journal.rbegin(); entry != journal.rend(); ++entry) {
+        const std::string action = value_text((*entry)[4]);
+        const std::int64_t before = std::stoll(value_text((*entry)[6]));
+        const std::int64_t after = std::stoll(value_text((*entry)[7]));
+        EXPECT_EQ(before, stock) << action;
+        EXPECT_EQ(after, action == "Stock Received" ? stock + 3 : stock - 1) << action;
+        counted += action == "Stock Counted" ? 1 : 0;
+        stock = after;
+    }
+    EXPECT_GT(counted, 0) << "the child never counted anything";
+    EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{1}, "Stock"), Value{stock});
+    const Rows rows = get_data_table("Stock Counts");
+    EXPECT_EQ(static_cast<std::int64_t>(rows.size()), counted);
+    for (const Row& row : rows) {
+        EXPECT_EQ(number(row[5]), number(row[4]) - 1);
+        EXPECT_EQ(row[6], Value{-0.75});  // one missing at $1.25 less $0.50 profit
+    }
+}
+
 // The child saves all four settings to one set and back again; every kill, also one inside a Save, leaves
 // a file that reads as one whole set.
 TEST_F(CrashSafety, EverySettingsSaveIsWholeHoweverOftenTheSaverIsKilled) {

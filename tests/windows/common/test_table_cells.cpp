@@ -84,7 +84,10 @@ TEST(TableCells, EveryTableWindowShowsTheTextsOfItsRowsFormattedWhole) {
         {"Items",
          [] { window_items(); },
          keys::items::table,
-         [] { return get_table_cells(format_items_admin(clean_items(get_data_items()))); },
+         [] {
+             return get_table_cells(format_items_admin(clean_items(get_data_items())),
+                                    table_layout::items.shown_count());
+         },
          {press(Qt::Key_Escape)}},
         {"Users",
          [] { window_users(); },

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTableView>
@@ -43,6 +45,12 @@ class RowsModel : public QAbstractTableModel {
         }
         if (role == Qt::TextAlignmentRole) {
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        }
+        if (role == Qt::BackgroundRole && cells_.background) {
+            const std::string colour = cells_.background(cell_row(index.row()));
+            if (!colour.empty()) {
+                return QBrush(QColor(to_qstring(colour)));
+            }
         }
         return {};
     }

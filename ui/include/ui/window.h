@@ -206,6 +206,8 @@ std::string to_string(const QString& text);
 struct TableCells {
     std::size_t rows = 0;
     std::function<std::string(std::size_t row, std::size_t column)> text;
+    // A row's background by the same index, as a colour name; empty, or no function: the table's own.
+    std::function<std::string(std::size_t row)> background{};
 };
 
 // "Tuckbook v1.9.9 - Store"

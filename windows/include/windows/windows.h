@@ -19,6 +19,7 @@ enum class WindowState {
     event,
     settings,
     items,
+    stock,
     exit
 };
 
@@ -49,6 +50,7 @@ WindowState window_event();
 WindowState window_settings();
 WindowState window_history();
 WindowState window_items();
+WindowState window_stock();
 bool window_program_setup_wizard();
 std::string get_onboarding_1();
 std::string get_onboarding_2();
