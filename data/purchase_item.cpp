@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/books_changes.h"
 #include "data/database.h"
 #include "data/operations.h"
 #include "data/password_hash.h"
@@ -168,6 +169,21 @@ RETURNING "Stock", "Name", "Price", "Profit")sql");
 Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
     // Made once, before the first attempt: every attempt of this purchase carries the same request.
     const std::string made = request.request.empty() ? make_request() : request.request;
-    return retry_conflicts(
-        [&](int attempt) { return purchase_once(request, made, attempt > 1 || !request.request.empty()); });
+    bool answer_lost = false;
+    try {
+        return retry_conflicts([&](int attempt) {
+            try {
+                return purchase_once(request, made, attempt > 1 || !request.request.empty());
+            } catch (const DatabaseError& failure) {
+                answer_lost = answer_lost || failure.sqlstate() == "08007";
+                throw;
+            }
+        });
+    } catch (const DatabaseError& failure) {
+        // A commit went out and the server has not been reached since: only its request can tell.
+        if (answer_lost && failure.sqlstate().starts_with("08")) {
+            throw UnresolvedPurchaseError(failure.what(), made);
+        }
+        throw;
+    }
 }
