@@ -81,10 +81,14 @@ void set_up_session(PGconn* connection) {
 
 PGconn* open_connection(const std::string& server) {
     // Defaults the connection string may set otherwise come first; the encoding the program writes in is
-    // its own. A server that does not answer is given up on after a few seconds.
-    const std::array<const char*, 5> keywords{"connect_timeout", "application_name", "dbname",
-                                              "client_encoding", nullptr};
-    const std::array<const char*, 5> values{"5", "tuckbook", server.c_str(), "UTF8", nullptr};
+    // its own. A server that does not answer is given up on after a few seconds: at the connection, and on
+    // TCP (a cable pulled, a server gone without a word) when what was sent stays unanswered for 5 seconds
+    // or an idle connection's probes go unanswered, so that no window waits on a dead connection.
+    const std::array<const char*, 9> keywords{"connect_timeout", "application_name",    "tcp_user_timeout",
+                                              "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                              "dbname",          "client_encoding",     nullptr};
+    const std::array<const char*, 9> values{"5", "tuckbook",     "5000", "10",   "2",
+                                            "3", server.c_str(), "UTF8", nullptr};
     PGconn* connection = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (connection == nullptr) {
         throw ServerUnreachableError("the server", "libpq could not allocate a connection");

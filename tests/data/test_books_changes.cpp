@@ -1,10 +1,13 @@
 // What one counter hears of another's changes on a server, and a purchase whose commit's answer was lost.
 // Each "other counter" is a thread with a connection of its own, as a second program would have. Of the
 // server only: on the file nothing listens.
+#include <libpq-fe.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -201,4 +204,24 @@ EXECUTE FUNCTION end_session())sql");
     EXPECT_TRUE(std::holds_alternative<PurchaseDone>(
         purchase_item({.buyer = Buyer::user, .username = "ann", .item_identifier = 1, .quantity = 1})));
     EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{1}, "Stock"), Value{std::int64_t{2}});
+}
+
+// A dead connection on TCP (a cable pulled) is given up on within seconds, unless the URL says otherwise.
+TEST_F(BooksChanges, ADeadConnectionIsGivenUpOnWithinSeconds) {
+    SKIP_WITHOUT_TEST_SERVER();
+    Connection connection;
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        PQconninfo(connection.server_handle()), &PQconninfoFree);
+    std::map<std::string, std::string> set;
+    for (const PQconninfoOption* option = options.get(); option->keyword != nullptr; ++option) {
+        if (option->val != nullptr) {
+            set[option->keyword] = option->val;
+        }
+    }
+    EXPECT_EQ(set["connect_timeout"], "5");
+    EXPECT_EQ(set["tcp_user_timeout"], "5000");
+    EXPECT_EQ(set["keepalives_idle"], "10");
+    EXPECT_EQ(set["keepalives_interval"], "2");
+    EXPECT_EQ(set["keepalives_count"], "3");
+    EXPECT_EQ(query_value("SHOW statement_timeout"), Value{std::string("15s")});
 }
