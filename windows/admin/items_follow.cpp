@@ -12,8 +12,9 @@ void follow_items_changes(ui::Window& window, ItemsState& state) {
     if (!state.query.empty()) {
         filter_items(window, state);
     }
+    // Only the selection is highlighted: a search that now finds one item leaves it to the administrator.
+    state.table.clear_highlight(window);
     if (state.selection) {
-        state.table.clear_highlight(window);
         const std::optional<std::size_t> row =
             find_item(state, item_column_id, (*state.selection)[item_column_id]);
         if (row) {

@@ -11,8 +11,9 @@ void follow_users_changes(ui::Window& window, UsersState& state) {
                                get_users_value_text(*state.selection, state.property);
     load_users(window, state);
     state.table.filter(window, [&state](std::size_t index) { return match_users_row(state, index); });
+    // Only the selection is highlighted: a search that now finds one user leaves it to the administrator.
+    state.table.clear_highlight(window);
     if (state.selection) {
-        state.table.clear_highlight(window);
         const Value username = (*state.selection)[user_username];
         std::optional<std::size_t> found;
         for (const std::size_t index : state.table.shown()) {
