@@ -76,8 +76,6 @@ void set_failure_hook(std::optional<FailureHook> hook) {
 
 HandlerRuns::HandlerRuns() : began_(failure_hook() ? failure_hook()->moment() : 0) {}
 
-HandlerRuns::~HandlerRuns() = default;
-
 bool HandlerRuns::deal_with_failure(const std::exception& failure) const {
     // Copied: what it does may set another.
     const std::optional<FailureHook> hook = failure_hook();

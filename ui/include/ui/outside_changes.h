@@ -39,7 +39,7 @@ void set_failure_hook(std::optional<FailureHook> hook);
 class HandlerRuns {
   public:
     HandlerRuns();
-    ~HandlerRuns();
+    ~HandlerRuns() = default;
     HandlerRuns(const HandlerRuns&) = delete;
     HandlerRuns& operator=(const HandlerRuns&) = delete;
     bool deal_with_failure(const std::exception& failure) const;
