@@ -5,7 +5,9 @@
 #     confirms after the other bought it, and the books refuse it with the out-of-stock popup;
 #   - the same user logged in at both buys at both and is charged twice, and both Stores show the balance;
 #   - a price changed in Items at one counter shows in the other's Store, untouched, within 2 seconds;
-#   - the books out of reach between two actions: the counter says so, and goes on once they are back.
+#   - the books out of reach between two actions: the counter says so, and goes on once they are back;
+#   - the server stopped at once during a purchase's commit (when this computer runs the cluster): the
+#     counter says the purchase may have been written, finds out once the server is back, and goes on.
 # The books are a database of its own on the server that TUCKBOOK_TEST_DATABASE_URL names (a key=value
 # string of a role that may make databases, as scripts/start-test-postgres.sh prints); without it the
 # script is skipped (status 77). TUCKBOOK_TWO_COUNTERS_SHOTS=FOLDER keeps the screenshots taken on the way.
@@ -23,8 +25,38 @@ work="$(mktemp -d)"
 shots="$work/shots"
 mkdir "$shots"
 declare -A program server
+# The cluster behind the server's socket when this computer runs it (scripts/start-test-postgres.sh's):
+# stopped at once and started again below, as a server that goes down during a purchase.
+cluster=""
+stopped=""
+host=$(sed -n 's/.*host=\([^ ]*\).*/\1/p' <<< "$server_url")
+if [ -n "$host" ] && [ -f "${host%/socket}/data/postmaster.opts" ]; then
+  cluster="${host%/socket}/data"
+fi
+as_cluster() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u "$(stat -c %U "$cluster")" -- "$@"
+  else
+    "$@"
+  fi
+}
+stop_server() {
+  stopped=yes
+  as_cluster "$(dirname "$(cut -d' ' -f1 "$cluster/postmaster.opts")")/pg_ctl" -D "$cluster" -m immediate -w stop \
+    > /dev/null
+}
+# With the options it last started with (its postmaster.opts): the program, -D and the folder, the rest.
+start_server() {
+  eval "set -- $(cat "$cluster/postmaster.opts")"
+  local bin
+  bin=$(dirname "$1")
+  shift 3
+  as_cluster "$bin/pg_ctl" -D "$cluster" -l "$cluster/../server.log" -w -o "$(printf '%q ' "$@")" start > /dev/null
+  stopped=""
+}
 cleanup() {
   local side
+  [ -n "$stopped" ] && start_server
   for side in a b; do
     [ -n "${program[$side]:-}" ] && kill "${program[$side]}" 2> /dev/null || true
   done
@@ -42,6 +74,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "drive_two_counters: $*" >&2
+  import -window root "$shots/failure.png" 2> /dev/null || true
   exit 1
 }
 sql() { psql -qAt "$books" -c "$1"; }
@@ -226,5 +259,39 @@ focused "Purchase Complete"
 keys Return
 focused "Store"
 expect_sql "SELECT \"Balance\" FROM \"Users\" WHERE \"Username\" = 'ann'" "-7.5" "Ann's balance after the books came back"
+
+# The server stopped at once while a purchase's COMMIT is on it (made slow by a deferred trigger): the
+# popup says the purchase may have been written; once the server is back, Check Again finds it was not,
+# and the next purchase goes through.
+restarted=""
+if [ -n "$cluster" ]; then
+  sql "CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN PERFORM pg_sleep(3); RETURN NULL; END'"
+  sql "CREATE CONSTRAINT TRIGGER slow_commit AFTER INSERT ON \"Purchase Requests\" DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION slow_commit()"
+  typed "chips"
+  keys Return
+  focused "Confirm Purchase"
+  keys Return
+  sleep 1
+  stop_server
+  focused "Connection Lost"
+  shot b-purchase-in-doubt
+  start_server
+  keys Return  # Check Again
+  focused "Purchase Not Written"
+  shot b-purchase-not-written
+  keys Return
+  focused "Store"
+  expect_sql "SELECT \"Balance\" FROM \"Users\" WHERE \"Username\" = 'ann'" "-7.5" "Ann's balance after the restart"
+  sql "DROP TRIGGER slow_commit ON \"Purchase Requests\""
+  keys Return  # the Store stands as it stood: Chips still selected
+  focused "Confirm Purchase"
+  keys Return
+  focused "Purchase Complete"
+  keys Return
+  focused "Store"
+  expect_sql "SELECT \"Balance\" FROM \"Users\" WHERE \"Username\" = 'ann'" "-9.5" "Ann's balance at the end"
+  restarted=", the server restarted inside a purchase"
+fi
 echo "drive_two_counters: a stale list refused, one user charged at both counters, a price seen within 2 s," \
-  "the books lost and found again"
+  "the books lost and found again$restarted"
