@@ -624,7 +624,7 @@ void Transaction::commit() {
                 // The server may have committed before the connection went: whether it did is not known.
                 open_ = false;
                 server::transaction_ended();
-                throw DatabaseError(failure.what(), failure.code(), "08007");
+                throw DatabaseError(failure.what(), failure.code(), std::string(commit_answer_lost));
             }
             server::count_committed_write();
         }

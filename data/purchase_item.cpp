@@ -175,7 +175,7 @@ Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
             try {
                 return purchase_once(request, made, attempt > 1 || !request.request.empty());
             } catch (const DatabaseError& failure) {
-                answer_lost = answer_lost || failure.sqlstate() == "08007";
+                answer_lost = answer_lost || failure.sqlstate() == commit_answer_lost;
                 throw;
             }
         });

@@ -181,6 +181,37 @@ DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit())sql");
     EXPECT_EQ(get_value_table("Users", "Username", std::string("ann"), "Balance"), Value{7.0});
 }
 
+// A payment knows no request: with its commit's answer lost it is not tried again, which would charge it
+// twice once the first commit ends on the server; the failure says it may have been written.
+TEST_F(BooksChanges, APaymentWhoseCommitsAnswerWasLostIsNotWrittenTwice) {
+    SKIP_WITHOUT_TEST_SERVER();
+    execute_sql(R"sql(CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN PERFORM pg_sleep(0.5); RETURN NULL; END')sql");
+    execute_sql(R"sql(CREATE CONSTRAINT TRIGGER slow_commit AFTER UPDATE ON "Users"
+DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit())sql");
+    std::thread cut;
+    set_before_commit_hook([&cut] {
+        cut = std::thread([socket = get_books_changes_socket()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::shutdown(socket, SHUT_RD);
+        });
+    });
+    try {
+        record_payment("ann", 2.5);
+        ADD_FAILURE() << "the payment was reported done";
+    } catch (const DatabaseError& failure) {
+        EXPECT_EQ(failure.sqlstate(), commit_answer_lost) << failure.what();
+    }
+    cut.join();
+    const auto balance = [] { return get_value_table("Users", "Username", std::string("ann"), "Balance"); };
+    for (int wait = 0; wait < 300 && balance() == Value{10.0}; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // what a second attempt would have written
+    EXPECT_EQ(balance(), Value{12.5});
+    EXPECT_EQ(query_value(R"sql(SELECT COUNT(*) FROM History)sql"), Value{std::int64_t{1}});
+}
+
 // The server ends the session inside the purchase, on every attempt: nothing was written, the failure
 // says the books could not be reached (no doubt about the purchase, whose COMMIT never went out), and the
 // next purchase goes through once the server lets it.

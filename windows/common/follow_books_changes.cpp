@@ -49,10 +49,12 @@ bool report_lost_books(const std::exception& failure, std::uint64_t began) {
         resolve_purchase(unresolved->request());
         return true;
     }
-    window_popup_general(
-        {.title = connection_lost_title,
-         .text = get_books_writes() != began ? connection_lost_after_write_text : connection_lost_text,
-         .button_true = "Okay"});
+    const auto* database = dynamic_cast<const DatabaseError*>(&failure);
+    const char* text = database != nullptr && database->sqlstate() == commit_answer_lost
+                           ? connection_lost_in_doubt_text
+                       : get_books_writes() != began ? connection_lost_after_write_text
+                                                     : connection_lost_text;
+    window_popup_general({.title = connection_lost_title, .text = text, .button_true = "Okay"});
     return true;
 }
 

@@ -35,7 +35,8 @@ bool is_lost_books(const std::exception& failure);
 class UnresolvedPurchaseError : public DatabaseError {
   public:
     UnresolvedPurchaseError(const std::string& message, std::string request)
-        : DatabaseError(message, SQLITE_IOERR, "08007"), request_(std::move(request)) {}
+        : DatabaseError(message, SQLITE_IOERR, std::string(commit_answer_lost)),
+          request_(std::move(request)) {}
     const std::string& request() const noexcept { return request_; }
 
   private:

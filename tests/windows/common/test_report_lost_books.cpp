@@ -1,6 +1,6 @@
 // What a counter says when the books could not be reached during an action: nothing written, something
-// written before the failure, or a purchase whose commit's answer was lost, looked up by its request as
-// often as the user checks again.
+// written before the failure, a change whose commit's answer was lost, or such a purchase, looked up by its
+// request as often as the user checks again.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -25,6 +25,11 @@ TEST(ReportLostBooks, SaysTrulyWhatWasWrittenAndLeavesOtherFailuresAlone) {
     EXPECT_TRUE(run_script(
         [&] { return report_lost_books(lost, get_books_writes() - 1); },
         {expect_popup("Connection Lost", connection_lost_after_write_text), press(Qt::Key_Return)}));
+    const DatabaseError in_doubt("The books' server: server closed the connection unexpectedly", SQLITE_IOERR,
+                                 "08007");
+    EXPECT_TRUE(
+        run_script([&] { return report_lost_books(in_doubt, get_books_writes()); },
+                   {expect_popup("Connection Lost", connection_lost_in_doubt_text), press(Qt::Key_Return)}));
     // Not the books out of reach: not this popup's to report.
     EXPECT_FALSE(run_script(
         [] {

@@ -17,6 +17,9 @@ inline constexpr const char* connection_lost_text =
 inline constexpr const char* connection_lost_after_write_text =
     "The books could not be reached after the change was written; the window shows it once they are "
     "back.";
+inline constexpr const char* connection_lost_in_doubt_text =
+    "The books could not be reached as the change was being written, so it may have been written; the "
+    "window shows what they hold once they are back.";
 inline constexpr const char* purchase_unresolved_text =
     "The books could not be reached as the purchase was being written, so it may have been written. Check "
     "again once they are back; History shows it if it was.";
