@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "data/background_task.h"
 #include "data/backup_state.h"
+#include "data/books_changes.h"
 #include "data/data.h"
 #include "data/data_root.h"
 #include "data/database.h"
@@ -21,6 +23,7 @@
 #include "ui/audio_mixer.h"
 #include "ui/popups.h"
 #include "ui/window.h"
+#include "windows/follow_books.h"
 #include "windows/windows.h"
 
 namespace {
@@ -151,6 +154,29 @@ static_assert(one_window_per_state());
 Session run_window(const Session& session) {
     return program_windows[static_cast<std::size_t>(session.state)].open(session);
 }
+
+// A window that cannot open because the books are out of reach says so, and the counter starts over at
+// the Welcome window, whose opening reads nothing of them; the next action finds them again.
+Session run_window_reporting_lost_books(const Session& session) {
+    const std::uint64_t began = get_books_writes();
+    try {
+        return run_window(session);
+    } catch (const std::exception& failure) {
+        if (!report_lost_books(failure, began)) {
+            throw;
+        }
+        return {WindowState::welcome, std::nullopt, Mode::user};
+    }
+}
+
+// The other counters are followed for as long as the windows run.
+class FollowedBooks {
+  public:
+    FollowedBooks() { follow_books_changes(); }
+    ~FollowedBooks() { stop_following_books_changes(); }
+    FollowedBooks(const FollowedBooks&) = delete;
+    FollowedBooks& operator=(const FollowedBooks&) = delete;
+};
 }  // namespace
 
 void program() {
@@ -173,6 +199,7 @@ void program() {
     }
     start_storage();  // lost books or a damaged file end the start here, naming what is wrong
     BackupBesideFirstWindow backup;
+    const FollowedBooks followed;
 
     if (is_setup_wizard_due()) {
         if (window_program_setup_wizard()) {
@@ -184,7 +211,7 @@ void program() {
 
     Session session{window_state, std::nullopt, Mode::user};
     while (session.state != WindowState::exit) {
-        session = run_window(session);
+        session = run_window_reporting_lost_books(session);
     }
     backup.finish();
 

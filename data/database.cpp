@@ -612,7 +612,27 @@ void Transaction::commit() {
                                     "): the transaction was ended by an earlier failure",
                                 SQLITE_ABORT, "25P02");
         }
-        connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
+        if (nested_) {
+            connection_.execute("RELEASE nested");
+        } else {
+            // The other counters hear of a change with its commit, in the same round trip.
+            const std::string commit = server::take_change_told()
+                                           ? std::string("NOTIFY ") + server::changes_channel + "; COMMIT"
+                                           : std::string("COMMIT");
+            server::run_before_commit();
+            try {
+                connection_.execute(commit.c_str());
+            } catch (const DatabaseError& failure) {
+                if (!failure.sqlstate().starts_with("08")) {
+                    throw;
+                }
+                // The server may have committed before the connection went: whether it did is not known.
+                open_ = false;
+                server::transaction_ended();
+                throw DatabaseError(failure.what(), failure.code(), std::string(commit_answer_lost));
+            }
+            server::count_committed_write();
+        }
         open_ = false;
         server::transaction_ended();
         return;

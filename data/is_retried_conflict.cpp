@@ -1,5 +1,6 @@
 #include <chrono>
 #include <random>
+#include <string_view>
 #include <thread>
 
 #include "data/database.h"
@@ -16,6 +17,9 @@ constexpr int lost_connection_attempts = 3;
 bool is_conflict(const std::string& state) {
     return state == "40001" || state == "40P01";
 }
+
+// ServerUnreachableError's: the connection could not be opened.
+constexpr std::string_view unreachable = "08001";
 
 bool is_lost_connection(const std::string& state) {
     return state.starts_with("08");
@@ -43,5 +47,12 @@ bool is_retried_conflict(const DatabaseError& failure, int attempt) {
         wait_before(attempt);
         return true;
     }
-    return is_lost_connection(state) && attempt < lost_connection_attempts;
+    // A server that could not be reached at all has been waited for already (the connection's time-out):
+    // the action fails at once, so that no window waits for it more than once.
+    if (!is_lost_connection(state) || state == unreachable || attempt >= lost_connection_attempts) {
+        return false;
+    }
+    // A server that restarts is back in a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
 }

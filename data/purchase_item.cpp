@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/books_changes.h"
 #include "data/database.h"
 #include "data/operations.h"
 #include "data/password_hash.h"
@@ -248,6 +249,8 @@ SELECT "ID", CAST(?13 AS TEXT), CAST(?14 AS BIGINT) FROM h),
 r AS (INSERT INTO "Purchase Requests" ("Request", "Purchase ID") SELECT CAST(?15 AS TEXT), "ID" FROM h)
 SELECT "ID" FROM h)sql");
     static const ServerText commit = translate_sql("COMMIT");
+    static const ServerText notify =
+        translate_sql(std::string("NOTIFY ") + server_connection::changes_channel);
 
     Connection connection;
     PGconn* server = connection.server_handle();
@@ -306,9 +309,24 @@ SELECT "ID" FROM h)sql");
           optional_value(entry.balance_old), optional_value(entry.balance_new),
           optional_value(entry.stock_old), optional_value(entry.stock_new), optional_value(entry.profit),
           optional_value(request.username), Value{request.item_identifier}, Value{made}}});
+    // The other counters hear of the stock and the balance with the commit.
+    second.push_back({&notify});
     second.push_back({&commit});
-    const std::vector<server_connection::Result> written = server_connection::run_pipeline(server, second);
+    server_connection::run_before_commit();
+    std::vector<server_connection::Result> written;
+    try {
+        written = server_connection::run_pipeline(server, second);
+    } catch (const DatabaseError& failure) {
+        if (!failure.sqlstate().starts_with("08")) {
+            throw;
+        }
+        // The commit went out with the batch: whether the server took it before the connection went is not
+        // known.
+        transaction.committed();
+        throw DatabaseError(failure.what(), failure.code(), std::string(commit_answer_lost));
+    }
     transaction.committed();
+    server_connection::add_committed_writes(second.size() - 2);
     done.history_identifier = value_whole_number(result_value(written[user ? 1 : 0].get(), 0, 0));
     return done;
 }
@@ -318,12 +336,26 @@ SELECT "ID" FROM h)sql");
 Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
     // Made once, before the first attempt: every attempt of this purchase carries the same request.
     const std::string made = request.request.empty() ? make_request() : request.request;
-    return retry_conflicts([&](int attempt) {
-        const bool tried_before = attempt > 1 || !request.request.empty();
-        // On the server a purchase goes in two round trips, unless it is part of a larger transaction.
-        if (books_form() == BooksForm::server && server_connection::open_transactions() == 0) {
-            return purchase_pipelined(request, made, tried_before);
+    bool answer_lost = false;
+    try {
+        return retry_conflicts([&](int attempt) {
+            const bool tried_before = attempt > 1 || !request.request.empty();
+            try {
+                // On the server a purchase goes in two round trips, unless it is part of a larger transaction.
+                if (books_form() == BooksForm::server && server_connection::open_transactions() == 0) {
+                    return purchase_pipelined(request, made, tried_before);
+                }
+                return purchase_once(request, made, tried_before);
+            } catch (const DatabaseError& failure) {
+                answer_lost = answer_lost || failure.sqlstate() == commit_answer_lost;
+                throw;
+            }
+        });
+    } catch (const DatabaseError& failure) {
+        // A commit went out and the server has not been reached since: only its request can tell.
+        if (answer_lost && failure.sqlstate().starts_with("08")) {
+            throw UnresolvedPurchaseError(failure.what(), made);
         }
-        return purchase_once(request, made, tried_before);
-    });
+        throw;
+    }
 }

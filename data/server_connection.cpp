@@ -1,12 +1,16 @@
 #include "server_connection.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
+#include "data/books_changes.h"
 #include "data/schema.h"
 #include "server_backups.h"
 
@@ -24,6 +28,11 @@ struct Kept {
     std::uint64_t openings = 0;
     int transactions = 0;
     std::int64_t changes = 0;
+    bool listens = false;      // for the other counters' changes, on every opening
+    bool missed = false;       // opened again while listening: what was told meanwhile went unheard
+    bool change_told = false;  // the open transaction changed what the other counters show
+    std::uint64_t writes = 0;  // committed, for the whole life of the thread
+    std::uint64_t transaction_writes = 0;  // in the open transaction
 
     void close() noexcept {
         if (connection != nullptr) {
@@ -33,6 +42,9 @@ struct Kept {
         prepared.clear();
         server.clear();
         transactions = 0;
+        listens = false;
+        missed = false;
+        change_told = false;
     }
     Kept() = default;
     Kept(const Kept&) = delete;
@@ -74,10 +86,14 @@ void set_up_session(PGconn* connection) {
 
 PGconn* open_connection(const std::string& server) {
     // Defaults the connection string may set otherwise come first; the encoding the program writes in is
-    // its own. A server that does not answer is given up on after a few seconds.
-    const std::array<const char*, 5> keywords{"connect_timeout", "application_name", "dbname",
-                                              "client_encoding", nullptr};
-    const std::array<const char*, 5> values{"5", "tuckbook", server.c_str(), "UTF8", nullptr};
+    // its own. A server that does not answer is given up on after a few seconds: at the connection, and on
+    // TCP (a cable pulled, a server gone without a word) when what was sent stays unanswered for 5 seconds
+    // or an idle connection's probes go unanswered, so that no window waits on a dead connection.
+    const std::array<const char*, 9> keywords{"connect_timeout", "application_name",    "tcp_user_timeout",
+                                              "keepalives_idle", "keepalives_interval", "keepalives_count",
+                                              "dbname",          "client_encoding",     nullptr};
+    const std::array<const char*, 9> values{"5", "tuckbook",     "5000", "10",   "2",
+                                            "3", server.c_str(), "UTF8", nullptr};
     PGconn* connection = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (connection == nullptr) {
         throw ServerUnreachableError("the server", "libpq could not allocate a connection");
@@ -245,8 +261,29 @@ ServerText translate_sql(std::string_view sql) {
         ++at;
     }
     made.parameters = highest;
+    // The statements name their table first, and the names are quoted by now.
+    static constexpr std::array<std::string_view, 6> shown_writes{
+        R"(INSERT INTO "Items")", R"(INSERT INTO "Users")", R"(UPDATE "Items")",
+        R"(UPDATE "Users")",      R"(DELETE FROM "Items")", R"(DELETE FROM "Users")"};
+    const std::size_t first = made.text.find_first_not_of(" \n");
+    const std::string_view text =
+        first == std::string::npos ? std::string_view() : std::string_view(made.text).substr(first);
+    made.changes_shown = std::any_of(shown_writes.begin(), shown_writes.end(), [&](std::string_view write) {
+        return text.starts_with(write) && text.size() > write.size() &&
+               (text[write.size()] == ' ' || text[write.size()] == '\n');
+    });
     return made;
 }
+
+namespace {
+
+// A new session listens afresh, and what was told while there was none went unheard.
+void listen_again() {
+    execute(kept.connection, (std::string("LISTEN ") + changes_channel).c_str());
+    kept.missed = true;
+}
+
+}  // namespace
 
 PGconn* kept_connection() {
     const std::string& server = books_server();
@@ -283,7 +320,70 @@ PGconn* kept_connection() {
     }
     set_up_session(kept.connection);
     ++kept.openings;
+    if (kept.listens) {
+        listen_again();
+    }
     return kept.connection;
+}
+
+void listen_for_changes() {
+    PGconn* connection = kept_connection();
+    if (!kept.listens) {
+        execute(connection, (std::string("LISTEN ") + changes_channel).c_str());
+        kept.listens = true;
+    }
+}
+
+int changes_socket() noexcept {
+    if (!kept.listens || kept.connection == nullptr || PQstatus(kept.connection) != CONNECTION_OK) {
+        return -1;
+    }
+    return PQsocket(kept.connection);
+}
+
+bool take_changes() {
+    bool changed = std::exchange(kept.missed, false);
+    if (!kept.listens || kept.connection == nullptr) {
+        return changed;
+    }
+    // Inside a transaction the statements read what comes; libpq keeps the notifications they met.
+    if (kept.transactions == 0 && PQstatus(kept.connection) == CONNECTION_OK) {
+        PQconsumeInput(kept.connection);
+    }
+    const int own = PQbackendPID(kept.connection);
+    while (PGnotify* told = PQnotifies(kept.connection)) {
+        changed = changed || told->be_pid != own;  // this counter's own windows read their changes already
+        PQfreemem(told);
+    }
+    return changed;
+}
+
+std::uint64_t committed_writes() noexcept {
+    return kept.writes;
+}
+
+void count_committed_write() noexcept {
+    kept.writes += std::exchange(kept.transaction_writes, 0);
+}
+
+void add_committed_writes(std::uint64_t count) noexcept {
+    kept.writes += count;
+}
+
+std::function<void()>& before_commit_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void run_before_commit() {
+    if (before_commit_hook()) {
+        const std::function<void()> hook = std::exchange(before_commit_hook(), {});
+        hook();
+    }
+}
+
+bool take_change_told() noexcept {
+    return std::exchange(kept.change_told, false);
 }
 
 void close_kept_connection() noexcept {
@@ -301,6 +401,10 @@ void transaction_began() noexcept {
 void transaction_ended() noexcept {
     if (kept.transactions > 0) {
         --kept.transactions;
+    }
+    if (kept.transactions == 0) {
+        kept.change_told = false;
+        kept.transaction_writes = 0;
     }
 }
 
@@ -386,6 +490,19 @@ Result run_statement(PGconn* connection, const ServerText& text, const std::vect
     }
     const char* changed = PQcmdTuples(result.get());
     kept.changes = changed != nullptr && *changed != '\0' ? std::stoll(changed) : 0;
+    const bool alone = PQtransactionStatus(connection) == PQTRANS_IDLE;
+    const std::string_view command = PQcmdStatus(result.get());
+    if (kept.changes > 0 &&
+        (command.starts_with("INSERT") || command.starts_with("UPDATE") || command.starts_with("DELETE"))) {
+        ++(alone ? kept.writes : kept.transaction_writes);
+    }
+    if (text.changes_shown && kept_connection_runs && kept.changes > 0) {
+        if (!alone) {
+            kept.change_told = true;
+        } else {
+            execute(connection, (std::string("NOTIFY ") + changes_channel).c_str());
+        }
+    }
     return result;
 }
 
@@ -498,3 +615,7 @@ ServerUnreachableError::ServerUnreachableError(std::string server, std::string r
                     "08001"),
       server_(std::move(server)),
       reason_(std::move(reason)) {}
+
+void set_before_commit_hook(std::function<void()> hook) {
+    server_connection::before_commit_hook() = std::move(hook);
+}

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ using Result = std::unique_ptr<PGresult, ResultClear>;
 struct ServerText {
     std::string text;
     int parameters = 0;
+    // An INSERT, UPDATE or DELETE of the items or the users, which the other counters' windows show.
+    bool changes_shown = false;
 };
 ServerText translate_sql(std::string_view sql);
 
@@ -39,6 +42,27 @@ std::uint64_t kept_openings() noexcept;
 void transaction_began() noexcept;
 void transaction_ended() noexcept;
 int open_transactions() noexcept;
+
+// The channel every counter listens on for the others' changes to the items and the users. A change
+// written inside a transaction is told of with its COMMIT (take_change_told() says whether one is to
+// be), one written alone at once.
+inline constexpr const char* changes_channel = "tuckbook_books";
+bool take_change_told() noexcept;
+// How many writes this thread has committed on the server (transactions, and statements run alone).
+std::uint64_t committed_writes() noexcept;
+void count_committed_write() noexcept;
+// Writes committed outside a Transaction (a purchase sent in batches).
+void add_committed_writes(std::uint64_t count) noexcept;
+// What runs before a COMMIT goes out (set_before_commit_hook), or nothing.
+void run_before_commit();
+std::function<void()>& before_commit_hook();
+// Whether this thread's kept connection listens, from now on and on each connection opened again.
+void listen_for_changes();
+// The kept connection's socket while it is open and listens; -1 otherwise.
+int changes_socket() noexcept;
+// Whether another counter told of a change since the last call, or the connection was opened again (what
+// came meanwhile was not heard). Reads only what already waits on the socket.
+bool take_changes();
 
 // Runs one statement with its values (the statement prepared once on the connection and kept), or throws
 // its failure. The rows it changed are kept for changes().

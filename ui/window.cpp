@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "ui/idle.h"
+#include "ui/outside_changes.h"
 #include "ui/table_model.h"
 #include "ui/window_internal.h"
 
@@ -261,6 +262,11 @@ Event Window::read() {
         }
         if (times_out_ && is_idle_time_up()) {
             return idle_timeout;
+        }
+        check_outside_changes();
+        if (outside_change_) {
+            outside_change_ = false;
+            return books_changed;
         }
         if (current_wait_hook != nullptr) {
             current_wait_hook(*this);

@@ -535,7 +535,8 @@ TEST_F(DataStore, APurchaseTriedAgainWithItsRequestIsBookedOnce) {
 }
 
 // What is tried again, and how often: on the server a conflict with another counter up to 30 attempts and a
-// lost connection up to 3, nothing else, and nothing on the file, whose writers take turns.
+// lost connection up to 3, nothing else (a server that could not be reached again is not waited for twice),
+// and nothing on the file, whose writers take turns.
 TEST(Retries, AreOfConflictsAndLostConnectionsOnTheServerOnlyAndBounded) {
     const struct {
         bool server;
@@ -546,7 +547,8 @@ TEST(Retries, AreOfConflictsAndLostConnectionsOnTheServerOnlyAndBounded) {
     } cases[] = {
         {false, "40001", 1, 1, false},  {true, "40001", 2, 3, true}, {true, "40P01", 1, 2, true},
         {true, "40001", 99, 30, false}, {true, "08006", 2, 3, true}, {true, "08006", 99, 3, false},
-        {true, "23505", 1, 1, false},   {true, "", 1, 1, false},
+        {true, "23505", 1, 1, false},   {true, "", 1, 1, false},     {true, "08001", 1, 1, false},
+        {true, "08007", 1, 2, true},  // its body takes the attempt: it looks for what the first wrote
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(std::string(test.server ? "server " : "file ") + test.state);
@@ -567,6 +569,15 @@ TEST(Retries, AreOfConflictsAndLostConnectionsOnTheServerOnlyAndBounded) {
         }
         EXPECT_EQ(attempts, test.attempts);
     }
+    // A body that cannot tell whether its commit went through is not run again after it.
+    choose_books_server("host=/nonexistent/tuckbook");
+    int attempts = 0;
+    EXPECT_THROW(retry_conflicts([&] {
+                     ++attempts;
+                     throw DatabaseError("lost", SQLITE_IOERR, "08007");
+                 }),
+                 DatabaseError);
+    EXPECT_EQ(attempts, 1);
 }
 
 // Inside a transaction that is still open, the failure has ended it: only the whole is tried again.

@@ -54,6 +54,8 @@ struct ItemsState {
 // The list: read afresh, searched by name, and the selection kept in step with the highlighted row.
 void load_items(ui::Window& window, ItemsState& state);    // read afresh and shown whole, nothing highlighted
 void filter_items(ui::Window& window, ItemsState& state);  // shows the items matching the query
+// Read again after another counter changed the items: search, highlight, scroll and a typed value kept.
+void follow_items_changes(ui::Window& window, ItemsState& state);
 bool item_matches(const ItemsState& state, std::size_t row);   // the item's name holds the query
 void select_items_row(ui::Window& window, ItemsState& state);  // the table's event: what is highlighted now
 void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_administrator);

@@ -65,6 +65,8 @@ std::string get_users_selection_label(const Row& user);  // " Ann Lee (ann) "
 
 // Reads every user afresh and shows all of them, none highlighted (the table is not scrolled).
 void load_users(ui::Window& window, UsersState& state);
+// Read again after another counter changed the users: search, highlight, scroll and a typed value kept.
+void follow_users_changes(ui::Window& window, UsersState& state);
 // Whether the user at this index of the list matches the query: first name, last name and username,
 // each on its own. The first call after a read makes every user's search texts.
 bool match_users_row(UsersState& state, std::size_t index);

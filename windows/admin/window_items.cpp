@@ -200,6 +200,7 @@ WindowState window_items() {
         .on(keys::items::search, [&] { search_items(window, state); })
         .on(keys::items::table, [&] { select_items_row(window, state); })
         .on(keys::items::property, [&] { choose_property(window, state); })
+        .on(ui::books_changed, [&] { follow_items_changes(window, state); })
         .on(keys::items::selection,
             [&] {
                 // A display field: whatever is typed there, the selected item's name comes back at once.

@@ -172,6 +172,7 @@ WindowResult window_users() {
         .on(keys::users::table, [&] { select_users_row_changed(window, state); })
         .on(keys::users::property, [&] { choose_property(window, state); })
         .on(keys::users::value_combo, [&] { choose_locked_status(window, state); })
+        .on(ui::books_changed, [&] { follow_users_changes(window, state); })
         .first_pass([&] { window.focus(keys::users::search); })
         .run();
 }

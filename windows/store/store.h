@@ -60,6 +60,9 @@ struct StoreState {
 
 // Reads every item afresh and shows all of them (the table is not scrolled).
 void load_store_items(ui::Window& window, StoreState& state);
+// Reads the list, the selected item and the balance again after another counter changed them, keeping
+// the search, the highlight and the scroll position.
+void follow_store_changes(ui::Window& window, StoreState& state);
 // Reads one item's stock afresh after a purchase of it, the one value a purchase changes in the list.
 void refresh_store_item(ui::Window& window, StoreState& state, const Value& id);
 

@@ -258,6 +258,7 @@ WindowResult window_store(const std::optional<std::string>& username, Mode mode)
             })
         .on(keys::store::search, [&] { follow_store_search(window, state); })
         .on(keys::store::table, [&] { select_store_item(window, state); })
+        .on(ui::books_changed, [&] { follow_store_changes(window, state); })
         .on({keys::store::selection, keys::store::mode, keys::store::money},
             [&] { restore_store_displays(window, state); })
         .first_pass([&] { window.focus(keys::store::search); })

@@ -168,9 +168,13 @@ class Transaction {
 // turns, nor inside an enclosing transaction, which is tried again as a whole.
 bool is_retried_conflict(const DatabaseError& failure, int attempt);
 
+// The server's code of a COMMIT whose answer was lost with the connection: it may have been written.
+inline constexpr std::string_view commit_answer_lost = "08007";
+
 // Runs the body, a whole transaction of an operation, and again while its failure is a conflict to retry
 // (is_retried_conflict). A body that takes the attempt's number (from 1) is given it, so that it can look
-// for what an attempt whose commit's answer was lost wrote.
+// for what an attempt whose commit's answer was lost wrote; any other is not run again after such a
+// commit, which would write it twice (a payment charged twice) had the first been written.
 template <typename Body>
 auto retry_conflicts(Body&& body) {
     for (int attempt = 1;; ++attempt) {
@@ -181,6 +185,11 @@ auto retry_conflicts(Body&& body) {
                 return body();
             }
         } catch (const DatabaseError& failure) {
+            if constexpr (!std::is_invocable_v<Body&, int>) {
+                if (failure.sqlstate() == commit_answer_lost) {
+                    throw;
+                }
+            }
             if (!is_retried_conflict(failure, attempt)) {
                 throw;
             }

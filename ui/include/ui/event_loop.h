@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Qt>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ui/idle.h"
+#include "ui/outside_changes.h"
 #include "ui/play_sound.h"
 #include "ui/window.h"
 
@@ -106,7 +108,18 @@ class EventLoop {
         for (;;) {
             const Event event = window_.read();
             if (const Handler* handler = find(event)) {
-                if (std::optional<Result> result = (*handler)()) {
+                std::optional<Result> result;
+                const HandlerRuns runs;
+                try {
+                    result = (*handler)();
+                } catch (const std::exception& failure) {
+                    // Reported, and the window goes on as it stood (the books out of reach for a moment).
+                    if (!runs.deal_with_failure(failure)) {
+                        throw;
+                    }
+                    continue;
+                }
+                if (result) {
                     return std::move(*result);
                 }
                 if (event == idle_timeout) {  // it would come again at once

@@ -288,6 +288,9 @@ class Window {
     QWidget* top_level() const;
     void push_event(Event event);
     const std::map<std::pair<int, int>, Event>& bindings() const { return bindings_; }
+    // Another writer changed what windows show: the next waiting read that finds the queue empty gives
+    // books_changed (ui/outside_changes.h), once.
+    void mark_outside_change() { outside_change_ = !closed_; }
 
   private:
     struct Impl;
@@ -298,6 +301,7 @@ class Window {
     bool times_out_ = false;
     bool shown_ = false;
     bool closed_ = false;
+    bool outside_change_ = false;
     friend struct WindowAccess;
 };
 
