@@ -341,7 +341,8 @@ Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
         return retry_conflicts([&](int attempt) {
             const bool tried_before = attempt > 1 || !request.request.empty();
             try {
-                // On the server a purchase goes in two round trips, unless it is part of a larger transaction.
+                // On the server a purchase goes in two round trips, unless it is part of a larger
+                // transaction.
                 if (books_form() == BooksForm::server && server_connection::open_transactions() == 0) {
                     return purchase_pipelined(request, made, tried_before);
                 }
