@@ -320,8 +320,8 @@ SELECT "ID" FROM h)sql");
         if (!failure.sqlstate().starts_with("08")) {
             throw;
         }
-        // The commit went out with the batch: whether the server took it before the connection went is not
-        // known.
+        // The commit went out with the writes, and the server answers a batch as a whole: whether it took
+        // the commit before the connection went is not known, whatever answers had come.
         transaction.committed();
         throw DatabaseError(failure.what(), failure.code(), std::string(commit_answer_lost));
     }

@@ -213,23 +213,26 @@ DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit())sql");
 }
 
 // The server ends the session inside the purchase, on every attempt: nothing was written, the failure
-// says the books could not be reached (no doubt about the purchase, whose COMMIT never went out), and the
-// next purchase goes through once the server lets it.
+// says the books could not be reached, and the next purchase goes through once the server lets it.
 TEST_F(BooksChanges, APurchaseLostBeforeItsCommitIsAbsentAndTheNextGoesThrough) {
     SKIP_WITHOUT_TEST_SERVER();
     execute_sql(R"sql(CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS
 'BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NEW; END')sql");
     execute_sql(R"sql(CREATE TRIGGER end_session BEFORE INSERT ON "Purchase Requests" FOR EACH ROW
 EXECUTE FUNCTION end_session())sql");
+    // The purchase sends its commit with its writes, so the counter cannot tell that the server never ran
+    // it: the purchase is in doubt, and its request says it was not written.
+    std::string request;
     try {
         purchase_item({.buyer = Buyer::user, .username = "ann", .item_identifier = 1, .quantity = 1});
         ADD_FAILURE() << "the purchase was reported done";
-    } catch (const UnresolvedPurchaseError&) {
-        ADD_FAILURE() << "a COMMIT that never went out cannot have been written";
-    } catch (const DatabaseError& failure) {
+    } catch (const UnresolvedPurchaseError& failure) {
         EXPECT_TRUE(is_lost_books(failure)) << failure.what();
+        request = failure.request();
     }
     execute_sql(R"sql(DROP TRIGGER end_session ON "Purchase Requests")sql");
+    ASSERT_FALSE(request.empty());
+    EXPECT_FALSE(is_purchase_written(request));
     EXPECT_EQ(query_value(R"sql(SELECT COUNT(*) FROM History)sql"), Value{std::int64_t{0}});
     EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{1}, "Stock"), Value{std::int64_t{3}});
     EXPECT_TRUE(std::holds_alternative<PurchaseDone>(

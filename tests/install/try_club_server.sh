@@ -55,7 +55,9 @@ fi
 # which the counters' role may not run and the owner's does; the counters' role is then granted the new
 # table, as the README says, and the counter starts on them.
 psql -q "host=$socket user=tuckbook_owner dbname=club_books" \
-  -c 'ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings"; UPDATE "Schema Version" SET "Version" = 3'
+  -c 'ALTER TABLE "Journal" DROP COLUMN "Counter"; DROP TABLE "Settings"; DROP TABLE "Stock Counts";
+      ALTER TABLE "Items" DROP COLUMN "Reorder Level"; ALTER TABLE "Items" DROP COLUMN "Restock To";
+      UPDATE "Schema Version" SET "Version" = 3'
 status=0
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 20 "$program" > older.log 2>&1 || status=$?
 if [ "$status" -ne 1 ] || ! grep -q 'tuckbook --init-server URL' older.log; then
@@ -70,7 +72,8 @@ fi
 "$program" --init-server "host=$socket user=tuckbook_owner dbname=club_books" | grep -q 'upgraded from version 3' \
   || { echo "FAILED: the owner could not upgrade the books" >&2; exit 1; }
 psql -q "host=$socket user=tuckbook_owner dbname=club_books" \
-  -c 'GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO tuckbook_counter'
+  -c 'GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO tuckbook_counter' \
+  -c 'GRANT SELECT ON ALL SEQUENCES IN SCHEMA public TO tuckbook_counter'
 status=0
 QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy timeout 5 "$program" > upgraded.log 2>&1 || status=$?
 if [ "$status" -ne 124 ]; then
