@@ -45,13 +45,18 @@ stop_server() {
   as_cluster "$(dirname "$(cut -d' ' -f1 "$cluster/postmaster.opts")")/pg_ctl" -D "$cluster" -m immediate -w stop \
     > /dev/null
 }
-# With the options it last started with (its postmaster.opts): the program, -D and the folder, the rest.
+# With the options it last started with (its postmaster.opts): the program, -D and the folder, the rest
+# (none when the cluster keeps its settings in its postgresql.conf).
 start_server() {
   eval "set -- $(cat "$cluster/postmaster.opts")"
   local bin
   bin=$(dirname "$1")
   shift 3
-  as_cluster "$bin/pg_ctl" -D "$cluster" -l "$cluster/../server.log" -w -o "$(printf '%q ' "$@")" start > /dev/null
+  local options=()
+  if [ "$#" -gt 0 ]; then
+    options=(-o "$(printf '%q ' "$@")")
+  fi
+  as_cluster "$bin/pg_ctl" -D "$cluster" -l "$cluster/../server.log" -w "${options[@]}" start > /dev/null
   stopped=""
 }
 cleanup() {
