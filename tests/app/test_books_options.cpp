@@ -339,13 +339,13 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         std::string first_line;
         std::string errors;
     } cases[] = {
-        {2, 0, "Database version: 2", ""},
+        {3, 0, "Database version: 3", ""},
         {0, 0,
-         "Database version: 0, older than this program's 2: the next start upgrades it, after a copy into "
+         "Database version: 0, older than this program's 3: the next start upgrades it, after a copy into "
          "Data/Backups",
          ""},
         {999, 1, "Database version: 999",
-         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 2, the newest "
+         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 3, the newest "
          "this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it\n"},
     };

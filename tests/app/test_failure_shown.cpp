@@ -121,7 +121,7 @@ TEST(FailureShown, DamagedTablesAndSettingsEndTheStartNamingTheFirstDifference) 
                   "NOT NULL where \"Date\" TEXT NOT NULL CHECK (typeof(\"Date\") = 'text') belongs",
          tables},
         {"newer version", healthy_settings, "PRAGMA user_version = 999",
-         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 2, the "
+         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 3, the "
          "newest this program keeps: a newer version of the program wrote it, and only such a one can open "
          "it",
          "The database is of a newer version than this program."},

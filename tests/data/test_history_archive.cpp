@@ -150,6 +150,11 @@ TEST(HistoryArchive, ADatabaseFromBeforeTheArchiveGainsItAndNothingElseChanges) 
                 connection.execute(std::string(table.definition).c_str());
             }
         }
+        for (const IndexSchema& index : database_indexes) {
+            if (index.table != "History Archive") {
+                connection.execute(std::string(index.definition).c_str());
+            }
+        }
     }
     insert_varied_rows(2);
     const auto stored_tables = [] {

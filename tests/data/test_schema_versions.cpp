@@ -77,6 +77,11 @@ std::map<std::string, std::string> new_statements(std::span<const TableSchema> t
     const std::unique_ptr<sqlite3, Closer> database(opened);
     for (const TableSchema& table : tables) {
         Statement(database.get(), table.definition).step();
+        for (const IndexSchema& index : database_indexes) {
+            if (index.table == table.name) {
+                Statement(database.get(), index.definition).step();
+            }
+        }
     }
     return statements_in(database.get());
 }
@@ -210,11 +215,11 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
         const char* named;
     } cases[] = {
         {999,
-         "Data/Database.db is of version 999 of the database, newer than version 2, the newest this "
+         "Data/Database.db is of version 999 of the database, newer than version 3, the newest this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it"},
         {-1,
          "Data/Database.db is of version -1 of the database, which no version of the program writes; this "
-         "program keeps versions 0 to 2"},
+         "program keeps versions 0 to 3"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.version);

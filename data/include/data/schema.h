@@ -228,9 +228,17 @@ inline constexpr std::array<TableSchema, 10> database_tables{{
 // statement's closing parenthesis, as SQLite writes the statement of a table it altered: the stored
 // statements of an upgraded database and of a new one are then the same text, which the start check takes
 // at once.
+//
+// An index is made with its table in a new database, and in an older one by the step that adds it.
+struct IndexSchema {
+    std::string_view table;
+    std::string_view definition;  // CREATE INDEX IF NOT EXISTS
+};
+
 struct SchemaVersion {
     std::span<const TableSchema> tables;
     std::span<const std::string_view> columns_added;  // run after the new tables are made
+    std::span<const IndexSchema> indexes_added{};     // made after the columns
 };
 
 namespace schema_detail {
@@ -254,13 +262,25 @@ inline constexpr std::array<TableSchema, 8> version_1_tables{{
     journal_table,
 }};
 
+// The reports read History and its archive by the day, and a user's own purchases by the username.
+inline constexpr std::array<IndexSchema, 3> version_3_indexes{{
+    {"History", R"sql(CREATE INDEX IF NOT EXISTS "History by Date" ON History ("Date"))sql"},
+    {"History Archive",
+     R"sql(CREATE INDEX IF NOT EXISTS "History Archive by Date" ON "History Archive" ("Date"))sql"},
+    {"Purchases", R"sql(CREATE INDEX IF NOT EXISTS "Purchases by Username" ON Purchases ("Username"))sql"},
+}};
+
 }  // namespace schema_detail
 
-// Version 2, database_tables, adds the Attempt Secret and Purchases.
-inline constexpr std::array<SchemaVersion, 3> schema_versions{{
+// Every index of the newest version.
+inline constexpr std::span<const IndexSchema> database_indexes = schema_detail::version_3_indexes;
+
+// Version 2, database_tables, adds the Attempt Secret and Purchases; version 3 the reports' indexes.
+inline constexpr std::array<SchemaVersion, 4> schema_versions{{
     {schema_detail::version_0_tables, {}},
     {schema_detail::version_1_tables, {}},
     {database_tables, {}},
+    {database_tables, {}, schema_detail::version_3_indexes},
 }};
 
 // The version this program makes and keeps: the last one.
@@ -282,10 +302,10 @@ std::vector<const TableSchema*> get_missing_tables(Connection& connection);
 std::vector<const TableSchema*> get_missing_tables(Connection& connection,
                                                    std::span<const TableSchema> tables);
 
-// Makes the tables in one transaction. A database that holds no table yet first gets auto_vacuum =
-// INCREMENTAL, which only a new database can take: it can then give the pages of trimmed rows back (PRAGMA
-// incremental_vacuum); and since every table made is laid out as the newest version lays it out, the
-// transaction writes that version.
+// Makes the tables in one transaction, each with the newest version's indexes of it. A database that holds
+// no table yet first gets auto_vacuum = INCREMENTAL, which only a new database can take: it can then give
+// the pages of trimmed rows back (PRAGMA incremental_vacuum); and since every table made is laid out as the
+// newest version lays it out, the transaction writes that version.
 void create_tables(Connection& connection, const std::vector<const TableSchema*>& tables);
 
 // A database whose tables are not the ones above; the message names the table and the first difference.
