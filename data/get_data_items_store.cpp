@@ -24,10 +24,21 @@ const std::string& store_columns_by_id() {
     return select;
 }
 
+// The server keeps no order of insertion; one ID is never held twice.
+const std::string& server_store_columns_by_id() {
+    static const std::string select = [] {
+        std::string text = store_columns_by_id();
+        text.resize(text.size() - std::string_view(", rowid").size());
+        return text;
+    }();
+    return select;
+}
+
 }  // namespace
 
 Rows get_data_items_store() {
     Connection connection;
-    Statement statement = connection.prepare(store_columns_by_id());
+    Statement statement = connection.prepare(books_form() == BooksForm::file ? store_columns_by_id()
+                                                                             : server_store_columns_by_id());
     return statement.rows();
 }
