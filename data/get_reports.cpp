@@ -1,0 +1,19 @@
+#include "data/reports.h"
+#include "local_moment.h"
+
+Reports get_reports(ReportSpan span) {
+    return get_reports(span, now_local().date);
+}
+
+Reports get_reports(ReportSpan span, const std::string& today) {
+    Reports reports{.span = span, .periods = get_report_periods(span, today)};
+    reports.sales = get_report_sales(reports.periods);
+    reports.items = get_report_items(reports.periods.front().first_day, reports.periods.back().last_day);
+    reports.debt = get_report_debt(reports.periods.front().first_day, today);
+    reports.months =
+        span == ReportSpan::months ? reports.periods : get_report_periods(ReportSpan::months, today);
+    const std::vector<SalesSum> monthly_sales =
+        span == ReportSpan::months ? reports.sales : get_report_sales(reports.months);
+    reports.losses = get_report_losses(reports.months, monthly_sales);
+    return reports;
+}
