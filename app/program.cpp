@@ -127,6 +127,7 @@ constexpr ProgramWindow program_windows[] = {
     {WindowState::event, [](const Session& session) { return next(session, window_event()); }},
     {WindowState::settings, [](const Session& session) { return next(session, window_settings()); }},
     {WindowState::items, [](const Session& session) { return next(session, window_items()); }},
+    {WindowState::reports, [](const Session& session) { return next(session, window_reports()); }},
 };
 
 // The table is read by the state's place in the enum, and every state but the end opens a window.

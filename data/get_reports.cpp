@@ -1,8 +1,21 @@
 #include "data/reports.h"
 #include "local_moment.h"
 
+namespace {
+
+std::optional<std::string>& fixed_day() {
+    static std::optional<std::string> day;
+    return day;
+}
+
+}  // namespace
+
+void set_reports_day(std::optional<std::string> day) {
+    fixed_day() = std::move(day);
+}
+
 Reports get_reports(ReportSpan span) {
-    return get_reports(span, now_local().date);
+    return get_reports(span, fixed_day() ? *fixed_day() : now_local().date);
 }
 
 Reports get_reports(ReportSpan span, const std::string& today) {

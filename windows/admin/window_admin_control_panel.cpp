@@ -1,4 +1,4 @@
-// The administrator's hub: six management windows by digit keys, the way back to the Welcome window, and the
+// The administrator's hub: the management windows by digit keys, the way back to the Welcome window, and the
 // hidden test key. Each opening also keeps the History table short.
 #include <optional>
 #include <string>
@@ -33,6 +33,7 @@ const Destination destinations[] = {
     {"Users [4]", key::users, Qt::Key_4, WindowState::users},
     {"Items [5]", key::items, Qt::Key_5, WindowState::items},
     {"Settings [6]", key::settings, Qt::Key_6, WindowState::settings},
+    {"Reports [8]", key::reports, Qt::Key_8, WindowState::reports},
 };
 
 // What the administrator is told when the day's copy of the database could not be made.
@@ -67,6 +68,7 @@ ui::Layout panel_layout() {
         ui::centred({panel_button(destinations[3].label, destinations[3].key),
                      panel_button(destinations[4].label, destinations[4].key),
                      panel_button(destinations[5].label, destinations[5].key)}),
+        ui::centred({panel_button(destinations[6].label, destinations[6].key)}),
         ui::centred({panel_button("Exit [ESC]", key::exit)}),
     };
 }

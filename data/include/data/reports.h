@@ -114,8 +114,12 @@ struct Reports {
     std::vector<ReportPeriod> months{};  // the losses are by month whatever the span
     std::vector<MonthLoss> losses{};
 };
+// As of today, or of the day set_reports_day fixed.
 Reports get_reports(ReportSpan span);
 Reports get_reports(ReportSpan span, const std::string& today);
+// The day the reports end with, for pictures and tests that must not change with the calendar; none for
+// today again.
+void set_reports_day(std::optional<std::string> day);
 
 // One of a user's own purchases as My Purchases lists it.
 struct UserPurchase {
