@@ -7,7 +7,8 @@
 namespace {
 
 // The users' balances now, then every row of the days on and after the first that moved a balance,
-// newest first: by the moment written, then by the ID, which rises with the rows and which the archive keeps.
+// newest first: by the day, then by the ID, which rises with the rows and which the archive keeps, so that
+// both are read backwards through their date index and merged, with nothing to sort.
 constexpr const char* balances_sql =
     R"sql(SELECT 0, 0, '', '', "Username", "Balance", "Balance" FROM "Users"
 UNION ALL
@@ -16,7 +17,7 @@ WHERE "Date" >= ?1 AND "User" IS NOT NULL AND "Old Balance" IS NOT NULL AND "New
 UNION ALL
 SELECT 1, "ID", "Date", "Time", "User", "Old Balance", "New Balance" FROM "History Archive"
 WHERE "Date" >= ?1 AND "User" IS NOT NULL AND "Old Balance" IS NOT NULL AND "New Balance" IS NOT NULL
-ORDER BY 1, 3 DESC, 4 DESC, 2 DESC)sql";
+ORDER BY 1, 3 DESC, 2 DESC)sql";
 
 }  // namespace
 

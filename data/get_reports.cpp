@@ -14,8 +14,12 @@ void set_reports_day(std::optional<std::string> day) {
     fixed_day() = std::move(day);
 }
 
+std::string get_reports_day() {
+    return fixed_day() ? *fixed_day() : now_local().date;
+}
+
 Reports get_reports(ReportSpan span) {
-    return get_reports(span, fixed_day() ? *fixed_day() : now_local().date);
+    return get_reports(span, get_reports_day());
 }
 
 Reports get_reports(ReportSpan span, const std::string& today) {

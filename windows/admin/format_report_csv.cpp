@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,7 +43,8 @@ std::string format_report_csv(ReportChart chart, const Reports& reports) {
                 writer.field(heading);
             }
             writer.end_line();
-            for (std::size_t period = 0; period < reports.periods.size(); ++period) {
+            for (std::size_t period = 0; period < std::min(reports.periods.size(), reports.sales.size());
+                 ++period) {
                 writer.field(reports.periods[period].label);
                 writer.field(reports.periods[period].first_day);
                 writer.field(reports.periods[period].last_day);
@@ -72,7 +74,8 @@ std::string format_report_csv(ReportChart chart, const Reports& reports) {
                 writer.field(heading);
             }
             writer.end_line();
-            for (std::size_t month = 0; month < reports.months.size(); ++month) {
+            for (std::size_t month = 0; month < std::min(reports.months.size(), reports.losses.size());
+                 ++month) {
                 writer.field(reports.months[month].label);
                 writer.field(reports.months[month].first_day);
                 writer.field(reports.months[month].last_day);

@@ -71,7 +71,7 @@ QChart* sales_chart(const Reports& reports) {
     QStringList labels;
     double lowest = 0;
     double highest = 0;
-    for (std::size_t period = 0; period < reports.periods.size(); ++period) {
+    for (std::size_t period = 0; period < std::min(reports.periods.size(), reports.sales.size()); ++period) {
         labels << ui::to_qstring(reports.periods[period].label);
         const SalesSum& sum = reports.sales[period];
         *taken << sum.taken;
@@ -155,7 +155,7 @@ QChart* losses_chart(const Reports& reports) {
     double lowest = 0;
     double highest = 0;
     double highest_rate = 0;
-    for (std::size_t month = 0; month < reports.months.size(); ++month) {
+    for (std::size_t month = 0; month < std::min(reports.months.size(), reports.losses.size()); ++month) {
         labels << ui::to_qstring(reports.months[month].label);
         const MonthLoss& loss = reports.losses[month];
         *losses << loss.loss;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QtCharts/QChart>
@@ -109,16 +110,18 @@ void save_file(const std::string& kind, const std::string& file_types, const std
 }
 
 // The chart is drawn by a chart view that stays hidden and shown as its picture: a window scaled down to a
-// small display is itself drawn through a graphics view, which draws no graphics view inside it.
+// small display is itself drawn through a graphics view, which draws no graphics view inside it. Each
+// chart's figures are read when it is first shown, so that a chart opens at the cost of its own report.
 class ReportsView {
   public:
-    explicit ReportsView(ui::Window& window) : window_(window), reports_(get_reports(ReportSpan::weeks)) {
+    explicit ReportsView(ui::Window& window) : window_(window), day_(get_reports_day()) {
         view_ = new QChartView(window.widget(key::chart));
         view_->hide();
         view_->resize(chart_size.width, chart_size.height);
         view_->setRenderHint(QPainter::Antialiasing);
         view_->setFrameShape(QFrame::NoFrame);
         view_->setStyleSheet(QStringLiteral("background: transparent"));
+        start(ReportSpan::weeks);
         show_chart();
     }
 
@@ -134,33 +137,89 @@ class ReportsView {
             return;
         }
         play_sound("tick");
-        reports_ = get_reports(span);
+        start(span);
         show_chart();
     }
 
-    void save_chart() const { save_file("PNG", "PNG Files (*.png)", picture_.toStdString()); }
+    void save_chart() const {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        view_->grab().save(&buffer, "PNG");
+        save_file("PNG", "PNG Files (*.png)", png.toStdString());
+    }
 
     void export_figures() const {
         save_file("CSV", "CSV Files (*.csv)", format_report_csv(chart_, reports_));
     }
 
   private:
+    struct Read {
+        bool sales = false, items = false, debt = false, losses = false;
+    };
+
+    void start(ReportSpan span) {
+        reports_ = Reports{.span = span,
+                           .periods = get_report_periods(span, day_),
+                           .months = get_report_periods(ReportSpan::months, day_)};
+        read_ = {};
+    }
+
+    void read_sales() {
+        if (!read_.sales) {
+            reports_.sales = get_report_sales(reports_.periods);
+            read_.sales = true;
+        }
+    }
+
+    void read_for(ReportChart chart) {
+        switch (chart) {
+            case ReportChart::sales:
+                read_sales();
+                return;
+            case ReportChart::top_quantity:
+            case ReportChart::top_profit:
+                if (!read_.items) {
+                    reports_.items = get_report_items(reports_.periods.front().first_day, day_);
+                    read_.items = true;
+                }
+                return;
+            case ReportChart::debt:
+                if (!read_.debt) {
+                    reports_.debt = get_report_debt(reports_.periods.front().first_day, day_);
+                    read_.debt = true;
+                }
+                return;
+            case ReportChart::losses:
+                break;
+        }
+        if (!read_.losses) {
+            // The losses are by month whatever the span, each month's rate of that month's sales.
+            if (reports_.span == ReportSpan::months) {
+                read_sales();
+                reports_.losses = get_report_losses(reports_.months, reports_.sales);
+            } else {
+                reports_.losses = get_report_losses(reports_.months, get_report_sales(reports_.months));
+            }
+            read_.losses = true;
+        }
+    }
+
+    // Shown as drawn, without a PNG made and read back: only a save makes one.
     void show_chart() {
+        read_for(chart_);
         QChart* previous = view_->chart();
         view_->setChart(make_report_chart(chart_, reports_));
         delete previous;
-        picture_.clear();
-        QBuffer buffer(&picture_);
-        buffer.open(QIODevice::WriteOnly);
-        view_->grab().save(&buffer, "PNG");
-        window_.set_picture(key::chart, picture_);
+        qobject_cast<QLabel*>(window_.widget(key::chart))->setPixmap(view_->grab());
     }
 
     ui::Window& window_;
+    std::string day_;  // the reports' last day, read once: a window left open past midnight keeps its day
     Reports reports_;
+    Read read_;
     ReportChart chart_ = ReportChart::sales;
     QChartView* view_ = nullptr;  // the window's, hidden
-    QByteArray picture_;          // the chart as shown, PNG
 };
 
 }  // namespace

@@ -120,6 +120,7 @@ Reports get_reports(ReportSpan span, const std::string& today);
 // The day the reports end with, for pictures and tests that must not change with the calendar; none for
 // today again.
 void set_reports_day(std::optional<std::string> day);
+std::string get_reports_day();  // today's date, or the day fixed
 
 // One of a user's own purchases as My Purchases lists it.
 struct UserPurchase {
