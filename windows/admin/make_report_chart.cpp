@@ -123,7 +123,7 @@ QChart* debt_chart(const Reports& reports) {
     QChart* chart = new_chart("Total Debt of All Users, Day by Day");
     auto* series = new QLineSeries;
     series->setName(QStringLiteral("Debt"));
-    QPen pen(QColor(ui::colour_red));
+    QPen pen{QColor(ui::colour_red)};
     pen.setWidth(4);
     series->setPen(pen);
     double highest = 0;
@@ -148,7 +148,7 @@ QChart* losses_chart(const Reports& reports) {
     QBarSet* losses = new_bar_set("Losses", ui::colour_red);
     auto* rate = new QLineSeries;
     rate->setName(QStringLiteral("Loss Rate"));
-    QPen pen(QColor(ui::colour_orange));
+    QPen pen{QColor(ui::colour_orange)};
     pen.setWidth(4);
     rate->setPen(pen);
     QStringList labels;
