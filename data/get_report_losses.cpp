@@ -9,7 +9,8 @@ std::vector<MonthLoss> get_report_losses(std::span<const ReportPeriod> months,
         Connection connection;
         if (books_hold_table(connection, "Stock Counts")) {
             Statement read = connection.prepare(
-                R"sql(SELECT "Date", "Value" FROM "Stock Counts" WHERE "Date" >= ?1 AND "Date" <= ?2)sql");
+                R"sql(SELECT "Date", "Value" FROM "Stock Counts"
+WHERE "Date" >= ?1 AND "Date" <= ?2 AND "Value" IS NOT NULL)sql");
             read.bind(1, Value{months.front().first_day});
             read.bind(2, Value{months.back().last_day});
             while (read.step()) {
