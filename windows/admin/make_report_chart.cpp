@@ -96,7 +96,8 @@ QChart* items_chart(const Reports& reports, bool by_quantity) {
     double lowest = 0;
     double highest = 0;
     for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        names << ui::to_qstring(item->name);
+        // The axis draws its labels as rich text: a name is shown as typed, never as markup.
+        names << ui::to_qstring(item->name).toHtmlEscaped();
         const double value = by_quantity ? static_cast<double>(item->quantity) : item->profit;
         *set << value;
         lowest = std::min(lowest, value);

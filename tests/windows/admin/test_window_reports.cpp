@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -136,4 +138,16 @@ TEST(ReportFigures, EveryChartsFiguresAsCsv) {
     EXPECT_EQ(format_report_csv(ReportChart::losses, reports),
               "Month,First Day,Last Day,Losses,Loss Rate\r\nJan 2027,2027-01-01,2027-01-31,$2.00,12.50%\r\n"
               "Dec 2026,2026-12-01,2026-12-31,$0.00,-\r\n");
+}
+
+// The axis draws its labels as rich text: an item's name, which people typed, is shown as typed.
+TEST(ReportCharts, ItemNamesAreShownAsTypedNotAsMarkup) {
+    Reports reports;
+    reports.items.by_quantity = {{"<b>Fish</b> & Chips", 2, 1.0}};
+    const std::unique_ptr<QChart> chart(make_report_chart(ReportChart::top_quantity, reports));
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* names = qobject_cast<QBarCategoryAxis*>(axes.front());
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->categories(), QStringList{"&lt;b&gt;Fish&lt;/b&gt; &amp; Chips"});
 }
