@@ -322,7 +322,9 @@ int main(int argc, char** argv) {
                               press(Qt::Key_Return),        answer_file_dialog(saved + ".csv"),
                               press(Qt::Key_End),           grab("popup_figures_exported"),
                               press(Qt::Key_Return),        answer_file_dialog(saved + "/none/figures.csv"),
-                              press(Qt::Key_End),           grab("popup_export_failed")});
+                              press(Qt::Key_End),           grab("popup_export_failed"),
+                              press(Qt::Key_Return),        answer_file_dialog(saved + "/none/chart.png"),
+                              press(Qt::Key_Home),          grab("popup_save_failed")});
         close_audio_mixer();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "screenshots: %s\n", error.what());
