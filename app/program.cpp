@@ -137,6 +137,7 @@ constexpr ProgramWindow program_windows[] = {
     {WindowState::settings, [](const Session& session) { return next(session, window_settings()); }},
     {WindowState::items, [](const Session& session) { return next(session, window_items()); }},
     {WindowState::stock, [](const Session& session) { return next(session, window_stock()); }},
+    {WindowState::reports, [](const Session& session) { return next(session, window_reports()); }},
 };
 
 // The table is read by the state's place in the enum, and every state but the end opens a window.

@@ -11,6 +11,11 @@ void create_tables(Connection& connection, const std::vector<const TableSchema*>
         Transaction transaction(connection);
         for (const TableSchema* table : tables) {
             connection.execute(std::string(table->server_definition).c_str());
+            for (const IndexSchema& index : database_indexes) {
+                if (index.table == table->name) {
+                    connection.execute(std::string(index.definition).c_str());
+                }
+            }
         }
         transaction.commit();
         return;
@@ -28,6 +33,11 @@ void create_tables(Connection& connection, const std::vector<const TableSchema*>
     Transaction transaction(connection);
     for (const TableSchema* table : tables) {
         connection.execute(std::string(table->definition).c_str());
+        for (const IndexSchema& index : database_indexes) {
+            if (index.table == table->name) {
+                connection.execute(std::string(index.definition).c_str());
+            }
+        }
     }
     if (brand_new) {
         // Made at the newest version at once: a new database never goes through the upgrade steps.

@@ -3,6 +3,7 @@
 #include "data/backup_state.h"
 #include "data/data.h"
 #include "data/database.h"
+#include "data/reports.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void reset_data_state() {
     unlock_data_folder();
     root() = data_folder_name;
     set_attempt_clock({});
+    set_reports_day(std::nullopt);
     take_backup_failure();
     set_backup_step_hook({});
 }

@@ -87,6 +87,9 @@ ServerInitialized init_server(const std::string& url) {
     for (const TableSchema& table : database_tables) {
         connection.execute(std::string(table.server_definition).c_str());
     }
+    for (const IndexSchema& index : database_indexes) {
+        connection.execute(std::string(index.definition).c_str());
+    }
     connection.execute(std::string(server_version_table).c_str());
     connection.execute(std::string(server_settings_table).c_str());
     Statement version =

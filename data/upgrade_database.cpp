@@ -48,6 +48,9 @@ void upgrade_database(Connection& connection, std::int64_t version, std::span<co
         for (const std::string_view statement : after.columns_added) {
             connection.execute(std::string(statement).c_str());
         }
+        for (const IndexSchema& index : after.indexes_added) {
+            connection.execute(std::string(index.definition).c_str());
+        }
         connection.execute(("PRAGMA user_version = " + std::to_string(step)).c_str());
         transaction.commit();
     }

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3 postgresql
   fonts-dejavu-core fonts-noto-cjk xvfb xauth x11-utils openbox imagemagick xdotool poppler-utils clang-format clang-tidy
   libxcb-damage0-dev strace
-  qt6-svg-dev desktop-file-utils appstream dpkg-dev file lintian mandoc man-db librsvg2-bin xz-utils
+  qt6-svg-dev qt6-charts-dev libqt6opengl6-dev desktop-file-utils appstream dpkg-dev file lintian mandoc man-db librsvg2-bin xz-utils
 )
 
 by_hand() {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QCursor>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFont>
@@ -26,11 +27,15 @@
 #include <vector>
 
 #include "admin/items.h"
+#include "admin/reports.h"
 #include "admin/stock.h"
 #include "admin/users.h"
 #include "app/display_scale.h"
 #include "app/program.h"
 #include "data/data.h"
+#include "data/database.h"
+#include "data/reports.h"
+#include "entry/profile_keys.h"
 #include "store/store.h"
 #include "testing/test_driver.h"
 #include "ui/audio_mixer.h"
@@ -164,6 +169,82 @@ void prepare_shop() {
     }
 }
 
+// A year of sales up to a fixed day, so that the charts look the same on every day they are taken: two
+// users buying the four items most days, paying now and then, a refund or two, and a stock count a month.
+void prepare_reports() {
+    constexpr const char* reports_day = "2027-01-03";
+    set_reports_day(std::string(reports_day));
+    append_users("Bob", "Jones", "bob", "secret");
+    struct Sold {
+        std::int64_t item;
+        const char* name;
+        double price;
+        double profit;
+    };
+    const Sold sold[] = {{1, "Cheese Crackers", 1.25, 0.40},
+                         {2, "Cola 330 ml", 1.50, 0.55},
+                         {3, "Dark Chocolate Bar", 2.00, 0.80},
+                         {4, "Salted Peanuts", 0.95, 0.30}};
+    const char* users[] = {"alice", "bob"};
+    const char* names[] = {"Alice Smith (alice)", "Bob Jones (bob)"};
+    double balances[] = {12.5, 0.0};
+    const QDate last = QDate::fromString(QString::fromLatin1(reports_day), Qt::ISODate);
+    std::int64_t id = 0;
+    Connection connection;
+    Transaction transaction(connection);
+    Statement row = connection.prepare(R"sql(INSERT INTO History ("ID", "Date", "Time", "User", "Mode",
+    "Action", "Description", "Total", "Old Balance", "New Balance", "Profit")
+    VALUES (?1, ?2, ?3, ?4, 'User', ?5, ?6, ?7, ?8, ?9, ?10))sql");
+    const auto write = [&](const std::string& date, int who, const std::string& action,
+                           const std::string& description, double total, const Value& profit) {
+        const double old_balance = balances[who];
+        balances[who] = round_to_cents(old_balance + (action == "Payment" ? total : -total));
+        row.bind(1, ++id);
+        row.bind(2, date);
+        row.bind(3, std::string("12:00:00"));
+        row.bind(4, std::string(names[who]));
+        row.bind(5, action);
+        row.bind(6, description);
+        row.bind(7, total);
+        row.bind(8, old_balance);
+        row.bind(9, balances[who]);
+        row.bind(10, profit);
+        row.step();
+        row.reset();
+    };
+    for (int back = 364; back >= 0; --back) {
+        const std::string date = last.addDays(-back).toString(Qt::ISODate).toStdString();
+        const int purchases = (back * 7 + back / 30) % 5 + (back < 90 ? 2 : 0);
+        for (int purchase = 0; purchase < purchases; ++purchase) {
+            const Sold& item = sold[(back + purchase * 3) % 4];
+            const int who = (back + purchase) % 2;
+            const std::int64_t quantity = 1 + (back + purchase) % 3;
+            write(date, who, "Purchase",
+                  std::to_string(quantity) + " x \"" + item.name + "\" for " + convert_money(item.price) +
+                      " each",
+                  round_to_cents(item.price * static_cast<double>(quantity)),
+                  Value{round_to_cents(item.profit * static_cast<double>(quantity))});
+            append_purchases(id, {.username = std::string(users[who]), .item_identifier = item.item});
+        }
+        if (back % 21 == 0) {
+            write(date, back % 2, "Payment", "$15.00 added", 15.00, Value{});
+        }
+        if (back % 30 == 5) {
+            Statement count = connection.prepare(R"sql(INSERT INTO "Stock Counts" ("Item ID", "Date", "Time",
+    "Expected", "Counted", "Value") VALUES (?1, ?2, '18:00:00', 20, ?3, ?4))sql");
+            const std::int64_t missing = back % 4;
+            count.bind(1, std::int64_t{1 + back % 4});
+            count.bind(2, date);
+            count.bind(3, 20 - missing);
+            count.bind(4, -0.85 * static_cast<double>(missing));
+            count.step();
+        }
+    }
+    transaction.commit();
+    set_value_table("Users", "Username", std::string("alice"), "Balance", balances[0]);
+    set_value_table("Users", "Username", std::string("bob"), "Balance", balances[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +323,24 @@ int main(int argc, char** argv) {
         take(window_stats, {grab("stats")});
         take(window_event, {grab("event")});
         take(window_settings, {grab("settings")});
+        // Made after the windows above, which show the shop as it was.
+        const std::string saved = (std::filesystem::path(scratch.path().toStdString()) / "saved").string();
+        take([] { return window_profile("alice"); }, {press(Qt::Key_End), grab("popup_no_purchases")});
+        prepare_reports();
+        take([] { return window_profile("alice"); }, {press(Qt::Key_End), grab("my_purchases")});
+        take(window_reports, {grab("reports_sales_weeks"),  press(Qt::Key_Right),
+                              grab("reports_sales_months"), press(Qt::Key_2),
+                              grab("reports_top_quantity"), press(Qt::Key_3),
+                              grab("reports_top_profit"),   press(Qt::Key_4),
+                              grab("reports_debt"),         press(Qt::Key_5),
+                              grab("reports_losses"),       answer_file_dialog(saved + ".png"),
+                              press(Qt::Key_Home),          grab("popup_chart_saved"),
+                              press(Qt::Key_Return),        answer_file_dialog(saved + ".csv"),
+                              press(Qt::Key_End),           grab("popup_figures_exported"),
+                              press(Qt::Key_Return),        answer_file_dialog(saved + "/none/figures.csv"),
+                              press(Qt::Key_End),           grab("popup_export_failed"),
+                              press(Qt::Key_Return),        answer_file_dialog(saved + "/none/chart.png"),
+                              press(Qt::Key_Home),          grab("popup_save_failed")});
         close_audio_mixer();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "screenshots: %s\n", error.what());

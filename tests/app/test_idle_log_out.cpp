@@ -8,6 +8,7 @@
 #include "admin/users.h"
 #include "app/program.h"
 #include "data/data.h"
+#include "data/operations.h"
 #include "entry/profile_keys.h"
 #include "entry/welcome_keys.h"
 #include "store/store.h"
@@ -72,27 +73,44 @@ Script then_all(std::initializer_list<Script> parts) {
 // with its typed password dropped.
 TEST(IdleLogOut, TheStoreAndTheProfileLogOutAfterTheUsersMinutes) {
     prepare();
-    run_script(program, then_all({log_in_ann(),
-                                  {
-                                      press(Qt::Key_Tab),  // Mode: ID
-                                      type(keys::store::search, "1"),
-                                      idle_for(5),
-                                      expect_title(ui::main_title("Store")),
-                                      forget_sounds,
-                                      idle_for(1),
-                                      at_welcome,
-                                      logged_out_with_a_tick,
-                                  },
-                                  log_in_ann(),
-                                  {
-                                      press(Qt::Key_End),
-                                      expect_title(ui::main_title("Profile")),
-                                      type(keys::profile::new_password, "changed"),
-                                      forget_sounds,
-                                      idle_for(6),
-                                      logged_out_with_a_tick,
-                                  },
-                                  exit_from_welcome}));
+    run_script(
+        program,
+        then_all({log_in_ann(),
+                  {
+                      press(Qt::Key_Tab),  // Mode: ID
+                      type(keys::store::search, "1"),
+                      idle_for(5),
+                      expect_title(ui::main_title("Store")),
+                      forget_sounds,
+                      idle_for(1),
+                      at_welcome,
+                      logged_out_with_a_tick,
+                  },
+                  log_in_ann(),
+                  {
+                      press(Qt::Key_End),
+                      expect_title(ui::main_title("Profile")),
+                      type(keys::profile::new_password, "changed"),
+                      forget_sounds,
+                      idle_for(6),
+                      logged_out_with_a_tick,
+                  },
+                  log_in_ann(),
+                  {
+                      act("Ann buys one",
+                          [](ui::Window&) {
+                              const std::int64_t item = append_items();
+                              set_value_table("Items", "ID", Value{item}, "Stock", Value{std::int64_t{5}});
+                              purchase_item({.username = "ann", .item_identifier = item, .quantity = 1});
+                          }),
+                      press(Qt::Key_End),
+                      press(Qt::Key_End),
+                      expect_title(ui::main_title("My Purchases")),
+                      forget_sounds,
+                      idle_for(6),
+                      logged_out_with_a_tick,
+                  },
+                  exit_from_welcome}));
     EXPECT_EQ(get_value_table("Users", "Username", Value{std::string("ann")}, "Search Mode"),
               Value{std::string("ID")});
     EXPECT_TRUE(authenticate_user("ann", "secret"));
@@ -111,6 +129,14 @@ TEST(IdleLogOut, AdminWindowsTheirPopupsAndTheAdminsStoreLogOutAfterTheAdminsMin
                       expect_title(ui::main_title("Settings")),
                       forget_sounds,
                       idle_for(6),
+                      logged_out_with_a_tick,
+                  },
+                  to_admin_panel(),
+                  {
+                      press(Qt::Key_8),
+                      expect_title(ui::main_title("Reports")),
+                      forget_sounds,
+                      idle_for(12),
                       logged_out_with_a_tick,
                   },
                   to_admin_panel(),

@@ -153,6 +153,11 @@ TEST(HistoryArchive, ADatabaseFromBeforeTheArchiveGainsItAndNothingElseChanges) 
         }
         // Of this version, so that the start makes what it lacks and upgrades nothing.
         connection.execute(("PRAGMA user_version = " + std::to_string(schema_version)).c_str());
+        for (const IndexSchema& index : database_indexes) {
+            if (index.table != "History Archive") {
+                connection.execute(std::string(index.definition).c_str());
+            }
+        }
     }
     insert_varied_rows(2);
     const auto stored_tables = [] {

@@ -77,6 +77,11 @@ std::map<std::string, std::string> new_statements(std::span<const TableSchema> t
     const std::unique_ptr<sqlite3, Closer> database(opened);
     for (const TableSchema& table : tables) {
         Statement(database.get(), table.definition).step();
+        for (const IndexSchema& index : database_indexes) {
+            if (index.table == table.name) {
+                Statement(database.get(), index.definition).step();
+            }
+        }
     }
     return statements_in(database.get());
 }

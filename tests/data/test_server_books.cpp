@@ -141,6 +141,9 @@ TableFacts file_facts(const TableSchema& table) {
     }
     Statement indexes = connection.prepare("PRAGMA index_list(\"" + std::string(table.name) + "\")");
     while (indexes.step()) {
+        if (value_whole_number(indexes.column(2)) == 0) {
+            continue;  // a plain index, such as the reports' by the date
+        }
         Statement info = connection.prepare("PRAGMA index_info(\"" + value_text(indexes.column(1)) + "\")");
         while (info.step()) {
             facts.unique.insert(value_text(info.column(2)));

@@ -12,6 +12,7 @@ inline constexpr ui::Key users{"-BUTTON_USERS-"};
 inline constexpr ui::Key items{"-BUTTON_ITEMS-"};
 inline constexpr ui::Key settings{"-BUTTON_SETTINGS-"};
 inline constexpr ui::Key stock{"-BUTTON_STOCK-"};
+inline constexpr ui::Key reports{"-BUTTON_REPORTS-"};
 inline constexpr ui::Key exit{"-BUTTON_EXIT-"};
 inline constexpr ui::Key test{"-TEST_KEY-"};             // the hidden road to the Test window
 inline constexpr ui::Key low_stock{"-TEXT_LOW_STOCK-"};  // how many items are at or below their level

@@ -1,5 +1,5 @@
-// The administrator's hub: seven management windows by digit keys, the way back to the Welcome window, and
-// the hidden test key. Each opening also keeps the History table short.
+// The administrator's hub: the management windows by digit keys, the way back to the Welcome window, and the
+// hidden test key. Each opening also keeps the History table short.
 #include <optional>
 #include <string>
 #include <variant>
@@ -35,6 +35,7 @@ const Destination destinations[] = {
     {"Items [5]", key::items, Qt::Key_5, WindowState::items},
     {"Settings [6]", key::settings, Qt::Key_6, WindowState::settings},
     {"Stock [7]", key::stock, Qt::Key_7, WindowState::stock},
+    {"Reports [8]", key::reports, Qt::Key_8, WindowState::reports},
 };
 
 // What the administrator is told when the day's copy of the database could not be made.
@@ -77,7 +78,8 @@ ui::Layout panel_layout(std::int64_t low) {
         ui::centred({panel_button(destinations[3].label, destinations[3].key),
                      panel_button(destinations[4].label, destinations[4].key),
                      panel_button(destinations[5].label, destinations[5].key)}),
-        ui::centred({panel_button(destinations[6].label, destinations[6].key)}),
+        ui::centred({panel_button(destinations[6].label, destinations[6].key),
+                     panel_button(destinations[7].label, destinations[7].key)}),
         ui::centred({panel_button("Exit [ESC]", key::exit)}),
         ui::vertical_gap(6),
         ui::centred(

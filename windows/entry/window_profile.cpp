@@ -1,4 +1,5 @@
-// The Profile: a logged-in user changes the password and the log-out question of the Store.
+// The Profile: a logged-in user changes the password and the log-out question of the Store, and looks at
+// their own last purchases.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 namespace {
 
 namespace key = keys::profile;
+const ui::Font button_font{"Roboto", 11, true};
 
 bool stored_ask_log_out(const std::string& username) {
     const Value value = get_value_table("Users", "Username", Value{username}, "Ask Log Out");
@@ -60,8 +62,11 @@ ui::Layout profile_layout(bool ask_log_out) {
         {ui::gap(12), ui::text("Ask Log Out:"), ui::gap(292), ui::info_marker("Ask before logging out."),
          ui::gap(7), combo_box},
         ui::vertical_gap(19),
-        ui::centred({ui::button({.label = "Go Back [ESC]", .key = keys::go_back}),
-                     ui::button({.label = "Save [ENTER]", .key = key::save})}),
+        // Three buttons of the usual 13 points would not fit the window's width: the row is a little smaller.
+        ui::centred(
+            {ui::button({.label = "Go Back [ESC]", .key = keys::go_back, .font = button_font}),
+             ui::button({.label = "Save [ENTER]", .key = key::save, .font = button_font}),
+             ui::button({.label = "My Purchases [END]", .key = key::my_purchases, .font = button_font})}),
     };
 }
 
@@ -128,6 +133,16 @@ WindowState window_profile(const std::string& username) {
         .leaves_when_idle(get_idle_time(IdleSide::user), WindowState::welcome)
         .on(key::ask_log_out, [&] { follow_choice(window, ask_log_out); })
         .on(key::save, Qt::Key_Return, [&] { save_profile(window, username, ask_log_out); })
+        // End, since the fields take letters; only the user's own purchases are listed.
+        .ends_on(key::my_purchases, Qt::Key_End,
+                 [&]() -> std::optional<WindowState> {
+                     play_sound("tick");
+                     if (window_my_purchases(username)) {
+                         window.close();
+                         return WindowState::welcome;
+                     }
+                     return std::nullopt;
+                 })
         .first_pass([&] { window.focus(key::new_password); })
         .run();
 }

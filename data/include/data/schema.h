@@ -426,6 +426,12 @@ inline constexpr std::array<TableSchema, 12> database_tables{{
 // statements of an upgraded database and of a new one are then the same text, which the start check takes
 // at once.
 //
+// An index is made with its table in a new database, and in an older one by the step that adds it.
+struct IndexSchema {
+    std::string_view table;
+    std::string_view definition;  // CREATE INDEX IF NOT EXISTS
+};
+
 // A server's books are brought up by the same versions: `server_steps` are the statements a server at the
 // version before runs to reach this one (CREATE TABLE in the server's DDL, ALTER TABLE ... ADD COLUMN with
 // the server's types, CREATE INDEX), all of them in the one transaction of `tuckbook --init-server`; the
@@ -436,6 +442,7 @@ struct SchemaVersion {
     // The statements a server at the version before runs to reach this one: CREATE TABLE in the server's
     // form, ALTER TABLE ... ADD COLUMN with the server's types, CREATE INDEX.
     std::span<const std::string_view> server_steps = {};
+    std::span<const IndexSchema> indexes_added = {};  // made after the columns
 };
 
 namespace schema_detail {
@@ -502,6 +509,20 @@ inline constexpr std::array<TableSchema, 12> version_4_tables{{
     stock_counts_table,
 }};
 
+// The reports read History and its archive by the day, and a user's own purchases by the username. The
+// statements are the same on the server, which folds no quoted name.
+inline constexpr std::array<IndexSchema, 3> version_5_indexes{{
+    {"History", R"sql(CREATE INDEX IF NOT EXISTS "History by Date" ON "History" ("Date"))sql"},
+    {"History Archive",
+     R"sql(CREATE INDEX IF NOT EXISTS "History Archive by Date" ON "History Archive" ("Date"))sql"},
+    {"Purchases", R"sql(CREATE INDEX IF NOT EXISTS "Purchases by Username" ON "Purchases" ("Username"))sql"},
+}};
+inline constexpr std::array<std::string_view, 3> version_5_server_steps{
+    version_5_indexes[0].definition,
+    version_5_indexes[1].definition,
+    version_5_indexes[2].definition,
+};
+
 // Version 6: the journal names the counter of each entry; on a server, the settings the counters share.
 inline constexpr std::array<std::string_view, 1> version_6_columns{
     R"sql(ALTER TABLE Journal ADD COLUMN "Counter" TEXT DEFAULT NULL CHECK (typeof("Counter") = 'text' OR "Counter" IS NULL))sql"};
@@ -515,7 +536,10 @@ inline constexpr std::array<std::string_view, 2> version_6_server_steps{
 
 }  // namespace schema_detail
 
-// Version 4 adds the items' reorder levels and the Stock Counts; version 5 is the reports'; version 6,
+// Every index of the newest version.
+inline constexpr std::span<const IndexSchema> database_indexes = schema_detail::version_5_indexes;
+
+// Version 4 adds the items' reorder levels and the Stock Counts; version 5 the reports' indexes; version 6,
 // database_tables, adds the journal's "Counter" and the server's shared settings.
 inline constexpr std::array<SchemaVersion, 7> schema_versions{{
     {schema_detail::version_0_tables, {}},
@@ -523,7 +547,10 @@ inline constexpr std::array<SchemaVersion, 7> schema_versions{{
     {schema_detail::version_2_tables, {}},
     {schema_detail::version_3_tables, {}},
     {schema_detail::version_4_tables, schema_detail::levels_added, schema_detail::levels_added_on_server},
-    {schema_detail::version_4_tables, {}},
+    {.tables = schema_detail::version_4_tables,
+     .columns_added = {},
+     .server_steps = schema_detail::version_5_server_steps,
+     .indexes_added = schema_detail::version_5_indexes},
     {database_tables, schema_detail::version_6_columns, schema_detail::version_6_server_steps},
 }};
 
@@ -573,10 +600,10 @@ std::vector<const TableSchema*> get_missing_tables(Connection& connection);
 std::vector<const TableSchema*> get_missing_tables(Connection& connection,
                                                    std::span<const TableSchema> tables);
 
-// Makes the tables in one transaction. A database that holds no table yet first gets auto_vacuum =
-// INCREMENTAL, which only a new database can take: it can then give the pages of trimmed rows back (PRAGMA
-// incremental_vacuum); and since every table made is laid out as the newest version lays it out, the
-// transaction writes that version.
+// Makes the tables in one transaction, each with the newest version's indexes of it. A database that holds
+// no table yet first gets auto_vacuum = INCREMENTAL, which only a new database can take: it can then give
+// the pages of trimmed rows back (PRAGMA incremental_vacuum); and since every table made is laid out as the
+// newest version lays it out, the transaction writes that version.
 void create_tables(Connection& connection, const std::vector<const TableSchema*>& tables);
 
 // A database whose tables are not the ones above; the message names the table and the first difference.

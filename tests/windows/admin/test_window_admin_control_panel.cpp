@@ -51,6 +51,7 @@ TEST_F(WindowAdminControlPanel, DigitKeysAndButtonsOpenTheirWindows) {
         {.digit = Qt::Key_5, .state = WindowState::items},
         {.digit = Qt::Key_6, .state = WindowState::settings},
         {.digit = Qt::Key_7, .state = WindowState::stock},
+        {.digit = Qt::Key_8, .state = WindowState::reports},
     };
     for (const Road& road : roads) {
         EXPECT_EQ(run_script(window_admin_control_panel, {expect_title(panel_title), press(road.digit)}),

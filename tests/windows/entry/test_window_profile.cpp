@@ -4,6 +4,7 @@
 
 #include "common/popup_seen.h"
 #include "data/data.h"
+#include "data/operations.h"
 #include "entry/profile_keys.h"
 #include "testing/test_driver.h"
 #include "windows/windows.h"
@@ -186,4 +187,39 @@ TEST(WindowProfile, ANewPasswordIsStoredHashedAndBothChangesAreReportedInOrder) 
     EXPECT_TRUE(authenticate_user("ann", "fresh"));
     EXPECT_FALSE(authenticate_user("ann", "secret"));
     EXPECT_EQ(stored("Ask Log Out"), Value{std::int64_t{1}});
+}
+
+// End lists the user's own purchases, through the purchases' record: a purchase of another user is not
+// there, whatever its row says. With none, a popup says so.
+TEST(WindowProfile, MyPurchasesListsOnlyTheUsersOwn) {
+    init_profile(1);
+    append_users("Bob", "Ray", "bob", "secret");
+    append_items();
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Name", Value{std::string("Cola")});
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Price", Value{1.5});
+    set_value_table("Items", "ID", Value{std::int64_t{1}}, "Stock", Value{std::int64_t{10}});
+    run_script([] { return window_profile("ann"); },
+               {
+                   press(Qt::Key_End),
+                   expect_popup("No Purchases", "You have not made any purchases yet."),
+                   press(Qt::Key_Return),
+                   act("ann buys 2, bob 1",
+                       [](ui::Window&) {
+                           purchase_item({.username = "ann", .item_identifier = 1, .quantity = 2});
+                           purchase_item({.username = "bob", .item_identifier = 1, .quantity = 1});
+                       }),
+                   click(key::my_purchases),
+                   expect_title(ui::main_title("My Purchases")),
+                   check("ann's purchase alone",
+                         [](ui::Window& window) {
+                             const auto rows = window.table_rows(key::purchases);
+                             if (rows.size() != 1 || rows[0][2] != "Cola" || rows[0][3] != "2" ||
+                                 rows[0][4] != "$3.00" || rows[0][5] != "-$3.00") {
+                                 throw ScriptFailure("My Purchases does not list ann's purchase alone");
+                             }
+                         }),
+                   press(Qt::Key_Escape),
+                   expect_title(ui::main_title("Profile")),
+                   press(Qt::Key_Escape),
+               });
 }

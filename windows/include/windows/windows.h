@@ -20,6 +20,7 @@ enum class WindowState {
     settings,
     items,
     stock,
+    reports,
     exit
 };
 
@@ -38,6 +39,8 @@ WindowResult window_welcome();
 WindowState window_register();
 WindowResult window_store(const std::optional<std::string>& username, Mode mode);
 WindowState window_profile(const std::string& username);
+// The user's own last purchases over the Profile; true when it was left idle, for the Profile to log out.
+bool window_my_purchases(const std::string& username);
 WindowState window_info();
 void window_donate();
 std::string get_info();
@@ -51,6 +54,7 @@ WindowState window_settings();
 WindowState window_history();
 WindowState window_items();
 WindowState window_stock();
+WindowState window_reports();
 bool window_program_setup_wizard();
 std::string get_onboarding_1();
 std::string get_onboarding_2();
