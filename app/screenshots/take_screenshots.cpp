@@ -192,6 +192,8 @@ void prepare_reports() {
     std::int64_t id = 0;
     Connection connection;
     Transaction transaction(connection);
+    // The Stock window's pictures counted a shelf today; the charts show only the counts made here.
+    connection.execute(R"sql(DELETE FROM "Stock Counts")sql");
     Statement row = connection.prepare(R"sql(INSERT INTO History ("ID", "Date", "Time", "User", "Mode",
     "Action", "Description", "Total", "Old Balance", "New Balance", "Profit")
     VALUES (?1, ?2, ?3, ?4, 'User', ?5, ?6, ?7, ?8, ?9, ?10))sql");
