@@ -46,7 +46,8 @@ void filter_items(ui::Window& window, ItemsState& state) {
 }
 
 std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted) {
-    for (const std::size_t row : state.table.shown()) {
+    for (std::size_t position = 0; position < state.table.shown_count(); ++position) {
+        const std::size_t row = state.table.shown_row(position);
         if (state.data_items[row][column] == wanted) {
             return row;
         }

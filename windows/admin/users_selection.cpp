@@ -103,7 +103,7 @@ void search_users(ui::Window& window, UsersState& state) {
     // The table's rows are replaced, which never keeps a highlight, even when the same users come back.
     state.table.clear_highlight(window);
     state.table.filter(window, [&state](std::size_t index) { return match_users_row(state, index); });
-    if (state.table.shown().size() == 1) {
+    if (state.table.shown_count() == 1) {
         if (apply_highlight(window, state)) {  // the only match is highlighted
             fill_users_value(window, state);
         }

@@ -1,0 +1,97 @@
+// Rows kept flat for the long lists the windows show: a list of a million rows as Rows is a vector and a
+// 40-byte variant per value, each allocated on its own, and reading, keeping and freeing them cost more
+// than SQLite's own stepping. Here every number lives in one array, every text in one buffer, each column
+// of the kind its table stores there; a value of another kind (a missing one, or an unusual one written by
+// hand) is marked and kept aside, so that value() still gives back exactly what the database held.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/data.h"
+
+class Statement;
+
+// What a column usually holds: a whole number, an amount, or a text.
+enum class CellKind : std::uint8_t { whole_number, amount, text };
+
+class FlatRows {
+  public:
+    FlatRows() = default;
+    explicit FlatRows(std::span<const CellKind> kinds);
+
+    std::size_t size() const noexcept { return rows_; }
+    bool empty() const noexcept { return rows_ == 0; }
+    std::size_t columns() const noexcept { return kinds_.size(); }
+    CellKind kind(std::size_t column) const { return kinds_[column]; }
+
+    // Room for this many rows and text bytes, so that a long read grows no array.
+    void reserve(std::size_t rows, std::size_t text_bytes);
+    // The statement's current row, one value a column, in the columns' order.
+    void append(const Statement& statement);
+    void append(const Row& row);
+
+    // A value as the database held it.
+    Value value(std::size_t row, std::size_t column) const;
+    Row row(std::size_t row) const;
+    Rows to_rows() const;
+    // A cell of its column's own kind read directly; any other (missing, unusual) is not. A whole number
+    // or an amount of another kind reads 0; a text reads as it is wherever it is kept, and any other value
+    // as an empty text.
+    bool holds_kind(std::size_t row, std::size_t column) const {
+        return marks_.empty() || marks_[row * kinds_.size() + column] == 0;
+    }
+    std::int64_t whole_number(std::size_t row, std::size_t column) const;
+    double amount(std::size_t row, std::size_t column) const;
+    std::string_view text(std::size_t row, std::size_t column) const;
+
+    // One value replaced where it stands.
+    void set_value(std::size_t row, std::size_t column, const Value& value);
+    // The rows in the order of `order` (each row's index, every one once).
+    FlatRows reordered(std::span<const std::uint32_t> order) const;
+
+    friend bool operator==(const FlatRows& left, const FlatRows& right) {
+        return left.kinds_ == right.kinds_ && left.to_rows() == right.to_rows();
+    }
+
+  private:
+    enum Mark : std::uint8_t { of_kind = 0, none = 1, aside = 2 };
+    std::size_t cell(std::size_t row, std::size_t column) const { return row * kinds_.size() + column; }
+    void mark(std::size_t cell, Mark mark);
+    void append_text(std::string_view text);
+    void append_aside(std::size_t column, Value value);
+
+    std::vector<CellKind> kinds_;
+    std::vector<std::size_t> slot_;  // by column: its place among the row's numbers or among its texts
+    std::size_t number_columns_ = 0;
+    std::size_t text_columns_ = 0;
+    std::size_t rows_ = 0;
+    std::vector<std::uint64_t> numbers_;   // row after row, a whole number's or an amount's bits
+    std::vector<std::uint32_t> text_ends_;  // row after row, where each text ends in text_
+    std::string text_;
+    std::size_t reserved_rows_ = 0;
+    std::vector<std::uint8_t> marks_;     // by cell, made only once a cell is not of its kind
+    std::map<std::size_t, Value> aside_;  // by cell: values of another kind than their column's
+};
+
+// Every remaining row of the statement, its columns of these kinds, with room made for `expected_rows`
+// (from the table's largest rowid, say) and for their texts once the first rows tell how long they are.
+FlatRows read_flat_rows(Statement& statement, std::span<const CellKind> kinds, std::size_t expected_rows);
+
+struct TableSchema;
+// The kinds of the table's columns at these positions, as its definition declares them.
+std::vector<CellKind> find_cell_kinds(const TableSchema& schema, std::span<const std::size_t> positions);
+
+// Every row of a table, the columns at these positions, in the stored order (rowid): SQLite reads the
+// table straight down its b-tree, where an ORDER BY on another column would seek every row through an index.
+FlatRows read_flat_table(const TableSchema& schema, std::span<const std::size_t> positions);
+// The rows stably sorted by the whole number in `column`, reordered only when they are not in order already.
+void sort_flat_rows_by_number(FlatRows& rows, std::size_t column);
+
+// The Store's list: every item as clean_items_store(get_data_items()) gives it, read in that shape.
+FlatRows get_data_items_store();
