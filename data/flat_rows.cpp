@@ -170,6 +170,26 @@ Value FlatRows::value(std::size_t row, std::size_t column) const {
     return std::monostate{};
 }
 
+bool FlatRows::holds(std::size_t row, std::size_t column, const Value& value) const {
+    if (holds_kind(row, column)) {
+        switch (kinds_[column]) {
+            case CellKind::whole_number: {
+                const auto* number = std::get_if<std::int64_t>(&value);
+                return number != nullptr && *number == whole_number(row, column);
+            }
+            case CellKind::amount: {
+                const auto* wanted = std::get_if<double>(&value);
+                return wanted != nullptr && *wanted == amount(row, column);
+            }
+            case CellKind::text: {
+                const auto* text = std::get_if<std::string>(&value);
+                return text != nullptr && *text == this->text(row, column);
+            }
+        }
+    }
+    return this->value(row, column) == value;
+}
+
 Row FlatRows::row(std::size_t row) const {
     Row values;
     values.reserve(kinds_.size());

@@ -50,6 +50,8 @@ class FlatRows {
     double amount(std::size_t row, std::size_t column) const;
     std::string_view text(std::size_t row, std::size_t column) const;
 
+    // Whether the cell holds this value, compared without making a copy of the cell.
+    bool holds(std::size_t row, std::size_t column, const Value& value) const;
     // One value replaced where it stands.
     void set_value(std::size_t row, std::size_t column, const Value& value);
     // The rows in the order of `order` (each row's index, every one once).
@@ -95,3 +97,5 @@ void sort_flat_rows_by_number(FlatRows& rows, std::size_t column);
 
 // The Store's list: every item as clean_items_store(get_data_items()) gives it, read in that shape.
 FlatRows get_data_items_store();
+// The Items window's list: every item as clean_items(get_data_items()) gives it, read in that shape.
+FlatRows get_data_items_admin();
