@@ -1,7 +1,9 @@
 #include "data/flat_rows.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -26,13 +28,13 @@ void FlatRows::reserve(std::size_t rows, std::size_t text_bytes) {
 
 void FlatRows::mark(std::size_t cell, Mark mark) {
     if (marks_.empty()) {
-        if (mark == of_kind) {
+        if (mark == of_kind_mark) {
             return;
         }
         marks_.reserve(std::max(reserved_rows_, rows_ + 1) * kinds_.size());
     }
     if (marks_.size() <= cell) {
-        marks_.resize(cell + 1, of_kind);
+        marks_.resize(cell + 1, of_kind_mark);
     }
     marks_[cell] = mark;
 }
@@ -48,15 +50,25 @@ void FlatRows::append_text(std::string_view text) {
 void FlatRows::append_aside(std::size_t column, Value value) {
     const std::size_t at = cell(rows_, column);
     if (std::holds_alternative<std::monostate>(value)) {
-        mark(at, none);
+        mark(at, none_mark);
     } else {
-        mark(at, aside);
+        mark(at, aside_mark);
         aside_.emplace(at, std::move(value));
     }
     if (kinds_[column] == CellKind::text) {
         append_text({});
     } else {
         numbers_.push_back(0);
+    }
+}
+
+void FlatRows::appended() {
+    if (!order_.empty()) {
+        order_.push_back(static_cast<std::uint32_t>(rows_));
+    }
+    ++rows_;
+    if (rows_ > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("the list outgrows its row numbers");
     }
 }
 
@@ -87,15 +99,13 @@ void FlatRows::append(const Statement& statement) {
                 }
                 break;
         }
-        if (kept) {
-            if (!marks_.empty()) {
-                marks_.push_back(of_kind);
-            }
-        } else {
+        if (!kept) {
             append_aside(column, statement.column(static_cast<int>(column)));
+        } else if (!marks_.empty()) {
+            marks_.push_back(of_kind_mark);
         }
     }
-    ++rows_;
+    appended();
 }
 
 void FlatRows::append(const Row& row) {
@@ -118,72 +128,80 @@ void FlatRows::append(const Row& row) {
             continue;
         }
         if (!marks_.empty()) {
-            marks_.push_back(of_kind);
+            marks_.push_back(of_kind_mark);
         }
     }
-    ++rows_;
+    appended();
 }
 
 std::int64_t FlatRows::whole_number(std::size_t row, std::size_t column) const {
-    if (!holds_kind(row, column) || kinds_[column] != CellKind::whole_number) {
+    const std::size_t at = stored(row);
+    if (!of_kind(at, column) || kinds_[column] != CellKind::whole_number) {
         return 0;
     }
-    return static_cast<std::int64_t>(numbers_[row * number_columns_ + slot_[column]]);
+    return static_cast<std::int64_t>(number_at(at, column));
 }
 
 double FlatRows::amount(std::size_t row, std::size_t column) const {
-    if (!holds_kind(row, column) || kinds_[column] != CellKind::amount) {
+    const std::size_t at = stored(row);
+    if (!of_kind(at, column) || kinds_[column] != CellKind::amount) {
         return 0;
     }
-    return std::bit_cast<double>(numbers_[row * number_columns_ + slot_[column]]);
+    return std::bit_cast<double>(number_at(at, column));
 }
 
-std::string_view FlatRows::text(std::size_t row, std::size_t column) const {
-    if (!holds_kind(row, column)) {
-        const auto found = aside_.find(cell(row, column));
+std::string_view FlatRows::text_at(std::size_t stored_row, std::size_t column) const {
+    if (!of_kind(stored_row, column)) {
+        const auto found = aside_.find(cell(stored_row, column));
         const std::string* text = found != aside_.end() ? std::get_if<std::string>(&found->second) : nullptr;
         return text != nullptr ? std::string_view(*text) : std::string_view();
     }
     if (kinds_[column] != CellKind::text) {
         return {};
     }
-    const std::size_t at = row * text_columns_ + slot_[column];
+    const std::size_t at = stored_row * text_columns_ + slot_[column];
     const std::uint32_t begin = at == 0 ? 0 : text_ends_[at - 1];
     return std::string_view(text_).substr(begin, text_ends_[at] - begin);
 }
 
+std::string_view FlatRows::text(std::size_t row, std::size_t column) const {
+    return text_at(stored(row), column);
+}
+
 Value FlatRows::value(std::size_t row, std::size_t column) const {
-    if (!holds_kind(row, column)) {
-        if (marks_[cell(row, column)] == none) {
+    const std::size_t at = stored(row);
+    if (!of_kind(at, column)) {
+        if (marks_[cell(at, column)] == none_mark) {
             return std::monostate{};
         }
-        return aside_.at(cell(row, column));
+        return aside_.at(cell(at, column));
     }
     switch (kinds_[column]) {
         case CellKind::whole_number:
-            return whole_number(row, column);
+            return static_cast<std::int64_t>(number_at(at, column));
         case CellKind::amount:
-            return amount(row, column);
+            return std::bit_cast<double>(number_at(at, column));
         case CellKind::text:
-            return std::string(text(row, column));
+            return std::string(text_at(at, column));
     }
     return std::monostate{};
 }
 
 bool FlatRows::holds(std::size_t row, std::size_t column, const Value& value) const {
-    if (holds_kind(row, column)) {
+    const std::size_t at = stored(row);
+    if (of_kind(at, column)) {
         switch (kinds_[column]) {
             case CellKind::whole_number: {
                 const auto* number = std::get_if<std::int64_t>(&value);
-                return number != nullptr && *number == whole_number(row, column);
+                return number != nullptr && *number == static_cast<std::int64_t>(number_at(at, column));
             }
             case CellKind::amount: {
                 const auto* wanted = std::get_if<double>(&value);
-                return wanted != nullptr && *wanted == amount(row, column);
+                return wanted != nullptr && *wanted == std::bit_cast<double>(number_at(at, column));
             }
             case CellKind::text: {
                 const auto* text = std::get_if<std::string>(&value);
-                return text != nullptr && *text == this->text(row, column);
+                return text != nullptr && *text == text_at(at, column);
             }
         }
     }
@@ -209,54 +227,56 @@ Rows FlatRows::to_rows() const {
 }
 
 void FlatRows::set_value(std::size_t row, std::size_t column, const Value& value) {
-    const std::size_t at = cell(row, column);
+    const std::size_t at = cell(stored(row), column);
     const auto* number = std::get_if<std::int64_t>(&value);
     const auto* amount = std::get_if<double>(&value);
     if ((kinds_[column] == CellKind::whole_number && number != nullptr) ||
         (kinds_[column] == CellKind::amount && amount != nullptr)) {
-        numbers_[row * number_columns_ + slot_[column]] =
+        number_at(stored(row), column) =
             number != nullptr ? static_cast<std::uint64_t>(*number) : std::bit_cast<std::uint64_t>(*amount);
         aside_.erase(at);
-        mark(at, of_kind);
+        mark(at, of_kind_mark);
         return;
     }
     // A text cannot grow where it stands, so a changed text (and any value of another kind) is kept aside.
     if (std::holds_alternative<std::monostate>(value)) {
         aside_.erase(at);
-        mark(at, none);
+        mark(at, none_mark);
     } else {
         aside_.insert_or_assign(at, value);
-        mark(at, aside);
+        mark(at, aside_mark);
     }
     if (!marks_.empty() && marks_.size() < rows_ * kinds_.size()) {
-        marks_.resize(rows_ * kinds_.size(), of_kind);
+        marks_.resize(rows_ * kinds_.size(), of_kind_mark);
     }
 }
 
-FlatRows FlatRows::reordered(std::span<const std::uint32_t> order) const {
-    FlatRows rows(kinds_);
-    rows.reserve(order.size(), text_.size());
-    if (!marks_.empty()) {
-        rows.marks_.reserve(order.size() * kinds_.size());
+void FlatRows::set_order(std::vector<std::uint32_t> order) {
+    if (order.size() != rows_) {
+        throw std::invalid_argument("an order of another number of rows than the list's");
     }
-    for (const std::uint32_t from : order) {
-        for (std::size_t column = 0; column < kinds_.size(); ++column) {
-            if (!holds_kind(from, column)) {
-                rows.append_aside(column, value(from, column));
-                continue;
-            }
-            if (kinds_[column] == CellKind::text) {
-                rows.append_text(text(from, column));
-            } else {
-                rows.numbers_.push_back(numbers_[from * number_columns_ + slot_[column]]);
-            }
-            if (!rows.marks_.empty()) {
-                rows.marks_.push_back(of_kind);
-            }
+    if (!order_.empty()) {
+        for (std::uint32_t& row : order) {
+            row = order_[row];
         }
-        ++rows.rows_;
     }
-    return rows;
+    order_ = std::move(order);
+}
+
+void FlatRows::move_row(std::size_t from, std::size_t to) {
+    if (from >= rows_ || to >= rows_) {
+        throw std::out_of_range("FlatRows::move_row: no such row");
+    }
+    if (order_.empty()) {
+        order_.resize(rows_);
+        std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+    }
+    const auto at = [this](std::size_t row) { return order_.begin() + static_cast<std::ptrdiff_t>(row); };
+    if (from < to) {
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    } else {
+        std::rotate(at(to), at(from), at(from + 1));
+    }
 }
 
 FlatRows read_flat_rows(Statement& statement, std::span<const CellKind> kinds, std::size_t expected_rows) {

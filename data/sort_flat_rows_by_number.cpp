@@ -16,6 +16,6 @@ void sort_flat_rows_by_number(FlatRows& rows, std::size_t column) {
     std::iota(order.begin(), order.end(), std::uint32_t{0});
     if (!std::is_sorted(order.begin(), order.end(), before)) {
         std::stable_sort(order.begin(), order.end(), before);
-        rows = rows.reordered(order);
+        rows.set_order(std::move(order));
     }
 }

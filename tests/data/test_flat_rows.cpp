@@ -24,8 +24,8 @@ Value text(const std::string& content) {
 Rows stored_rows() {
     return {
         {whole(3), text("Tea"), 1.5},
-        {Value{}, text(""), Value{}},                       // missing values, and an empty text
-        {text("7"), whole(42), whole(2)},                   // every kind where another is usual
+        {Value{}, text(""), Value{}},      // missing values, and an empty text
+        {text("7"), whole(42), whole(2)},  // every kind where another is usual
         {2.5, Value{Blob{std::byte{0}, std::byte{0xff}}}, text("x")},
         {whole(-1), text("naïve café ☕"), -0.0},
     };
@@ -95,4 +95,48 @@ TEST(FlatRows, ReplaceAndReorderKeepEveryOtherValue) {
                      [](const Row& left, const Row& right) { return left[0] < right[0]; });
     EXPECT_EQ(rows.to_rows(), expected);
     EXPECT_EQ(rows.value(0, 0), whole(-5));
+}
+
+// Sorting by lowered texts compares column after column and keeps equal rows in their order; a row moved
+// afterwards lands where it was put, both on rows already reordered and on rows in their stored order.
+TEST(FlatRows, SortByLoweredTextsAndMoveARow) {
+    constexpr std::array name_kinds{CellKind::text, CellKind::text, CellKind::whole_number};
+    const Rows stored{
+        {text("bob"), text("Zed"), whole(0)}, {text("Amy"), text("b"), whole(1)},
+        {text("amy"), text("B"), whole(2)},   {text("AMY"), text("a"), whole(3)},
+        {Value{}, text("x"), whole(4)},       {text("Émile"), text("a"), whole(5)},
+    };
+    FlatRows rows(name_kinds);
+    for (const Row& row : stored) {
+        rows.append(row);
+    }
+    constexpr std::array<std::size_t, 2> columns{0, 1};
+    sort_flat_rows_by_lowered_texts(rows, columns);
+    const auto order_of = [](const FlatRows& flat) {
+        std::vector<std::int64_t> order;
+        for (std::size_t row = 0; row < flat.size(); ++row) {
+            order.push_back(flat.whole_number(row, 2));
+        }
+        return order;
+    };
+    // A missing name sorts as an empty one; "é" sorts after every ASCII letter.
+    EXPECT_EQ(order_of(rows), (std::vector<std::int64_t>{4, 3, 1, 2, 0, 5}));
+    EXPECT_EQ(rows.value(0, 0), Value{});
+
+    rows.move_row(4, 0);
+    EXPECT_EQ(order_of(rows), (std::vector<std::int64_t>{0, 4, 3, 1, 2, 5}));
+    rows.move_row(1, 5);
+    EXPECT_EQ(order_of(rows), (std::vector<std::int64_t>{0, 3, 1, 2, 5, 4}));
+    rows.set_value(0, 0, text("Zoe"));
+    EXPECT_EQ(rows.row(0), (Row{text("Zoe"), text("Zed"), whole(0)}));
+    rows.append(Row{text("new"), text("row"), whole(6)});
+    EXPECT_EQ(rows.whole_number(6, 2), 6);
+
+    FlatRows unsorted(name_kinds);
+    for (const Row& row : stored) {
+        unsorted.append(row);
+    }
+    unsorted.move_row(0, 2);
+    EXPECT_EQ(order_of(unsorted), (std::vector<std::int64_t>{1, 2, 0, 3, 4, 5}));
+    EXPECT_THROW(unsorted.move_row(0, 6), std::out_of_range);
 }
