@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/crash_log.h"
+#include "data/books_server.h"
 #include "data/data_root.h"
 #include "data/database.h"
 #include "data/lost_books.h"
@@ -138,6 +139,17 @@ Kind unknown_kind(const std::string& details) {
 Kind kind_of(const std::exception& error) {
     if (is_disk_full(error)) {
         return {"The disk is full.", "Free some space on the disk, then start the program again."};
+    }
+    if (const auto* unreachable = dynamic_cast<const ServerUnreachableError*>(&error)) {
+        return {
+            "The books' server could not be reached.",
+            "The server (" + unreachable->server() +
+                ") did not let the program in: " + unreachable->reason() +
+                "\n\nCheck that the server runs and that this computer reaches it, then start the program "
+                "again."};
+    }
+    if (dynamic_cast<const DatabaseUrlError*>(&error) != nullptr) {
+        return {"The setting \"" + std::string(database_url_setting) + "\" cannot be used.", error.what()};
     }
     if (const auto* lost = dynamic_cast<const LostBooksError*>(&error)) {
         return lost_books_kind(*lost);

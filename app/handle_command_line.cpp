@@ -15,6 +15,7 @@ void write_usage(std::ostream& stream) {
     stream << "Usage: tuckbook [--help | --version]\n"
               "       tuckbook [--check | --backup | --list-backups]\n"
               "       tuckbook [--export-history FILE | --export-journal FILE | --restore YYYY-MM-DD]\n"
+              "       tuckbook --init-server URL\n"
               "Runs a small cash-based snack bar on trust. The program keeps its data in the folder Data\n"
               "under the working directory; the installed launcher starts it in\n"
               "${XDG_DATA_HOME:-~/.local/share}/tuckbook.\n"
@@ -30,6 +31,9 @@ void write_usage(std::ostream& stream) {
               "  --list-backups          list the backups and whether each can be put back\n"
               "  --restore YYYY-MM-DD    put back the backup of that day, the database set aside first;\n"
               "                          refused while the program runs\n"
+              "  --init-server URL       make the books' tables in the PostgreSQL database that the libpq\n"
+              "                          connection string URL names, which must hold none of them; the\n"
+              "                          counters then name it in the setting \"Database URL\"\n"
               "An option's value may also follow it after \"=\"; \"--\" ends the options.\n";
 }
 
@@ -48,7 +52,8 @@ std::optional<int> value_count(std::string_view option) {
         option == "--list-backups") {
         return 0;
     }
-    if (option == "--export-history" || option == "--export-journal" || option == "--restore") {
+    if (option == "--export-history" || option == "--export-journal" || option == "--restore" ||
+        option == "--init-server") {
         return 1;
     }
     return std::nullopt;

@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "data/books_server.h"
 #include "data/data.h"
 #include "data/data_root.h"
 #include "data/journal.h"
 #include "data/ledger.h"
+#include "data/schema.h"
 #include "windows/history_csv.h"
 
 namespace {
@@ -41,9 +43,10 @@ class FolderHeld {
     FolderHeld& operator=(const FolderHeld&) = delete;
 };
 
-// The options read an existing database: none is ever created by asking about it.
+// The options read an existing database: none is ever created by asking about it. Books on a server are
+// there whenever it answers.
 void require_database() {
-    if (!std::filesystem::is_regular_file(database_path())) {
+    if (books_form() == BooksForm::file && !std::filesystem::is_regular_file(database_path())) {
         throw std::runtime_error(database_path() + " does not exist");
     }
 }
@@ -243,10 +246,43 @@ void restore(const std::string& day, std::ostream& out) {
 
 }  // namespace
 
+// The server's books in a new database, for the counters that will share them.
+void initialize_server(const std::string& url, std::ostream& out) {
+    const ServerInitialized made = init_server(url);
+    out << "The books' tables, at version " << schema_version << ", were made on the server (" << made.server
+        << ").\n";
+}
+
+// The copies and the check are of the Data folder's file; a counter on a server leaves them to it.
+void refuse_on_server(std::string_view option) {
+    if (books_form() == BooksForm::server) {
+        throw std::runtime_error(std::string(option) +
+                                 " works on the Data folder's file, and the setting \"" +
+                                 std::string(database_url_setting) + "\" in " + settings_path() +
+                                 " keeps these books on a server");
+    }
+}
+
 int run_books_option(std::string_view option, const std::string& value, std::ostream& out,
                      std::ostream& error) {
     bool sound = true;
     try {
+        if (option == "--init-server") {
+            initialize_server(value, out);
+            out.flush();
+            return out ? 0 : 1;
+        }
+        // The books the program would open: the file, or the server the settings name. Settings that cannot
+        // be read name no server, and the file is read as before; the start reports them.
+        try {
+            choose_books();
+        } catch (const DatabaseUrlError&) {
+            throw;
+        } catch (const SettingsError&) {
+        }
+        if (option != "--export-history" && option != "--export-journal") {
+            refuse_on_server(option);
+        }
         if (option == "--export-history") {
             export_history(value, out);
         } else if (option == "--export-journal") {

@@ -11,7 +11,7 @@ void add_failed_attempt(std::span<const std::string> subjects, std::int64_t now_
         const Blob secret = init_attempt_secret(connection);
         Statement statement = connection.prepare(
             R"sql(INSERT INTO Attempts ("Key", "Failures", "Last Failure") VALUES (?1, 1, ?2)
-                  ON CONFLICT ("Key") DO UPDATE SET "Failures" = "Failures" + 1, "Last Failure" = ?2)sql");
+                  ON CONFLICT ("Key") DO UPDATE SET "Failures" = Attempts."Failures" + 1, "Last Failure" = ?2)sql");
         for (const std::string& subject : subjects) {
             statement.reset();
             statement.bind(1, attempt_key(subject, secret));

@@ -32,7 +32,8 @@ std::int64_t append_history(const HistoryEntry& entry) {
     Connection connection;
     Statement statement = connection.prepare(
         R"sql(INSERT INTO History ("Date", "Time", "User", "Mode", "Action", "Description", "Total",
-"Old Balance", "New Balance", "Old Stock", "New Stock", "Profit") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12))sql");
+"Old Balance", "New Balance", "Old Stock", "New Stock", "Profit") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)
+RETURNING "ID")sql");
     statement.bind(1, format_local_time(moment, "%Y-%m-%d"));
     statement.bind(2, format_local_time(moment, "%H:%M:%S"));
     statement.bind(3, optional_value(entry.user));
@@ -46,5 +47,5 @@ std::int64_t append_history(const HistoryEntry& entry) {
     statement.bind(11, optional_value(entry.stock_new));
     statement.bind(12, optional_value(entry.profit));
     statement.step();
-    return sqlite3_last_insert_rowid(connection.handle());
+    return value_whole_number(statement.column(0));
 }

@@ -1,3 +1,4 @@
+#include "data/schema.h"
 #include "journal_row.h"
 #include "local_moment.h"
 
@@ -18,7 +19,7 @@ std::int64_t append_journal(Connection& connection, const JournalEntry& entry) {
     const LocalMoment moment = now_local();
     Statement statement = connection.prepare(
         R"sql(INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value", "New Value")
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql");
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING "ID")sql");
     statement.bind(1, moment.date);
     statement.bind(2, moment.time);
     statement.bind(3, entry.who);
@@ -27,14 +28,11 @@ VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql");
     statement.bind(6, optional_text(entry.value_old));
     statement.bind(7, optional_text(entry.value_new));
     statement.step();
-    return sqlite3_last_insert_rowid(connection.handle());
+    return value_whole_number(statement.column(0));
 }
 
 bool has_journal_table(Connection& connection) {
-    Statement exists = connection.prepare(
-        "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Journal')");
-    exists.step();
-    return exists.column(0) == Value{std::int64_t{1}};
+    return books_hold_table(connection, "Journal");
 }
 
 Rows get_data_journal() {

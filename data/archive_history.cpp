@@ -46,7 +46,7 @@ std::int64_t archive_older_history(Connection& connection, std::int64_t kept) {
     copy.bind(2, moment.date);
     copy.bind(3, moment.time);
     copy.step();
-    const std::int64_t moved = sqlite3_changes64(connection.handle());
+    const std::int64_t moved = connection.changes();
     Statement remove = connection.prepare("DELETE FROM History WHERE \"ID\" < ?1");
     remove.bind(1, oldest_kept);
     remove.step();
@@ -69,7 +69,7 @@ std::vector<std::int64_t> archive_deleted_history(Connection& connection,
         remove.bind(1, identifier);
         remove.step();
         remove.reset();
-        if (sqlite3_changes64(connection.handle()) > 0) {
+        if (connection.changes() > 0) {
             moved.push_back(value_whole_number(identifier));
         }
     }

@@ -3,11 +3,16 @@
 
 #include "backup_copies.h"
 #include "data/data.h"
+#include "data/database.h"
 
 namespace fs = std::filesystem;
 using namespace backup_copies;
 
 void backup_database(std::chrono::system_clock::time_point now, const std::stop_token& stop) {
+    // The copies are of the file; a server's books are kept by the server's own backups for now.
+    if (books_form() == BooksForm::server) {
+        return;
+    }
     const std::scoped_lock folder_held(folder_mutex());
     const fs::path copy = backups_folder() / daily_copy_name(now);
     if (fs::exists(copy)) {

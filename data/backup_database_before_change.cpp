@@ -3,6 +3,7 @@
 
 #include "backup_copies.h"
 #include "data/data.h"
+#include "data/database.h"
 
 namespace fs = std::filesystem;
 using namespace backup_copies;
@@ -31,6 +32,9 @@ bool recent_copy_made(const fs::path& folder, const LocalMinute& now) {
 }  // namespace
 
 void backup_database_before_change(std::chrono::system_clock::time_point now) {
+    if (books_form() == BooksForm::server) {
+        return;  // as for the day's copy
+    }
     const std::scoped_lock folder_held(folder_mutex());
     const fs::path folder = backups_folder();
     if (recent_copy_made(folder, local_minute(now))) {

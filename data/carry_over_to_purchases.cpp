@@ -6,10 +6,7 @@ void carry_over_to_purchases(Connection& connection, const TableSchema& table, c
     if (party.empty()) {
         return;
     }
-    Statement exists = connection.prepare(
-        "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'Purchases')");
-    exists.step();
-    if (exists.column(0) != Value{std::int64_t{1}}) {
+    if (!books_hold_table(connection, "Purchases")) {
         return;
     }
     // The names come from the schema's own lists; the values are bound.

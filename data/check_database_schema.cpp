@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/books_server.h"
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -164,6 +165,10 @@ void check_database_schema() {
 }
 
 void check_database_schema(Connection& connection, bool missing_tables_skipped) {
+    if (books_form() == BooksForm::server) {
+        check_server_schema(connection);
+        return;
+    }
     check_database_schema(connection, database_tables, missing_tables_skipped);
 }
 

@@ -35,7 +35,7 @@ bool clean_history(const std::function<void()>& before_trimming) {
     }
     // Gives the pages the move left free back to the file system, so neither the file nor its backups
     // keep them. A database made before the archive has no incremental mode; there this does nothing.
-    if (!connection.joined()) {
+    if (!connection.joined() && books_form() == BooksForm::file) {
         connection.execute("PRAGMA incremental_vacuum");
     }
     return true;

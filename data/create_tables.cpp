@@ -6,6 +6,15 @@ void create_tables(Connection& connection, const std::vector<const TableSchema*>
     if (tables.empty()) {
         return;
     }
+    if (books_form() == BooksForm::server) {
+        // A server's books are made whole by --init-server; a table missing since is made as it lays it out.
+        Transaction transaction(connection);
+        for (const TableSchema* table : tables) {
+            connection.execute(std::string(table->server_definition).c_str());
+        }
+        transaction.commit();
+        return;
+    }
     bool brand_new = false;
     {
         Statement any = connection.prepare("SELECT NOT EXISTS (SELECT 1 FROM sqlite_master)");

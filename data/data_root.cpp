@@ -42,7 +42,7 @@ std::string backups_folder_path() {
 }
 
 void reset_data_state() {
-    close_database();
+    choose_books_server(std::nullopt);
     unlock_data_folder();
     root() = data_folder_name;
     set_attempt_clock({});

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,22 @@
 #include <unordered_map>
 #include <variant>
 
+#include "server_connection.h"
+
 namespace {
+
+namespace server = server_connection;
+
+// The form of the books for every thread, chosen at start before any connection is opened.
+struct BooksChoice {
+    BooksForm form = BooksForm::file;
+    std::string server;
+};
+
+BooksChoice& books_choice() {
+    static BooksChoice choice;
+    return choice;
+}
 
 // Long enough that a short lock held by another connection is waited out, short enough that a stuck
 // lock surfaces as an error instead of a hang.
@@ -56,15 +72,19 @@ struct KeptConnection {
 
 thread_local KeptConnection kept;
 
-// The connection of the in_transaction in progress on this thread, which every Connection then shares.
+// The connection of the in_transaction in progress on this thread, which every Connection then shares:
+// the file's or the server's.
 thread_local sqlite3* transaction_database = nullptr;
+thread_local pg_conn* transaction_server = nullptr;
 
 // Makes a connection the shared one for as long as it lives, unless one is shared already.
 class SharedConnection {
   public:
-    explicit SharedConnection(const Connection& connection) : shares_(transaction_database == nullptr) {
+    SharedConnection(sqlite3* database, pg_conn* server)
+        : shares_(transaction_database == nullptr && transaction_server == nullptr) {
         if (shares_) {
-            transaction_database = connection.handle();
+            transaction_database = database;
+            transaction_server = server;
         }
     }
     SharedConnection(const SharedConnection&) = delete;
@@ -72,12 +92,115 @@ class SharedConnection {
     ~SharedConnection() {
         if (shares_) {
             transaction_database = nullptr;
+            transaction_server = nullptr;
         }
     }
 
   private:
     bool shares_;
 };
+
+constexpr Oid bool_type = 16;
+constexpr Oid bytea_type = 17;
+constexpr Oid int8_type = 20;
+constexpr Oid int2_type = 21;
+constexpr Oid int4_type = 23;
+constexpr Oid oid_type = 26;
+constexpr Oid float4_type = 700;
+constexpr Oid float8_type = 701;
+constexpr Oid numeric_type = 1700;
+
+int hex_digit(char digit) {
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    return -1;
+}
+
+// A picture as the server writes it in a text result: \x and two hexadecimal digits for each byte.
+Blob decode_bytes(std::string_view text) {
+    if (!text.starts_with("\\x") || text.size() % 2 != 0) {
+        throw DatabaseError("The books' server sent bytes in a form the program does not read",
+                            SQLITE_MISMATCH);
+    }
+    Blob bytes;
+    bytes.reserve((text.size() - 2) / 2);
+    for (std::size_t at = 2; at + 1 < text.size(); at += 2) {
+        const int high = hex_digit(text[at]);
+        const int low = hex_digit(text[at + 1]);
+        if (high < 0 || low < 0) {
+            throw DatabaseError("The books' server sent bytes in a form the program does not read",
+                                SQLITE_MISMATCH);
+        }
+        bytes.push_back(static_cast<std::byte>(high * 16 + low));
+    }
+    return bytes;
+}
+
+double read_double(std::string_view text) {
+    double number = 0;
+    if (text == "Infinity" || text == "-Infinity" || text == "NaN") {
+        throw DatabaseError("The books' server holds a number that is not finite", SQLITE_MISMATCH);
+    }
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size()) {
+        throw DatabaseError("The books' server sent a number the program does not read: " + std::string(text),
+                            SQLITE_MISMATCH);
+    }
+    return number;
+}
+
+std::int64_t read_whole(std::string_view text) {
+    std::int64_t number = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size()) {
+        throw DatabaseError("The books' server sent a number the program does not read: " + std::string(text),
+                            SQLITE_MISMATCH);
+    }
+    return number;
+}
+
+// A value of the server's text result as the file's would be: whole numbers, truth values (1 or 0) and
+// sums without a fraction as 64-bit numbers, the others as doubles, texts, bytes or none.
+template <typename Result, typename Bytes>
+Result server_value(const PGresult* result, int row, int column, Bytes&& bytes) {
+    if (PQgetisnull(result, row, column) != 0) {
+        return std::monostate{};
+    }
+    const std::string_view text(PQgetvalue(result, row, column),
+                                static_cast<std::size_t>(PQgetlength(result, row, column)));
+    switch (PQftype(result, column)) {
+        case int8_type:
+        case int4_type:
+        case int2_type:
+        case oid_type:
+            return read_whole(text);
+        case bool_type:
+            return std::int64_t{text == "t" ? 1 : 0};
+        case float4_type:
+        case float8_type:
+            return read_double(text);
+        case numeric_type:
+            if (text.find_first_of(".eE") == std::string_view::npos) {
+                return read_whole(text);
+            }
+            return read_double(text);
+        case bytea_type:
+            return bytes(text);
+        default:
+            if constexpr (std::is_same_v<Result, Value>) {
+                return std::string(text);
+            } else {
+                return text;
+            }
+    }
+}
 
 [[noreturn]] void throw_missing_database(const std::string& path) {
     throw DatabaseError(path + ": unable to open database file", SQLITE_CANTOPEN);
@@ -128,6 +251,21 @@ sqlite3* kept_database(Connection::Open open) {
 
 }  // namespace
 
+BooksForm books_form() {
+    return books_choice().form;
+}
+
+void choose_books_server(const std::optional<std::string>& connection_string) {
+    close_database();
+    BooksChoice& choice = books_choice();
+    choice.form = connection_string ? BooksForm::server : BooksForm::file;
+    choice.server = connection_string.value_or("");
+}
+
+const std::string& books_server() {
+    return books_choice().server;
+}
+
 void throw_database_error(sqlite3* database, int code) {
     const char* message = database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(code);
     throw DatabaseError(database_path() + ": " + message, code);
@@ -135,13 +273,29 @@ void throw_database_error(sqlite3* database, int code) {
 
 void close_database() {
     kept.close();
+    server::close_kept_connection();
 }
 
 std::uint64_t database_openings() {
-    return kept.openings;
+    return kept.openings + server::kept_openings();
 }
 
 Connection::Connection(Open open) {
+    if (books_form() == BooksForm::server) {
+        if (transaction_server != nullptr) {
+            // A failure inside a transaction ends it on the server: the rest of the action is refused.
+            if (PQtransactionStatus(transaction_server) != PQTRANS_INTRANS) {
+                throw DatabaseError("The books' server (" + server::describe_server(transaction_server) +
+                                        "): the transaction was ended by an earlier failure",
+                                    SQLITE_ABORT, "25P02");
+            }
+            server_ = transaction_server;
+            joined_ = true;
+            return;
+        }
+        server_ = server::kept_connection();
+        return;
+    }
     if (transaction_database != nullptr) {
         // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back by itself.
         // Going on would commit every later write alone, so the rest of the action is refused instead.
@@ -157,6 +311,12 @@ Connection::Connection(Open open) {
 }
 
 Statement Connection::prepare(std::string_view sql) {
+    if (server_ != nullptr) {
+        auto part = std::make_unique<Statement::ServerPart>();
+        part->connection = server_;
+        part->text = server::translate_sql(sql);
+        return Statement(std::move(part));
+    }
     std::string text(sql);
     if (database_ == kept.database.get()) {
         if (auto found = kept.statements.find(text);
@@ -180,11 +340,42 @@ Statement Connection::prepare(std::string_view sql) {
 }
 
 void Connection::execute(const char* sql) {
+    if (server_ != nullptr) {
+        server::execute(server_, server::translate_sql(sql).text.c_str());
+        return;
+    }
     const int code = sqlite3_exec(database_, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         throw_database_error(database_, code);
     }
 }
+
+bool Connection::in_transaction_block() const {
+    if (server_ != nullptr) {
+        return PQtransactionStatus(server_) != PQTRANS_IDLE;
+    }
+    return sqlite3_get_autocommit(database_) == 0;
+}
+
+std::int64_t Connection::changes() const {
+    if (server_ != nullptr) {
+        return server::last_changes();
+    }
+    return sqlite3_changes64(database_);
+}
+
+void Connection::execute_quietly(const char* sql) noexcept {
+    if (server_ != nullptr) {
+        PQclear(PQexec(server_, sql));
+        return;
+    }
+    sqlite3_exec(database_, sql, nullptr, nullptr, nullptr);
+}
+
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+
+Statement::Statement(std::unique_ptr<ServerPart> server) : database_(nullptr), server_(std::move(server)) {}
 
 Statement::Statement(sqlite3* database, std::unique_ptr<sqlite3_stmt, Finalizer> statement, std::string sql,
                      std::uint64_t generation)
@@ -216,6 +407,20 @@ Statement::Statement(sqlite3* database, std::string_view sql) : database_(databa
 }
 
 void Statement::bind(int index, const Value& value) {
+    if (server_) {
+        if (const auto* number = std::get_if<double>(&value); number != nullptr && !std::isfinite(*number)) {
+            throw DatabaseError("The books' server: a number that is not finite cannot be stored",
+                                SQLITE_MISMATCH);
+        }
+        if (index < 1 || index > server_->text.parameters) {
+            throw DatabaseError(
+                "The books' server: no parameter " + std::to_string(index) + " in the statement",
+                SQLITE_RANGE);
+        }
+        server_->values.resize(static_cast<std::size_t>(server_->text.parameters));
+        server_->values[static_cast<std::size_t>(index - 1)] = value;
+        return;
+    }
     sqlite3_stmt* statement = statement_.get();
     const int code = std::visit(
         [&](const auto& item) -> int {
@@ -249,6 +454,20 @@ void Statement::bind(int index, const Value& value) {
 }
 
 bool Statement::step() {
+    if (server_) {
+        ServerPart& part = *server_;
+        if (!part.ran) {
+            part.result = server::run_statement(part.connection, part.text, part.values);
+            part.ran = true;
+            part.row = -1;
+            part.rows = PQntuples(part.result.get());
+        }
+        part.bytes.clear();
+        if (part.row < part.rows) {
+            ++part.row;
+        }
+        return part.row < part.rows;
+    }
     const int code = sqlite3_step(statement_.get());
     if (code == SQLITE_ROW) {
         return true;
@@ -260,10 +479,26 @@ bool Statement::step() {
 }
 
 void Statement::reset() {
+    if (server_) {
+        server_->result.reset();
+        server_->ran = false;
+        server_->row = -1;
+        server_->rows = 0;
+        server_->bytes.clear();
+        return;
+    }
     sqlite3_reset(statement_.get());
 }
 
 Value Statement::column(int index) const {
+    if (server_) {
+        const ServerPart& part = *server_;
+        if (part.row < 0 || part.row >= part.rows || index < 0 || index >= PQnfields(part.result.get())) {
+            return std::monostate{};
+        }
+        return server_value<Value>(part.result.get(), part.row, index,
+                                   [](std::string_view text) -> Value { return decode_bytes(text); });
+    }
     sqlite3_stmt* statement = statement_.get();
     switch (sqlite3_column_type(statement, index)) {
         case SQLITE_INTEGER:
@@ -285,6 +520,17 @@ Value Statement::column(int index) const {
 }
 
 ValueView Statement::column_view(int index) const {
+    if (server_) {
+        ServerPart& part = *server_;
+        if (part.row < 0 || part.row >= part.rows || index < 0 || index >= PQnfields(part.result.get())) {
+            return std::monostate{};
+        }
+        return server_value<ValueView>(part.result.get(), part.row, index,
+                                       [&part](std::string_view text) -> ValueView {
+                                           part.bytes.push_back(decode_bytes(text));
+                                           return std::span<const std::byte>(part.bytes.back());
+                                       });
+    }
     sqlite3_stmt* statement = statement_.get();
     switch (sqlite3_column_type(statement, index)) {
         case SQLITE_INTEGER:
@@ -306,6 +552,9 @@ ValueView Statement::column_view(int index) const {
 }
 
 int Statement::column_count() const {
+    if (server_) {
+        return server_->result ? PQnfields(server_->result.get()) : 0;
+    }
     return sqlite3_column_count(statement_.get());
 }
 
@@ -330,28 +579,49 @@ Rows Statement::rows() {
 // A transaction begun while another is open on the same connection (a call inside one that began its own)
 // is a savepoint of it.
 Transaction::Transaction(Connection& connection)
-    : connection_(connection),
-      nested_(connection.joined() || sqlite3_get_autocommit(connection.handle()) == 0) {
-    connection_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+    : connection_(connection), nested_(connection.joined() || connection.in_transaction_block()) {
+    const bool on_server = books_form() == BooksForm::server;
+    connection_.execute(nested_     ? "SAVEPOINT nested"
+                        : on_server ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                    : "BEGIN IMMEDIATE");
+    if (on_server) {
+        server::transaction_began();
+    }
 }
 
 Transaction::~Transaction() {
     if (open_) {
         // Nothing can be reported from here; an unfinished write is simply not kept.
-        sqlite3_exec(connection_.handle(), nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK",
-                     nullptr, nullptr, nullptr);
+        connection_.execute_quietly(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
+        if (books_form() == BooksForm::server) {
+            server::transaction_ended();
+        }
     }
 }
 
 void Transaction::commit() {
+    if (books_form() == BooksForm::server) {
+        // The server ends a transaction that met a failure with a ROLLBACK, even when asked to commit.
+        if (PQtransactionStatus(connection_.server_handle()) == PQTRANS_INERROR) {
+            throw DatabaseError("The books' server (" + server::describe_server(connection_.server_handle()) +
+                                    "): the transaction was ended by an earlier failure",
+                                SQLITE_ABORT, "25P02");
+        }
+        connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
+        open_ = false;
+        server::transaction_ended();
+        return;
+    }
     connection_.execute(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
 }
 
 void in_transaction(const std::function<void()>& writes) {
-    Connection connection;
-    Transaction transaction(connection);
-    const SharedConnection shared(connection);
-    writes();
-    transaction.commit();
+    retry_conflicts([&] {
+        Connection connection;
+        Transaction transaction(connection);
+        const SharedConnection shared(connection.handle(), connection.server_handle());
+        writes();
+        transaction.commit();
+    });
 }

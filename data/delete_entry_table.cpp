@@ -13,15 +13,20 @@ void delete_entry_table(std::string_view table, std::string_view column, const V
     // Only deletions enforce foreign keys, so that removing a user takes the user's notifications along.
     // The pragma is set before the transaction: inside one it would change nothing. The connection is kept
     // for the next calls, which write without them, however this one ends.
-    connection.execute("PRAGMA foreign_keys = ON");
+    // The server enforces them always.
+    const bool on_file = books_form() == BooksForm::file;
+    if (on_file) {
+        connection.execute("PRAGMA foreign_keys = ON");
+    }
     struct ForeignKeysOff {
         Connection& connection;
+        bool on_file;
         ~ForeignKeysOff() {
-            if (!connection.joined()) {
-                sqlite3_exec(connection.handle(), "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+            if (on_file && !connection.joined()) {
+                connection.execute_quietly("PRAGMA foreign_keys = OFF");
             }
         }
-    } const foreign_keys_off{connection};
+    } const foreign_keys_off{connection, on_file};
     // A deleted user's or item's purchases no longer name it, in the same transaction, so that a user
     // registered again under the name, or an item given the ID, is never taken for it.
     std::optional<Transaction> transaction;

@@ -280,13 +280,21 @@ void FlatRows::move_row(std::size_t from, std::size_t to) {
 }
 
 FlatRows read_flat_rows(Statement& statement, std::span<const CellKind> kinds, std::size_t expected_rows) {
-    if (statement.column_count() != static_cast<int>(kinds.size())) {
-        throw std::invalid_argument("read_flat_rows: the statement reads another number of columns");
-    }
     FlatRows rows(kinds);
     rows.reserve(expected_rows, 0);
     constexpr std::size_t sampled_rows = 1024;  // their texts tell how large the buffer must be
+    // A server's statement knows its columns only once it has run, so they are checked at the first row.
+    const auto check_columns = [&statement, &kinds] {
+        if (statement.column_count() != static_cast<int>(kinds.size())) {
+            throw std::invalid_argument("read_flat_rows: the statement reads another number of columns");
+        }
+    };
+    bool checked = false;
     while (statement.step()) {
+        if (!checked) {
+            check_columns();
+            checked = true;
+        }
         rows.append(statement);
         if (rows.size() == sampled_rows && expected_rows > sampled_rows) {
             std::size_t text_bytes = 0;
@@ -299,6 +307,9 @@ FlatRows read_flat_rows(Statement& statement, std::span<const CellKind> kinds, s
             }
             rows.reserve(expected_rows, text_bytes / sampled_rows * expected_rows * 11 / 10);
         }
+    }
+    if (!checked) {
+        check_columns();
     }
     return rows;
 }

@@ -26,7 +26,8 @@ const std::string& items_without_pictures() {
 
 Rows get_data_items() {
     Connection connection;
-    Statement statement = connection.prepare(items_without_pictures() + " ORDER BY rowid");
+    Statement statement = connection.prepare(items_without_pictures() + " ORDER BY " +
+                                             storage_order(find_table_schema("Items")));
     return statement.rows();
 }
 

@@ -3,6 +3,7 @@
 
 #include "data/data.h"
 #include "data/database.h"
+#include "data/schema.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr const char* users_without_hashes =
 
 Rows get_data_users() {
     Connection connection;
-    Statement statement = connection.prepare(std::string(users_without_hashes) + " ORDER BY rowid");
+    Statement statement = connection.prepare(std::string(users_without_hashes) + " ORDER BY " +
+                                             storage_order(find_table_schema("Users")));
     return statement.rows();
 }
 

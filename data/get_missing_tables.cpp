@@ -9,7 +9,10 @@ std::vector<const TableSchema*> get_missing_tables(Connection& connection) {
 
 std::vector<const TableSchema*> get_missing_tables(Connection& connection,
                                                    std::span<const TableSchema> tables) {
-    Statement names = connection.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+    Statement names = connection.prepare(
+        books_form() == BooksForm::server
+            ? "SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema()"
+            : "SELECT name FROM sqlite_master WHERE type = 'table'");
     std::vector<std::string> present;
     while (names.step()) {
         present.push_back(value_text(names.column(0)));

@@ -20,8 +20,9 @@ Row get_values_table(std::string_view table, std::string_view column, const Valu
         throw std::invalid_argument("get_values_table needs at least one column");
     }
     Connection connection;
-    Statement statement = connection.prepare("SELECT " + wanted + " FROM \"" + std::string(schema.name) +
-                                             "\" WHERE \"" + key + "\" = ?1 ORDER BY rowid LIMIT 1");
+    Statement statement =
+        connection.prepare("SELECT " + wanted + " FROM \"" + std::string(schema.name) + "\" WHERE \"" + key +
+                           "\" = ?1 ORDER BY " + storage_order(schema) + " LIMIT 1");
     statement.bind(1, identifier);
     if (!statement.step()) {
         // The key itself stays out of the message: it may be anything a caller looked up.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/books_server.h"
 #include "data/data_root.h"
 #include "data/lost_books.h"
 #include "data/schema.h"
@@ -29,6 +30,9 @@ bool holds_nothing(Connection& connection) {
 }  // namespace
 
 Connection open_books() {
+    if (books_form() == BooksForm::server) {
+        return open_server_books();
+    }
     const std::string path = database_path();
     std::optional<LostPart> lost;
     if (!fs::exists(fs::symlink_status(path))) {

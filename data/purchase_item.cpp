@@ -1,8 +1,13 @@
+#include <sodium.h>
+
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "data/database.h"
 #include "data/operations.h"
+#include "data/password_hash.h"
+#include "data/refund_rules.h"
 
 namespace {
 
@@ -12,8 +17,12 @@ struct StoredUser {
 };
 
 std::optional<StoredUser> read_user(Connection& connection, const std::string& username) {
+    // On the server the buyer's row is locked here, before the item's: every operation that locks both
+    // takes them in this order, so two of them never wait for each other.
     Statement user = connection.prepare(
-        R"sql(SELECT "First Name", "Last Name", "Balance" FROM Users WHERE "Username" = ?1)sql");
+        books_form() == BooksForm::server
+            ? R"sql(SELECT "First Name", "Last Name", "Balance" FROM Users WHERE "Username" = ?1 FOR UPDATE)sql"
+            : R"sql(SELECT "First Name", "Last Name", "Balance" FROM Users WHERE "Username" = ?1)sql");
     user.bind(1, username);
     if (!user.step()) {
         return std::nullopt;
@@ -41,11 +50,53 @@ const char* history_mode(Buyer buyer) {
     return "User";
 }
 
-}  // namespace
+std::string make_request() {
+    init_sodium();
+    std::array<unsigned char, 16> random{};
+    randombytes_buf(random.data(), random.size());
+    std::array<char, 33> hex{};
+    sodium_bin2hex(hex.data(), hex.size(), random.data(), random.size());
+    return std::string(hex.data(), random.size() * 2);
+}
 
-Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
+// What the purchase booked under the request, when it was booked already: read from its History row.
+std::optional<PurchaseDone> booked_already(Connection& connection, const std::string& request) {
+    Statement booked = connection.prepare(
+        R"sql(SELECT h."ID", h."Description", h."Total", h."Old Balance", h."New Balance", h."Old Stock",
+    h."New Stock", h."Profit"
+FROM "Purchase Requests" r JOIN History h ON h."ID" = r."Purchase ID" WHERE r."Request" = ?1)sql");
+    booked.bind(1, request);
+    if (!booked.step()) {
+        return std::nullopt;
+    }
+    PurchaseDone done;
+    done.history_identifier = value_whole_number(booked.column(0));
+    const std::optional<PurchaseLine> line = read_purchase_description(value_text(booked.column(1)));
+    done.item_name = line ? line->name : std::string();
+    done.total = value_amount(booked.column(2));
+    if (line && line->quantity > 0) {
+        done.price = round_to_cents(done.total / static_cast<double>(line->quantity));
+    }
+    if (!std::holds_alternative<std::monostate>(booked.column(3))) {
+        done.balance_old = value_amount(booked.column(3));
+        done.balance_new = value_amount(booked.column(4));
+    }
+    done.stock_old = value_whole_number(booked.column(5));
+    done.stock_new = value_whole_number(booked.column(6));
+    done.profit = value_amount(booked.column(7));
+    return done;
+}
+
+Outcome<PurchaseDone> purchase_once(const PurchaseRequest& request, const std::string& made,
+                                    bool tried_before) {
     Connection connection;
     Transaction transaction(connection);
+    // An attempt before this one may have been committed with its answer lost.
+    if (tried_before) {
+        if (std::optional<PurchaseDone> done = booked_already(connection, made)) {
+            return *done;
+        }
+    }
     // The buyer first, then the item: every operation that writes both takes them in this order.
     std::optional<StoredUser> user;
     if (request.buyer != Buyer::guest) {
@@ -103,6 +154,20 @@ RETURNING "Stock", "Name", "Price", "Profit")sql");
                         .profit = done.profit});
     append_purchases(done.history_identifier,
                      {.username = request.username, .item_identifier = request.item_identifier});
+    Statement requested = connection.prepare(
+        R"sql(INSERT INTO "Purchase Requests" ("Request", "Purchase ID") VALUES (?1, ?2))sql");
+    requested.bind(1, made);
+    requested.bind(2, done.history_identifier);
+    requested.step();
     transaction.commit();
     return done;
+}
+
+}  // namespace
+
+Outcome<PurchaseDone> purchase_item(const PurchaseRequest& request) {
+    // Made once, before the first attempt: every attempt of this purchase carries the same request.
+    const std::string made = request.request.empty() ? make_request() : request.request;
+    return retry_conflicts(
+        [&](int attempt) { return purchase_once(request, made, attempt > 1 || !request.request.empty()); });
 }

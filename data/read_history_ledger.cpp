@@ -20,9 +20,7 @@ std::string history_columns_sql() {
 }
 
 bool has_table(Connection& connection, const char* name) {
-    Statement statement = connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    statement.bind(1, std::string(name));
-    return statement.step();
+    return books_hold_table(connection, name);
 }
 
 // Newest first by the key, so the rows come in the order they are written out and none waits for a sort:

@@ -1,13 +1,16 @@
 #include <string>
 
 #include "data/data_root.h"
+#include "data/database.h"
 #include "data/schema.h"
 
 namespace {
 
 std::string message(std::int64_t found, std::int64_t known) {
     const std::string database =
-        database_path() + " is of version " + std::to_string(found) + " of the database, ";
+        (books_form() == BooksForm::server ? std::string("The books on the server are")
+                                           : database_path() + " is") +
+        " of version " + std::to_string(found) + " of the database, ";
     if (found < 0) {
         return database + "which no version of the program writes; this program keeps versions 0 to " +
                std::to_string(known);

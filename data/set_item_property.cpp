@@ -27,21 +27,24 @@ ItemPropertyOutcome set_item_property(std::int64_t identifier, ItemProperty prop
     if (const auto* amount = std::get_if<double>(&value); amount != nullptr && !std::isfinite(*amount)) {
         return Refusal::not_finite;
     }
-    Connection connection;
-    Transaction transaction(connection);
-    // Both checks under the transaction's lock: what they find still holds when the value is written.
-    Statement stored =
-        connection.prepare("SELECT \"" + std::string(column.column) + "\" FROM Items WHERE \"ID\" = ?1");
-    stored.bind(1, identifier);
-    if (!stored.step()) {
-        return Refusal::item_missing;
-    }
-    PropertySet set{.value_old = stored.column(0), .value_new = value};
-    stored.reset();
-    if (column.unique && taken_by_another(connection, column.column, identifier, value)) {
-        return ValueTaken{};
-    }
-    set_value_journaled(journal_admin, "Items", Value{identifier}, column.column, value);
-    transaction.commit();
-    return set;
+    // Tried again, as a whole, when another counter's transaction conflicts with it.
+    return retry_conflicts([&]() -> ItemPropertyOutcome {
+        Connection connection;
+        Transaction transaction(connection);
+        // Both checks under the transaction's lock: what they find still holds when the value is written.
+        Statement stored =
+            connection.prepare("SELECT \"" + std::string(column.column) + "\" FROM Items WHERE \"ID\" = ?1");
+        stored.bind(1, identifier);
+        if (!stored.step()) {
+            return Refusal::item_missing;
+        }
+        PropertySet set{.value_old = stored.column(0), .value_new = value};
+        stored.reset();
+        if (column.unique && taken_by_another(connection, column.column, identifier, value)) {
+            return ValueTaken{};
+        }
+        set_value_journaled(journal_admin, "Items", Value{identifier}, column.column, value);
+        transaction.commit();
+        return set;
+    });
 }

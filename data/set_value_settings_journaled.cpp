@@ -100,6 +100,10 @@ void set_value_settings_journaled(const SettingChanges& settings, const std::str
     std::optional<std::string> pending;
     try {
         in_transaction([&] {
+            if (pending) {
+                ::unlink(pending->c_str());  // of an attempt that was tried again
+                pending.reset();
+            }
             std::int64_t last = 0;
             for (const JournalEntry& entry : entries) {
                 last = append_journal(entry);
@@ -137,7 +141,8 @@ int recover_pending_settings() {
     }
     std::sort(pending.begin(), pending.end());
     // Without a database no entry can have been committed; a database that cannot be read stops the start.
-    const bool journal = std::filesystem::exists(database_path()) && has_journal();
+    const bool journal =
+        (books_form() == BooksForm::server || std::filesystem::exists(database_path())) && has_journal();
     int placed = 0;
     for (const auto& [identifier, path] : pending) {
         if (journal && get_exists_table("Journal", "ID", Value{identifier})) {

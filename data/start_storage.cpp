@@ -1,3 +1,4 @@
+#include "data/books_server.h"
 #include "data/data.h"
 #include "data/journal.h"
 #include "data/lost_books.h"
@@ -6,6 +7,8 @@
 
 void start_storage() {
     init_directory();
+    // The setting that names a server is read before anything opens the books.
+    choose_books();
     // One connection for the tables' checks and their creation: on sound books it only reads.
     Connection connection = open_books();
     recover_pending_settings();

@@ -10,19 +10,22 @@ Outcome<ProfileUpdated> update_profile(const ProfileChange& change) {
     if (!hash && !change.ask_log_out) {
         return done;
     }
-    Connection connection;
-    Transaction transaction(connection);
-    if (!get_exists_table("Users", "Username", Value{change.username})) {
-        return Refusal::user_missing;
-    }
-    // The user's own changes, journaled under the username.
-    if (hash) {
-        set_value_journaled(change.username, "Users", Value{change.username}, "Password", Value{*hash});
-    }
-    if (change.ask_log_out) {
-        set_value_journaled(change.username, "Users", Value{change.username}, "Ask Log Out",
-                            Value{std::int64_t{*change.ask_log_out ? 1 : 0}});
-    }
-    transaction.commit();
-    return done;
+    // Tried again, as a whole, when another counter's transaction conflicts with it.
+    return retry_conflicts([&]() -> Outcome<ProfileUpdated> {
+        Connection connection;
+        Transaction transaction(connection);
+        if (!get_exists_table("Users", "Username", Value{change.username})) {
+            return Refusal::user_missing;
+        }
+        // The user's own changes, journaled under the username.
+        if (hash) {
+            set_value_journaled(change.username, "Users", Value{change.username}, "Password", Value{*hash});
+        }
+        if (change.ask_log_out) {
+            set_value_journaled(change.username, "Users", Value{change.username}, "Ask Log Out",
+                                Value{std::int64_t{*change.ask_log_out ? 1 : 0}});
+        }
+        transaction.commit();
+        return done;
+    });
 }

@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libxcb-randr0-dev libsqlite3-dev libyaml-cpp-dev libsodium-dev libsdl2-mixer-dev libboost-stacktrace-dev
-  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  qt6-base-dev libxcb-randr0-dev libsqlite3-dev libpq-dev libyaml-cpp-dev libsodium-dev libsdl2-mixer-dev libboost-stacktrace-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3 postgresql
   fonts-dejavu-core fonts-noto-cjk xvfb xauth x11-utils openbox imagemagick xdotool clang-format clang-tidy
   libxcb-damage0-dev strace
   qt6-svg-dev desktop-file-utils appstream dpkg-dev file lintian mandoc man-db librsvg2-bin xz-utils

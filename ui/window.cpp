@@ -245,7 +245,8 @@ Event Window::read() {
         shown->show();
         raise_and_activate(shown);
         wait_until_shown(shown);
-        QCoreApplication::processEvents();
+        // Keys and clicks that came meanwhile wait for the first pass, which binds the window's keys.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return no_event;  // the first read never hands out an event: the first pass comes first
     }
     if (!waiting_) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/data_fixture.h"
 #include "data/data_root.h"
 #include "data/database.h"
 #include "data/journal.h"
@@ -339,13 +340,13 @@ TEST(BooksOptions, CheckSaysTheVersionAndLeavesAnOlderOneToTheNextStart) {
         std::string first_line;
         std::string errors;
     } cases[] = {
-        {2, 0, "Database version: 2", ""},
+        {3, 0, "Database version: 3", ""},
         {0, 0,
-         "Database version: 0, older than this program's 2: the next start upgrades it, after a copy into "
+         "Database version: 0, older than this program's 3: the next start upgrades it, after a copy into "
          "Data/Backups",
          ""},
         {999, 1, "Database version: 999",
-         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 2, the newest "
+         "tuckbook: Data/Database.db is of version 999 of the database, newer than version 3, the newest "
          "this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it\n"},
     };
@@ -522,3 +523,56 @@ TEST(BooksOptions, RefusalsAreOneLineAndTouchNothing) {
 }
 
 }  // namespace
+
+// A counter whose books are on a server: --init-server makes them once, the exports read them there, and
+// the options of the file's copies and check are refused; each failure is one line, and no password
+// given is ever repeated.
+TEST(BooksOptions, OnAServerTheTablesAreMadeOnceAndTheExportsReadThem) {
+    const Outcome password = run({"--init-server", "postgresql://ann:hunter2@books.example/club"});
+    EXPECT_EQ(password.status, 1);
+    EXPECT_TRUE(one_error_line(password)) << password.error;
+    EXPECT_THAT(password.error, testing::HasSubstr("The connection string holds a password"));
+    EXPECT_THAT(password.error, testing::Not(testing::HasSubstr("hunter2")));
+    const Outcome unreachable =
+        run({"--init-server", "host=/nonexistent/tuckbook port=5499 dbname=club connect_timeout=2"});
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_TRUE(one_error_line(unreachable)) << unreachable.error;
+    EXPECT_THAT(
+        unreachable.error,
+        testing::HasSubstr("could not be reached (host /nonexistent/tuckbook, port 5499, database club)"));
+    EXPECT_FALSE(fs::exists("Data"));
+    if (!on_test_server()) {
+        return;  // the rest needs a server
+    }
+
+    const std::string schema = "tuckbook_test_options_" + std::to_string(::getpid());
+    choose_books_server(*test_server_url());
+    execute(("CREATE SCHEMA " + schema).c_str());
+    const std::string url = test_server_url_in(*test_server_url(), schema);
+    const Outcome made = run({"--init-server", url});
+    EXPECT_EQ(made.status, 0) << made.error;
+    EXPECT_THAT(made.out, testing::MatchesRegex("The books' tables, at version 3, were made on the server "
+                                                "\\(host .*, port .*, database .*\\)\\.\n"));
+    const Outcome again = run({"--init-server", url});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_THAT(again.error, testing::HasSubstr("already holds \"Users\""));
+
+    init_directory();
+    init_settings();
+    set_value_settings({{std::string(database_url_setting), SettingValue{url}}});
+    make_books();
+    EXPECT_EQ(books_form(), BooksForm::server);
+    EXPECT_FALSE(fs::exists(database_path()));
+    const Outcome exported = run({"--export-history", "-"});
+    EXPECT_EQ(exported.status, 0) << exported.error;
+    EXPECT_EQ(exported.out, exported_books);
+    for (const char* option : {"--check", "--backup", "--list-backups"}) {
+        const Outcome refused = run({option});
+        EXPECT_EQ(refused.status, 1) << option;
+        EXPECT_EQ(refused.error, "tuckbook: " + std::string(option) +
+                                     " works on the Data folder's file, and the setting \"Database URL\" in "
+                                     "Data/Settings.yaml keeps these books on a server\n");
+    }
+    choose_books_server(*test_server_url());
+    execute(("DROP SCHEMA " + schema + " CASCADE").c_str());
+}

@@ -121,7 +121,7 @@ TEST(FailureShown, DamagedTablesAndSettingsEndTheStartNamingTheFirstDifference) 
                   "NOT NULL where \"Date\" TEXT NOT NULL CHECK (typeof(\"Date\") = 'text') belongs",
          tables},
         {"newer version", healthy_settings, "PRAGMA user_version = 999",
-         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 2, the "
+         "SchemaVersionError: Data/Database.db is of version 999 of the database, newer than version 3, the "
          "newest this program keeps: a newer version of the program wrote it, and only such a one can open "
          "it",
          "The database is of a newer version than this program."},
@@ -174,6 +174,48 @@ TEST(FailureShown, DamagedTablesAndSettingsEndTheStartNamingTheFirstDifference) 
                 EXPECT_FALSE(fs::exists(folder / "message.txt")) << "a window was shown without a display";
             }
         }
+    }
+}
+
+// A counter whose books are on a server that cannot be used ends its start before anything is made, the
+// window naming the server and what libpq said, or the setting that cannot be used.
+TEST(FailureShown, AServerThatCannotBeUsedIsNamedAndNothingIsMade) {
+    const struct {
+        std::string name, url, first_line, words, details;
+    } cases[] = {
+        {"unreachable", "host=/nonexistent/tuckbook port=5499 dbname=club user=ann connect_timeout=2",
+         "ServerUnreachableError: The books' server could not be reached (host /nonexistent/tuckbook, port "
+         "5499, database club): connection to server on socket \"/nonexistent/tuckbook/.s.PGSQL.5499\" "
+         "failed: No such file or directory",
+         "The books' server could not be reached.",
+         "The server (host /nonexistent/tuckbook, port 5499, database club) did not let the program in: "
+         "connection to server on socket \"/nonexistent/tuckbook/.s.PGSQL.5499\" failed: No such file or "
+         "directory\n\tIs the server running locally and accepting connections on that socket?\n\nCheck that "
+         "the server runs and that this computer reaches it, then start the program again."},
+        {"password", "postgresql://ann:hunter2@books.example/club",
+         "DatabaseUrlError: The setting \"Database URL\" in Data/Settings.yaml holds a password. Take it "
+         "out: "
+         "keep it in ~/.pgpass (mode 0600) or a service file, or use a client certificate.",
+         "The setting \"Database URL\" cannot be used.",
+         "The setting \"Database URL\" in Data/Settings.yaml holds a password. Take it out: keep it in "
+         "~/.pgpass (mode 0600) or a service file, or use a client certificate."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path folder = test.name;
+        fs::create_directories(folder / "working" / "Data");
+        std::ofstream(folder / "working" / "Data" / "Settings.yaml", std::ios::binary)
+            << healthy_settings << "Database URL: '" << test.url << "'\n";
+        const Ending ending = run(folder, true);
+        ASSERT_TRUE(ending.status) << "still running after 60 s";
+        EXPECT_TRUE(WIFEXITED(*ending.status) && WEXITSTATUS(*ending.status) == 1) << *ending.status;
+        EXPECT_EQ(first_line(ending.crash_log), test.first_line);
+        EXPECT_THAT(ending.errors, testing::Not(HasSubstr("hunter2")));
+        EXPECT_EQ(program_process::file_text(folder / "message.txt"),
+                  ui::main_title("Program Stopped") + "\nTuckbook has stopped. " + test.words + "\n\n" +
+                      test.details + "\n\nThe crash log is " + ending.crash_log_path + ".\nClose\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder / "working" / "Data"), {}), 2)
+            << "only the settings and the folder lock";
     }
 }
 

@@ -124,7 +124,7 @@ INSERT INTO Journal ("Date", "Time", "Who", "Action", "Subject", "Old Value", "N
 enum class Release {
     first,   // the four tables
     second,  // the eight tables of version 1
-    latest,  // every table this program keeps, as the release before the versions made them
+    latest,  // every table of version 2, as the release before the versions made them
 };
 
 // The Data folder's database as the release left it, rows in every table.

@@ -70,11 +70,7 @@ std::vector<JournalEntry> journal() {
 
 // A second connection of its own, as a second counter would have: it writes behind the first one's back.
 void write_elsewhere(const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(database_path().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, sqlite3_close);
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(other.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    another_counter_execute(sql);
 }
 
 const double infinity = std::numeric_limits<double>::infinity();

@@ -31,8 +31,8 @@ TEST_F(Attempts, TheCountAndItsTimeAreKeptInTheDatabase) {
     for (std::int64_t failure = 0; failure < 5; ++failure) {
         add_failed_attempt("admin", start + failure * second);
     }
-    // What a new start has: the process state gone, only the database file left.
-    reset_data_state();
+    // What a new start has: the process state gone, only the books left.
+    start_afresh();
     EXPECT_EQ(get_failed_attempts("admin"),
               (FailedAttempts{.failures = 5, .last_failure_ms = start + 4 * second}));
 }
@@ -77,8 +77,13 @@ TEST_F(Attempts, TheSameSubjectIsKeyedDifferentlyInEachDatabase) {
         return std::get<std::string>(rows.at(0).at(0));
     };
     const std::string first = stored_key();
-    std::filesystem::remove_all(data_root());
-    init_directory();
+    if (on_test_server()) {
+        drop_test_server();
+        use_test_server();
+    } else {
+        std::filesystem::remove_all(data_root());
+        init_directory();
+    }
     init_attempts();
     const std::string second = stored_key();
     EXPECT_NE(first, second);
@@ -126,10 +131,9 @@ TEST_F(Attempts, SeveralSubjectsAreCountedAndClearedTogether) {
     EXPECT_EQ(get_failed_attempts("counter").last_failure_ms, start + second / 2);
 
     // A failure in the middle takes the whole try back.
-    execute_sql(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON Attempts BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    refuse_writes("Attempts", "UPDATE");
     EXPECT_THROW(add_failed_attempt(std::vector<std::string>{"user:bob", "counter"}, start), DatabaseError);
-    execute_sql("DROP TRIGGER refuse");
+    stop_refusing_writes("Attempts");
     EXPECT_EQ(get_failed_attempts("user:bob"), FailedAttempts{});
     EXPECT_EQ(get_failed_attempts("counter").failures, 2);
 

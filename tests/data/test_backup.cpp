@@ -76,7 +76,14 @@ void insert_users(int count) {
     }
 }
 
-using DatabaseBackup = DataStore;
+// Copies of the file: the server's books are not copied by the program.
+class DatabaseBackup : public DataStore {
+  protected:
+    void SetUp() override {
+        SKIP_ON_TEST_SERVER();
+        DataStore::SetUp();
+    }
+};
 
 TEST_F(DatabaseBackup, OneCopyADayHoldingTheDataOfItsFirstStart) {
     insert_user("ada", 5.0);

@@ -123,6 +123,7 @@ Case days_then_weeks_then_months() {
 class BackupRetention : public DataStore {
   protected:
     void SetUp() override {
+        SKIP_ON_TEST_SERVER();
         DataStore::SetUp();
         insert_user("ada", 5.0);
         init_attempts();

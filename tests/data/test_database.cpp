@@ -66,7 +66,9 @@ Value text(const char* value) {
 
 }  // namespace
 
+// The server's tables are compared with these in ServerBooks.
 TEST_F(DataStore, TablesHaveExactlyTheDefinedColumnsKeysAndDefaults) {
+    SKIP_ON_TEST_SERVER();
     expect_shape("Users", {{"First Name", "TEXT", 1, none, 0},
                            {"Last Name", "TEXT", 1, none, 0},
                            {"Username", "TEXT", 1, none, 1},
@@ -121,6 +123,8 @@ TEST_F(DataStore, TablesHaveExactlyTheDefinedColumnsKeysAndDefaults) {
               Value{std::int64_t{0}});
 }
 
+// On the file the typeof checks refuse, on the server the columns' types (a text or a fraction is read as
+// the column needs it, as SQLite's affinity converts it).
 TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
     insert_user("alice");
     execute_sql(R"sql(INSERT INTO Items ("ID", "Name") VALUES (1, 'Chips'))sql");
@@ -133,6 +137,7 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
         const char* property;
         Value value;
         const char* failure;
+        const char* server_failure = "invalid input syntax";
     };
     const Refused cases[] = {
         {.table = "Users",
@@ -158,7 +163,8 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
          .identifier = text("alice"),
          .property = "Balance",
          .value = none,
-         .failure = "NOT NULL constraint failed"},
+         .failure = "NOT NULL constraint failed",
+         .server_failure = "violates not-null constraint"},
         {.table = "Items",
          .column = "ID",
          .identifier = std::int64_t{1},
@@ -204,12 +210,19 @@ TEST_F(DataStore, TypeChecksRefuseWrongTypesAfterAffinity) {
     };
     for (const Refused& refused : cases) {
         SCOPED_TRACE(std::string(refused.table) + "." + refused.property);
+        // The server converts between texts and bytes where the file refuses them; the program writes
+        // pictures only as bytes and texts only as texts.
+        const bool text_or_bytes =
+            std::holds_alternative<Blob>(refused.value) || std::string_view(refused.property) == "Image";
+        if (on_test_server() && text_or_bytes) {
+            continue;
+        }
         expect_failure<DatabaseError>(
             [&] {
                 set_value_table(refused.table, refused.column, refused.identifier, refused.property,
                                 refused.value);
             },
-            refused.failure);
+            on_test_server() ? refused.server_failure : refused.failure);
     }
 
     // Values that SQLite converts by the column's affinity pass the checks in their converted type.
@@ -229,7 +242,8 @@ TEST_F(DataStore, BarcodesMayBeMissingTwiceButNeverShared) {
     EXPECT_EQ(get_value_table("Items", "ID", std::int64_t{2}, "Barcode"), none);
     expect_failure<DatabaseError>(
         [&] { set_value_table("Items", "ID", std::int64_t{2}, "Barcode", text("0123")); },
-        "UNIQUE constraint failed: Items.Barcode");
+        on_test_server() ? "violates unique constraint \"Items_Barcode_key\""
+                         : "UNIQUE constraint failed: Items.Barcode");
 }
 
 TEST_F(DataStore, StartingAgainLeavesTablesAndRowsUntouched) {
@@ -273,9 +287,11 @@ TEST_F(DataStore, ReadsAndWritesFollowTheKeyExactly) {
     insert_user("zed", 1.0);
     insert_user("amy", 2.0);
     const Rows users = get_data_table("Users");
-    ASSERT_EQ(users.size(), 2u);  // insertion order, not the order of the username key
-    EXPECT_EQ(users[0][2], text("zed"));
-    EXPECT_EQ(users[1][2], text("amy"));
+    // The file's insertion order, not the order of the username key; the server keeps no such order and
+    // gives the key's.
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0][2], text(on_test_server() ? "amy" : "zed"));
+    EXPECT_EQ(users[1][2], text(on_test_server() ? "zed" : "amy"));
 
     EXPECT_EQ(get_value_table("Users", "Username", text("amy"), "Balance"), Value{2.0});
     EXPECT_THROW(get_value_table("Users", "Username", text("Amy"), "Balance"), std::runtime_error);
@@ -307,17 +323,20 @@ TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
     const Blob picture{std::byte{0x89}, std::byte{0x50}};
     set_value_table("Items", "ID", std::int64_t{7}, "Image", picture);
 
+    // In the order of insertion in the file, of the key on the server.
     Rows expected = get_data_table("Items");
     ASSERT_EQ(expected.size(), 2u);
-    EXPECT_EQ(expected[0][6], Value{picture});
-    expected[0][6] = none;
+    const std::size_t tea = on_test_server() ? 1 : 0;
+    const std::size_t pie = 1 - tea;
+    EXPECT_EQ(expected[tea][6], Value{picture});
+    expected[tea][6] = none;
     EXPECT_EQ(get_data_items(), expected);  // stored order, every other value as stored
     EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
     // The Store's own read gives what its cleaning of the whole list gives: sorted by ID, reshaped.
     EXPECT_EQ(get_data_items_store().to_rows(), clean_items_store(get_data_items()));
     EXPECT_EQ(get_data_items_store().value(0, 0), Value{std::int64_t{2}});
-    EXPECT_EQ(get_data_item(7), expected[0]);
-    EXPECT_EQ(get_data_item(2), expected[1]);
+    EXPECT_EQ(get_data_item(7), expected[tea]);
+    EXPECT_EQ(get_data_item(2), expected[pie]);
     EXPECT_EQ(get_data_item(3), std::nullopt);
 }
 
@@ -334,7 +353,7 @@ TEST_F(DataStore, TheUserListIsReadWithoutPasswordHashes) {
     }
     EXPECT_EQ(get_data_users(), expected);  // stored order, every other value as stored
     EXPECT_EQ(clean_users(get_data_users()), clean_users(get_data_table("Users")));
-    EXPECT_EQ(get_data_user("amy"), expected[1]);
+    EXPECT_EQ(get_data_user("amy"), expected[on_test_server() ? 0 : 1]);
     EXPECT_EQ(get_data_user("Amy"), std::nullopt);  // usernames are exact
     EXPECT_EQ(get_data_user("x' OR '1'='1"), std::nullopt);
 }

@@ -98,7 +98,8 @@ TEST_F(DataStore, CleaningTrimsFromFiveHundredRowsToTheNewestHundredTwenty) {
         SCOPED_TRACE(test.inserted);
         execute_sql("DELETE FROM History");
         insert_history_rows(test.inserted);
-        const std::int64_t newest = std::get<std::int64_t>(query_value("SELECT MAX(ID) FROM History"));
+        const std::int64_t newest =
+            std::get<std::int64_t>(query_value(R"sql(SELECT MAX("ID") FROM History)sql"));
         for (int row = 0; row < test.deleted; ++row) {
             delete_entry_table("History", "ID", Value{newest - row});  // deleted rows do not count
         }

@@ -134,6 +134,7 @@ TEST_F(DataStore, DeletedHistoryRowsMoveToTheArchiveMarkedAsTheAdministrators) {
 // Deleted rows stay on their pages until SQLite is told to give them back; a new database is made so that
 // a trim can, and after it no page is left free.
 TEST_F(DataStore, ATrimLeavesNoFreePagesInANewDatabase) {
+    SKIP_ON_TEST_SERVER();
     EXPECT_EQ(query_value("PRAGMA auto_vacuum"), Value{std::int64_t{2}});  // incremental
     insert_varied_rows(600, 2000);
     ASSERT_TRUE(clean_history());

@@ -51,7 +51,9 @@ void reset_shop() {
     for (const char* table : {"Users", "Items", "Notifications", "History", "History Archive", "Journal"}) {
         execute_sql(std::string("DELETE FROM \"") + table + "\"");
     }
-    execute_sql("DELETE FROM sqlite_sequence");  // History's IDs start at 1 again
+    // History's IDs start at 1 again
+    execute_sql(on_test_server() ? R"sql(ALTER TABLE History ALTER COLUMN "ID" RESTART)sql"
+                                 : "DELETE FROM sqlite_sequence");
     insert_user("ann", -4.0, "Ann", "Lee");
     execute_sql(R"sql(INSERT INTO Items ("ID", "Name", "Price", "Profit", "Stock", "Barcode") VALUES
         (1, 'Cola', 1.25, 0.5, 20, NULL), (2, 'Gum', 0.5, 0.1, 3, '123'))sql");
@@ -66,7 +68,11 @@ void fill_history(int rows) {
 
 class Journal : public testing::Test {
   protected:
-    void SetUp() override { init_storage(); }
+    void SetUp() override {
+        use_test_server(true);
+        init_storage();
+    }
+    void TearDown() override { drop_test_server(); }
 };
 
 struct JournalCase {
@@ -229,8 +235,8 @@ TEST_F(Journal, AFailedChangeRecordsNothing) {
     }
     EXPECT_THROW(set_value_settings_journaled(too_large, journal_admin), SettingsError);
     EXPECT_EQ(read_text_file(settings_path()), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_root()), {}), 2)
-        << "only Database.db and Settings.yaml";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_root()), {}), on_test_server() ? 1 : 2)
+        << "only Database.db (on the file) and Settings.yaml";
     EXPECT_EQ(journal_entries(), Entries{});
 }
 

@@ -79,6 +79,8 @@ TEST_F(DataStore, OtherMessagesAreStoredUnchangedAndNeverMerged) {
 }
 
 TEST_F(DataStore, AFailedMergeKeepsTheWaitingMessages) {
+    // The server's foreign key refuses a message for no user in the first place.
+    SKIP_ON_TEST_SERVER();
     // No such user: the balance read fails, and the delete of the first connection is rolled back.
     append_notifications("ghost", 1, 5.0);
     EXPECT_THROW(append_notifications("ghost", 1, 3.0), std::runtime_error);

@@ -23,16 +23,16 @@ namespace {
 
 class EntryOperations : public testing::Test {
   protected:
-    void SetUp() override { init_storage(); }
+    void SetUp() override {
+        use_test_server(true);
+        init_storage();
+    }
+    void TearDown() override { drop_test_server(); }
 };
 
 // Another counter's connection to the same books: writes that the window cannot know of.
 void another_counter_writes(const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(database_path().c_str(), &raw), SQLITE_OK);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, &sqlite3_close);
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(other.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    another_counter_execute(sql);
 }
 
 std::int64_t count(const std::string& table) {
@@ -325,6 +325,7 @@ TEST_F(Refunds, AreRefusedWhenTheBooksChangedSinceTheQuestion) {
               RefundRefusal::too_large},
          }) {
         SCOPED_TRACE(c.what);
+        TearDown();  // the books of the case before, on a server
         std::filesystem::remove_all(data_root());
         close_database();
         SetUp();

@@ -210,11 +210,11 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
         const char* named;
     } cases[] = {
         {999,
-         "Data/Database.db is of version 999 of the database, newer than version 2, the newest this "
+         "Data/Database.db is of version 999 of the database, newer than version 3, the newest this "
          "program keeps: a newer version of the program wrote it, and only such a one can open it"},
         {-1,
          "Data/Database.db is of version -1 of the database, which no version of the program writes; this "
-         "program keeps versions 0 to 2"},
+         "program keeps versions 0 to 3"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.version);
@@ -243,7 +243,7 @@ TEST(SchemaVersions, AVersionThisProgramDoesNotKnowIsRefusedAndNamed) {
 
 namespace {
 
-// A version 3 that adds a column to Items: its step and its layout, written as the layout rule says.
+// A version 4 that adds a column to Items: its step and its layout, written as the layout rule says.
 constexpr std::array<std::string_view, 8> items_columns_3{"ID",    "Name",    "Price", "Profit",
                                                           "Stock", "Barcode", "Image", "Colour"};
 constexpr std::array<std::string_view, 1> colour_added{
@@ -261,25 +261,27 @@ constexpr TableSchema items_table_3{
     "Image" BLOB CHECK (typeof("Image") = 'blob' OR "Image" IS NULL)
 , "Colour" TEXT NOT NULL DEFAULT 'none' CHECK (typeof("Colour") = 'text')))sql",
 };
-constexpr std::array<TableSchema, 10> tables_3 = [] {
-    std::array<TableSchema, 10> tables = database_tables;
+constexpr std::array<TableSchema, 11> tables_3 = [] {
+    std::array<TableSchema, 11> tables = database_tables;
     tables[1] = items_table_3;
     return tables;
 }();
-constexpr std::array<SchemaVersion, 4> versions_3{{
+constexpr std::array<SchemaVersion, 5> versions_3{{
     schema_versions[0],
     schema_versions[1],
     schema_versions[2],
+    schema_versions[3],
     {tables_3, colour_added},
 }};
 
 // The same, but its step adds a column SQLite refuses to add.
 constexpr std::array<std::string_view, 1> code_added{
     R"sql(ALTER TABLE Items ADD COLUMN "Code" TEXT UNIQUE)sql"};
-constexpr std::array<SchemaVersion, 4> versions_refused{{
+constexpr std::array<SchemaVersion, 5> versions_refused{{
     schema_versions[0],
     schema_versions[1],
     schema_versions[2],
+    schema_versions[3],
     {tables_3, code_added},
 }};
 
@@ -296,7 +298,7 @@ TEST(SchemaVersions, AColumnAddedLaterIsOneStepAndItsLayout) {
         }
         Connection connection;
         upgrade_database(connection, get_schema_version(connection), versions_3);
-        EXPECT_EQ(get_schema_version(connection), 3);
+        EXPECT_EQ(get_schema_version(connection), 4);
         EXPECT_EQ(statements_in(connection.handle()).at("Items"), new_statements(tables_3).at("Items"));
         EXPECT_NO_THROW(check_database_schema(connection, tables_3, false));
         EXPECT_EQ(
@@ -310,7 +312,7 @@ TEST(SchemaVersions, AStepThatFailsLeavesTheOneBeforeItWhole) {
     old_books::make_books(Release::second);
     Connection connection;
     EXPECT_THROW(upgrade_database(connection, 1, versions_refused), DatabaseError);
-    EXPECT_EQ(get_schema_version(connection), 2);
+    EXPECT_EQ(get_schema_version(connection), 3);
     EXPECT_TRUE(get_missing_tables(connection).empty());
     EXPECT_NO_THROW(check_database_schema(connection));
 }

@@ -11,12 +11,7 @@ namespace {
 
 // What another program (or a second copy) sees: a connection of its own, outside any transaction here.
 Value committed_value(const std::string& sql) {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(database_path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(raw, sqlite3_close_v2);
-    Statement statement(database.get(), sql);
-    EXPECT_TRUE(statement.step()) << sql;
-    return statement.column(0);
+    return another_counter_value(sql);
 }
 
 Value stock_of_cola() {
@@ -69,9 +64,9 @@ TEST_F(Transactions, AllWritesAreSeenByOthersOnlyOnceTheWholeIsCommitted) {
 
 TEST_F(Transactions, AFailureAnywhereLeavesNothingAndIsThrownOn) {
     // The failure of a database write (a trigger stands in for a full disk) and one of the program's own.
-    execute_sql("CREATE TRIGGER refuse BEFORE INSERT ON History BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    refuse_writes("History", "INSERT");
     expect_failure<DatabaseError>([] { in_transaction([] { purchase_writes(9, 3.5); }); }, "disk full");
-    execute_sql("DROP TRIGGER refuse");
+    stop_refusing_writes("History");
     EXPECT_THROW(in_transaction([] {
                      set_value_table("Items", "ID", std::int64_t{1}, "Stock", std::int64_t{9});
                      throw std::logic_error("stopped half-way");

@@ -26,7 +26,7 @@ for pattern in '^./usr/share/applications/.*\.desktop$' '^./usr/share/metainfo/.
 done
 
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6widgets6 libsqlite3-0 libyaml-cpp0.7 libsodium23 libsdl2-mixer-2.0-0 fonts-dejavu-core; do
+for dependency in libqt6widgets6 libsqlite3-0 libpq5 libyaml-cpp0.7 libsodium23 libsdl2-mixer-2.0-0 fonts-dejavu-core; do
   grep -q "\b$dependency\b" <<< "$depends" || fail "the package does not depend on $dependency: $depends"
 done
 recommends=$(dpkg-deb -f "$package" Recommends)

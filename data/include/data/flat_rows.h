@@ -107,7 +107,7 @@ struct TableSchema;
 // The kinds of the table's columns at these positions, as its definition declares them.
 std::vector<CellKind> find_cell_kinds(const TableSchema& schema, std::span<const std::size_t> positions);
 
-// Every row of a table, the columns at these positions, in the stored order (rowid): SQLite reads the
+// Every row of a table, the columns at these positions, in the stored order (storage_order): SQLite reads the
 // table straight down its b-tree, where an ORDER BY on another column would seek every row through an index.
 FlatRows read_flat_table(const TableSchema& schema, std::span<const std::size_t> positions);
 // The rows stably sorted by the whole number in `column`, reordered only when they are not in order already.

@@ -27,13 +27,17 @@ using Outcome = std::variant<Done, Refusal>;
 // A purchase: the stored stock falls by the quantity where it still holds it, and the stored balance is
 // charged the total (a guest's amount due lives in the Store, not in the books), with its History row and
 // the record of who bought which item, all in one transaction. The price, the profit and the names are the
-// stored ones at the moment it is written.
+// stored ones at the moment it is written. Each purchase carries its request, a random text the counter makes
+// for it once and the books keep with it: a purchase tried again (after a conflict with another counter, or
+// after a commit whose answer was lost with the connection) that finds its request booked already gives
+// back what was booked, and is never booked twice.
 enum class Buyer { user, admin, guest };  // logged in; the administrator for the user; a guest
 struct PurchaseRequest {
     Buyer buyer = Buyer::user;
     std::optional<std::string> username{};  // none for a guest
     std::int64_t item_identifier = 0;
     std::int64_t quantity = 0;  // at least 1
+    std::string request{};      // made at random (128 bits, as hexadecimal digits) when left empty
 };
 struct PurchaseDone {
     std::int64_t history_identifier = 0;
