@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,12 +11,30 @@
 // one allocation rather than three each.
 void sort_flat_rows_by_lowered_texts(FlatRows& rows, std::span<const std::size_t> columns) {
     const std::size_t width = columns.size();
+    std::size_t bytes = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const std::size_t column : columns) {
+            bytes += rows.text(row, column).size();
+        }
+    }
     std::string keys;
+    keys.reserve(bytes);
     std::vector<std::uint32_t> ends;
     ends.reserve(rows.size() * width);
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (const std::size_t column : columns) {
-            keys += lower_text(rows.text(row, column));
+            const std::string_view text = rows.text(row, column);
+            // Most names are ASCII, lowered here byte by byte without a string of their own.
+            if (std::all_of(text.begin(), text.end(), [](char byte) { return (byte & 0x80) == 0; })) {
+                for (const char byte : text) {
+                    keys.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte);
+                }
+            } else {
+                keys += lower_text(text);
+            }
+            if (keys.size() > std::numeric_limits<std::uint32_t>::max()) {
+                throw std::length_error("the names outgrow their offsets");
+            }
             ends.push_back(static_cast<std::uint32_t>(keys.size()));
         }
     }
