@@ -85,13 +85,8 @@ void in_large_store(Body body) {
 // the first time.
 template <typename Body>
 void at_items(int rows, Body body) {
-    if (rows == item_count) {
-        body();
-    } else if (rows == large_item_count) {
-        in_large_store(body);
-    } else {
-        bench::in_rows_folder(rows, fill_database, body);
-    }
+    bench::at_rows(
+        rows, item_count, large_item_count, [](int count) { fill_database(count); }, body);
 }
 
 // From the call until the Store first waits for the customer: the list read and shown, the window drawn;
@@ -230,19 +225,7 @@ void BM_StoreReadItems(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StoreOpen)
-    ->Arg(bench::opening_sizes[0])
-    ->Arg(bench::opening_sizes[1])
-    ->Arg(bench::opening_sizes[2])
-    ->Iterations(bench::opening_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreOpen)
-    ->Arg(bench::million_rows)
-    ->Iterations(bench::million_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StorePeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+TUCKBOOK_TABLE_WINDOW_BENCHMARKS(BM_StoreOpen, BM_StorePeakMemory);
 BENCHMARK(BM_StoreKeystrokeName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeNameWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeBarcode)->UseManualTime()->Unit(benchmark::kMillisecond);

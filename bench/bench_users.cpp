@@ -64,13 +64,8 @@ void run_users() {
 // the first time.
 template <typename Body>
 void at_users(int rows, Body body) {
-    if (rows == user_count) {
-        body();
-    } else if (rows == large_user_count) {
-        bench::in_large_folder(body);
-    } else {
-        bench::in_rows_folder(rows, fill_database, body);
-    }
+    bench::at_rows(
+        rows, user_count, large_user_count, [](int count) { fill_database(count); }, body);
 }
 
 // From the call until the first pass is done and the window waits: the list read, cleaned and shown, the
@@ -227,19 +222,7 @@ void BM_UsersReadList(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UsersOpen)
-    ->Arg(bench::opening_sizes[0])
-    ->Arg(bench::opening_sizes[1])
-    ->Arg(bench::opening_sizes[2])
-    ->Iterations(bench::opening_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersOpen)
-    ->Arg(bench::million_rows)
-    ->Iterations(bench::million_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+TUCKBOOK_TABLE_WINDOW_BENCHMARKS(BM_UsersOpen, BM_UsersPeakMemory);
 BENCHMARK(BM_UsersKeystrokeNarrowing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWidening)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
