@@ -101,6 +101,9 @@ void at_items(int rows, Body body) {
 }
 
 // From the call until the window waits, then its closing, at 1,000 to 1,000,000 items, beside the floor.
+// What the floor does not do: the item's picture panel, the property and value fields and the buttons,
+// about 4.5 ms at any size (8.9 against 4.5 ms at 1,000 items, 14.0 against 9.2 ms at 10,000 in one run),
+// which keeps the ratio at 10,000 items near 1.5.
 void BM_ItemsOpen(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     at_items(rows, [&] {

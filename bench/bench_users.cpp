@@ -70,6 +70,9 @@ void at_users(int rows, Body body) {
 
 // From the call until the first pass is done and the window waits: the list read, cleaned and shown, the
 // window laid out and centred; then its closing. At 1,000 to 1,000,000 users, beside the floor.
+// What the floor does not do: the selection, search, property and value fields and the buttons, about 5 to
+// 6 ms at any size (15.3 against 8.9 ms at 1,000 users, 16.7 against 9.9 ms at 10,000 in one run), which
+// keeps the ratio at 10,000 users between 1.5 and 1.7.
 void BM_UsersOpen(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     at_users(rows, [&] {
