@@ -140,3 +140,28 @@ TEST(FlatRows, SortByLoweredTextsAndMoveARow) {
     EXPECT_EQ(order_of(unsorted), (std::vector<std::int64_t>{1, 2, 0, 3, 4, 5}));
     EXPECT_THROW(unsorted.move_row(0, 6), std::out_of_range);
 }
+
+// Names compare one column after another, whatever bytes they hold: a shorter first name sorts first
+// however the last names go on, and the bytes 0 and 1 keep their places.
+TEST(FlatRows, SortByLoweredTextsComparesColumnByColumn) {
+    constexpr std::array name_kinds{CellKind::text, CellKind::text, CellKind::whole_number};
+    const Rows stored{
+        {text("ab"), text(""), whole(0)},
+        {text("a"), text("zz"), whole(1)},
+        {text(std::string("a\1", 2)), text("a"), whole(2)},
+        {text(std::string("a\0", 2)), text("b"), whole(3)},
+        {text(std::string("a\0", 2)), text("a"), whole(4)},
+        {text("A"), text("Zz"), whole(5)},
+    };
+    FlatRows rows(name_kinds);
+    for (const Row& row : stored) {
+        rows.append(row);
+    }
+    constexpr std::array<std::size_t, 2> columns{0, 1};
+    sort_flat_rows_by_lowered_texts(rows, columns);
+    std::vector<std::int64_t> order;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        order.push_back(rows.whole_number(row, 2));
+    }
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 5, 4, 3, 2, 0}));
+}
