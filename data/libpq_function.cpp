@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -87,3 +88,64 @@ TUCKBOOK_LIBPQ(PQclear, void, (PGresult * res), (res))
 TUCKBOOK_LIBPQ(PQfreemem, void, (void* ptr), (ptr))
 TUCKBOOK_LIBPQ(PQconninfoParse, PQconninfoOption*, (const char* conninfo, char** errmsg), (conninfo, errmsg))
 TUCKBOOK_LIBPQ(PQconninfoFree, void, (PQconninfoOption * connOptions), (connOptions))
+
+// The rest of libpq's connection, query, pipeline, COPY, notification and cancel functions, so that server
+// code calling any of them links without the library.
+TUCKBOOK_LIBPQ(PQconnectdb, PGconn*, (const char* conninfo), (conninfo))
+TUCKBOOK_LIBPQ(PQping, PGPing, (const char* conninfo), (conninfo))
+TUCKBOOK_LIBPQ(PQpingParams, PGPing,
+               (const char* const* keywords, const char* const* values, int expand_dbname),
+               (keywords, values, expand_dbname))
+TUCKBOOK_LIBPQ(PQuser, char*, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQoptions, char*, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQserverVersion, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQparameterStatus, const char*, (const PGconn* conn, const char* paramName), (conn, paramName))
+TUCKBOOK_LIBPQ(PQbackendPID, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQsocket, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQclientEncoding, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQsetClientEncoding, int, (PGconn * conn, const char* encoding), (conn, encoding))
+TUCKBOOK_LIBPQ(PQsslInUse, int, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQconnectionNeedsPassword, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQconnectionUsedPassword, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQsetnonblocking, int, (PGconn * conn, int arg), (conn, arg))
+TUCKBOOK_LIBPQ(PQisnonblocking, int, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQisBusy, int, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQflush, int, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQsendQuery, int, (PGconn * conn, const char* query), (conn, query))
+TUCKBOOK_LIBPQ(PQsendQueryParams, int,
+               (PGconn * conn, const char* command, int nParams, const Oid* paramTypes,
+                const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                int resultFormat),
+               (conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat))
+TUCKBOOK_LIBPQ(PQsendPrepare, int,
+               (PGconn * conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes),
+               (conn, stmtName, query, nParams, paramTypes))
+TUCKBOOK_LIBPQ(PQsendQueryPrepared, int,
+               (PGconn * conn, const char* stmtName, int nParams, const char* const* paramValues,
+                const int* paramLengths, const int* paramFormats, int resultFormat),
+               (conn, stmtName, nParams, paramValues, paramLengths, paramFormats, resultFormat))
+TUCKBOOK_LIBPQ(PQgetResult, PGresult*, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQdescribePrepared, PGresult*, (PGconn * conn, const char* stmt), (conn, stmt))
+TUCKBOOK_LIBPQ(PQenterPipelineMode, int, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQexitPipelineMode, int, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQpipelineSync, int, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQpipelineStatus, PGpipelineStatus, (const PGconn* conn), (conn))
+TUCKBOOK_LIBPQ(PQputCopyData, int, (PGconn * conn, const char* buffer, int nbytes), (conn, buffer, nbytes))
+TUCKBOOK_LIBPQ(PQputCopyEnd, int, (PGconn * conn, const char* errormsg), (conn, errormsg))
+TUCKBOOK_LIBPQ(PQgetCopyData, int, (PGconn * conn, char** buffer, int async), (conn, buffer, async))
+TUCKBOOK_LIBPQ(PQnotifies, PGnotify*, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQresultErrorMessage, char*, (const PGresult* res), (res))
+TUCKBOOK_LIBPQ(PQcmdStatus, char*, (PGresult * res), (res))
+TUCKBOOK_LIBPQ(PQoidValue, Oid, (const PGresult* res), (res))
+TUCKBOOK_LIBPQ(PQbinaryTuples, int, (const PGresult* res), (res))
+TUCKBOOK_LIBPQ(PQfname, char*, (const PGresult* res, int field_num), (res, field_num))
+TUCKBOOK_LIBPQ(PQfnumber, int, (const PGresult* res, const char* field_name), (res, field_name))
+TUCKBOOK_LIBPQ(PQfformat, int, (const PGresult* res, int field_num), (res, field_num))
+TUCKBOOK_LIBPQ(PQescapeIdentifier, char*, (PGconn * conn, const char* str, size_t len), (conn, str, len))
+TUCKBOOK_LIBPQ(PQescapeLiteral, char*, (PGconn * conn, const char* str, size_t len), (conn, str, len))
+TUCKBOOK_LIBPQ(PQtrace, void, (PGconn * conn, FILE* debug_port), (conn, debug_port))
+TUCKBOOK_LIBPQ(PQuntrace, void, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQsetTraceFlags, void, (PGconn * conn, int flags), (conn, flags))
+TUCKBOOK_LIBPQ(PQgetCancel, PGcancel*, (PGconn * conn), (conn))
+TUCKBOOK_LIBPQ(PQcancel, int, (PGcancel * cancel, char* errbuf, int errbufsize), (cancel, errbuf, errbufsize))
+TUCKBOOK_LIBPQ(PQfreeCancel, void, (PGcancel * cancel), (cancel))
