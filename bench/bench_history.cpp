@@ -297,19 +297,7 @@ void BM_HistoryDelete1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HistoryOpen)
-    ->Arg(bench::opening_sizes[0])
-    ->Arg(bench::opening_sizes[1])
-    ->Arg(bench::opening_sizes[2])
-    ->Iterations(bench::opening_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryOpen)
-    ->Arg(bench::million_rows)
-    ->Iterations(bench::million_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+TUCKBOOK_TABLE_WINDOW_BENCHMARKS(BM_HistoryOpen, BM_HistoryPeakMemory);
 BENCHMARK(BM_HistoryHighlightAll)
     ->ArgsProduct({{row_count, large_row_count}, {shift_click, ctrl_a, shift_end}})
     ->UseManualTime()

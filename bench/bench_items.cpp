@@ -96,17 +96,14 @@ void fill_database(int count = item_count, bool pictures = true) {
 // one of its own made the first time, without pictures.
 template <typename Body>
 void at_items(int rows, Body body) {
-    if (rows == item_count) {
-        body();
-    } else if (rows == large_item_count) {
-        bench::in_large_folder(body);
-    } else {
-        bench::in_rows_folder(
-            rows, [](int count) { fill_database(count, false); }, body);
-    }
+    bench::at_rows(
+        rows, item_count, large_item_count, [](int count) { fill_database(count, false); }, body);
 }
 
 // From the call until the window waits, then its closing, at 1,000 to 1,000,000 items, beside the floor.
+// What the floor does not do: the item's picture panel, the property and value fields and the buttons,
+// about 4.5 ms at any size (8.9 against 4.5 ms at 1,000 items, 14.0 against 9.2 ms at 10,000 in one run),
+// which keeps the ratio at 10,000 items near 1.5.
 void BM_ItemsOpen(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     at_items(rows, [&] {
@@ -237,19 +234,7 @@ void BM_ItemsPeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ItemsOpen)
-    ->Arg(bench::opening_sizes[0])
-    ->Arg(bench::opening_sizes[1])
-    ->Arg(bench::opening_sizes[2])
-    ->Iterations(bench::opening_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ItemsOpen)
-    ->Arg(bench::million_rows)
-    ->Iterations(bench::million_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ItemsPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+TUCKBOOK_TABLE_WINDOW_BENCHMARKS(BM_ItemsOpen, BM_ItemsPeakMemory);
 BENCHMARK(BM_StoreOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeSelectsPicturedItem)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemsKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -236,6 +236,11 @@ BENCHMARK(BM_ProcessBareDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 // a dialog showing one label in Roboto; the two are started in turn, and the medians are printed with their
 // ratio, and the same for the moment the window's first pixels are drawn. Once more under strace, the disk
 // syncs made before that first paint are counted; there must be none.
+// What the floor does not do: the Welcome window's banner, its two labels, two fields and four buttons, in
+// the regular and the bold face of Roboto (each face's glyphs rasterized at their first use, where the floor
+// draws one label in one face). In one run the first Expose came at 35.3 ms against 29.3 (1.21) and the first
+// pixels at 48.5 ms against 37.5 (1.29); before libpq was loaded only for a server, it and the libraries it
+// needs cost 7 to 12 ms more.
 void measure_x_startup(benchmark::State& state, const std::string& xvfb);
 
 void BM_XStartupToFirstPaint(benchmark::State& state) {

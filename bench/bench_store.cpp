@@ -85,17 +85,17 @@ void in_large_store(Body body) {
 // the first time.
 template <typename Body>
 void at_items(int rows, Body body) {
-    if (rows == item_count) {
-        body();
-    } else if (rows == large_item_count) {
-        in_large_store(body);
-    } else {
-        bench::in_rows_folder(rows, fill_database, body);
-    }
+    bench::at_rows(
+        rows, item_count, large_item_count, [](int count) { fill_database(count); }, body);
 }
 
 // From the call until the Store first waits for the customer: the list read and shown, the window drawn;
 // then its closing. At 1,000 to 1,000,000 items, beside the floor.
+// What the floor does not do: the Store costs the same 4.3 to 4.8 ms more than its floor at 1,000 and at
+// 10,000 items (9.3 against 5.0 ms, 11.0 against 6.2 ms in one run), whatever the rows: the heading and
+// greeting, the search field, the mode, selection and balance displays, the item's picture and the buttons,
+// built and painted in the first pass. So at 10,000 items the ratio stays near 1.7; from 100,000 items on,
+// where the rows' read is most of the time, it is 1.1 to 1.2.
 void BM_StoreOpen(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     at_items(rows, [&] {
@@ -230,19 +230,7 @@ void BM_StoreReadItems(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StoreOpen)
-    ->Arg(bench::opening_sizes[0])
-    ->Arg(bench::opening_sizes[1])
-    ->Arg(bench::opening_sizes[2])
-    ->Iterations(bench::opening_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreOpen)
-    ->Arg(bench::million_rows)
-    ->Iterations(bench::million_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StorePeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+TUCKBOOK_TABLE_WINDOW_BENCHMARKS(BM_StoreOpen, BM_StorePeakMemory);
 BENCHMARK(BM_StoreKeystrokeName)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeNameWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystrokeBarcode)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -64,17 +64,15 @@ void run_users() {
 // the first time.
 template <typename Body>
 void at_users(int rows, Body body) {
-    if (rows == user_count) {
-        body();
-    } else if (rows == large_user_count) {
-        bench::in_large_folder(body);
-    } else {
-        bench::in_rows_folder(rows, fill_database, body);
-    }
+    bench::at_rows(
+        rows, user_count, large_user_count, [](int count) { fill_database(count); }, body);
 }
 
 // From the call until the first pass is done and the window waits: the list read, cleaned and shown, the
 // window laid out and centred; then its closing. At 1,000 to 1,000,000 users, beside the floor.
+// What the floor does not do: the selection, search, property and value fields and the buttons, about 5 to
+// 6 ms at any size (15.3 against 8.9 ms at 1,000 users, 16.7 against 9.9 ms at 10,000 in one run), which
+// keeps the ratio at 10,000 users between 1.5 and 1.7.
 void BM_UsersOpen(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     at_users(rows, [&] {
@@ -227,19 +225,7 @@ void BM_UsersReadList(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UsersOpen)
-    ->Arg(bench::opening_sizes[0])
-    ->Arg(bench::opening_sizes[1])
-    ->Arg(bench::opening_sizes[2])
-    ->Iterations(bench::opening_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersOpen)
-    ->Arg(bench::million_rows)
-    ->Iterations(bench::million_iterations)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+TUCKBOOK_TABLE_WINDOW_BENCHMARKS(BM_UsersOpen, BM_UsersPeakMemory);
 BENCHMARK(BM_UsersKeystrokeNarrowing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWidening)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersKeystrokeWholeList)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 #include "bench_floors.h"
 #include "bench_floor_specs.h"
 #include "bench_folder.h"
+#include "capture_table_shape.h"
 #include "app/program.h"
 #include "ui/window.h"
 
@@ -48,24 +49,6 @@ void run_window(Function&& window_function) {
     ui::set_wait_hook(&on_wait);
     std::forward<Function>(window_function)();
     ui::set_wait_hook(nullptr);
-}
-
-// The window's table as the floor copies it: its place and size in the window, its fonts, row height,
-// column widths and headings.
-inline TableShape capture_table_shape(ui::Window& window, ui::Key table_key) {
-    auto* view = qobject_cast<QTableView*>(window.widget(table_key));
-    TableShape shape;
-    shape.window_width = window.dialog()->width();
-    shape.window_height = window.dialog()->height();
-    shape.table = QRect(view->mapTo(window.dialog(), QPoint(0, 0)), view->size());
-    shape.font = view->font();
-    shape.header_font = view->horizontalHeader()->font();
-    shape.row_height = view->verticalHeader()->defaultSectionSize();
-    for (int column = 0; column < view->model()->columnCount(); ++column) {
-        shape.column_widths.push_back(view->columnWidth(column));
-        shape.headings << view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    }
-    return shape;
 }
 
 // The first shown rows' texts, as the view reads them.
@@ -294,11 +277,41 @@ void in_rows_folder(int rows, Fill&& fill, Body&& body) {
     std::filesystem::current_path(back);
 }
 
+// Runs the body in the folder of `rows` rows: the benchmark's own (`usual` rows), the large one (`large`
+// rows), or one of its own made by `fill(rows)` the first time.
+template <typename Fill, typename Body>
+void at_rows(int rows, int usual, int large, Fill&& fill, Body&& body) {
+    if (rows == usual) {
+        std::forward<Body>(body)();
+    } else if (rows == large) {
+        in_large_folder(std::forward<Body>(body));
+    } else {
+        in_rows_folder(rows, std::forward<Fill>(fill), std::forward<Body>(body));
+    }
+}
+
 // The sizes every table window opens at beside its floor. The largest is timed fewer times.
 inline constexpr int opening_sizes[] = {1'000, 10'000, 100'000};
 inline constexpr int million_rows = 1'000'000;
 inline constexpr int opening_iterations = 15;
 inline constexpr int million_iterations = 5;
+
+// The opening of a table window at every size beside its floor, the largest timed fewer times, and the peak
+// memory of a process that opens it at a million rows: the same four runs for every table window.
+#define TUCKBOOK_TABLE_WINDOW_BENCHMARKS(opening, peak_memory) \
+    BENCHMARK(opening)                                         \
+        ->Arg(bench::opening_sizes[0])                         \
+        ->Arg(bench::opening_sizes[1])                         \
+        ->Arg(bench::opening_sizes[2])                         \
+        ->Iterations(bench::opening_iterations)                \
+        ->UseManualTime()                                      \
+        ->Unit(benchmark::kMillisecond);                       \
+    BENCHMARK(opening)                                         \
+        ->Arg(bench::million_rows)                             \
+        ->Iterations(bench::million_iterations)                \
+        ->UseManualTime()                                      \
+        ->Unit(benchmark::kMillisecond);                       \
+    BENCHMARK(peak_memory)->Iterations(3)->Unit(benchmark::kMillisecond)
 
 // The main of a window benchmark: offscreen, in a fresh folder of its own where `fill` makes the Data
 // first, on a 1920 x 1080 display.

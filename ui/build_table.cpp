@@ -2,7 +2,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
 
 #include "ui/table_cell_delegate.h"
 #include "ui/table_model.h"
@@ -32,8 +35,11 @@ QWidget* WindowAccess::build_table(Window& window, Window::Impl& impl, const Ele
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setAlternatingRowColors(true);
     view->setWordWrap(false);
-    view->setStyleSheet(
-        QStringLiteral("QTableView { alternate-background-color: %1; }").arg(QColor(colour_stripe).name()));
+    // The stripes come from the palette: a style sheet would put the table, its header and its scroll bar
+    // under the slower style-sheet style, for the same pixels.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::AlternateBase, QColor(colour_stripe));
+    view->setPalette(palette);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setSectionsClickable(false);
@@ -46,12 +52,17 @@ QWidget* WindowAccess::build_table(Window& window, Window::Impl& impl, const Ele
     }
     const int header_height = view->horizontalHeader()->sizeHint().height();
     const int frame = 2 * view->frameWidth();
+    fprintf(stderr, "DEBUG header=%d frame=%d h=%d lines=%d\n", header_height, frame, element.size.height,
+            element.height_lines);
     // A table given its height shares it among its visible rows; otherwise each row is as high as
     // its font's line plus the padding.
     const int row_height = element.size.height > 0 && element.height_lines > 0
                                ? (element.size.height - header_height - frame) / element.height_lines
                                : QFontMetrics(font).height() + element.row_padding;
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The style's least row height would overrule a shorter row shared out of a given height.
+    view->verticalHeader()->setMinimumSectionSize(
+        std::min(row_height, view->verticalHeader()->minimumSectionSize()));
     view->verticalHeader()->setDefaultSectionSize(row_height);
     impl.row_heights[element.key] = row_height;
     view->setFixedSize(width + view->verticalScrollBar()->sizeHint().width() + frame,

@@ -5,7 +5,7 @@ namespace ui {
 void scroll_highlight_to_top(Window& window, const TableSearch& search) {
     if (const auto row = search.highlighted(window)) {
         window.scroll_table_to_fraction(search.key(), static_cast<double>(search.position_of(*row)) /
-                                                          static_cast<double>(search.shown().size()));
+                                                          static_cast<double>(search.shown_count()));
     }
 }
 

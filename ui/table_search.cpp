@@ -19,9 +19,18 @@ void TableSearch::set_cells(Window& window, TableCells cells) {
 
 void TableSearch::show_every_row(Window& window, std::size_t count) {
     row_count_ = count;
-    shown_.resize(row_count_);
-    std::iota(shown_.begin(), shown_.end(), std::size_t{0});
+    every_row_ = true;
+    shown_ = {};
     drop_echoes(window);
+}
+
+std::vector<std::size_t> TableSearch::shown() const {
+    if (!every_row_) {
+        return shown_;
+    }
+    std::vector<std::size_t> rows(row_count_);
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    return rows;
 }
 
 void TableSearch::filter(Window& window, const std::function<bool(std::size_t row)>& matches) {
@@ -31,38 +40,46 @@ void TableSearch::filter(Window& window, const std::function<bool(std::size_t ro
             rows.push_back(row);
         }
     }
+    const bool one_row = rows.size() == 1;
+    const std::size_t only = one_row ? rows.front() : 0;
     show(window, std::move(rows));
-    if (shown_.size() == 1) {
-        highlight(window, shown_.front());
+    if (one_row) {
+        highlight(window, only);
     }
 }
 
 void TableSearch::show_all(Window& window) {
-    std::vector<std::size_t> rows(row_count_);
-    std::iota(rows.begin(), rows.end(), std::size_t{0});
-    show(window, std::move(rows));
-}
-
-void TableSearch::show(Window& window, std::vector<std::size_t> rows) {
-    if (rows == shown_) {
+    if (every_row_) {
         return;
     }
-    shown_ = std::move(rows);
-    if (shown_.size() == row_count_) {
-        window.show_all_table_rows(key_);
-    } else {
-        window.show_table_rows(key_, shown_);
+    every_row_ = true;
+    shown_ = {};
+    window.show_all_table_rows(key_);
+    drop_echoes(window);
+}
+
+// `rows` are ascending, each one of the table's, so as many as the table holds are every row.
+void TableSearch::show(Window& window, std::vector<std::size_t> rows) {
+    if (rows.size() == row_count_) {
+        show_all(window);
+        return;
     }
+    if (!every_row_ && rows == shown_) {
+        return;
+    }
+    every_row_ = false;
+    shown_ = std::move(rows);
+    window.show_table_rows(key_, shown_);
     drop_echoes(window);
 }
 
 std::optional<std::size_t> TableSearch::highlighted(const Window& window) const {
     const std::vector<int> positions = window.selected_rows(key_);
     if (positions.empty() || positions.front() < 0 ||
-        static_cast<std::size_t>(positions.front()) >= shown_.size()) {
+        static_cast<std::size_t>(positions.front()) >= shown_count()) {
         return std::nullopt;
     }
-    return shown_[static_cast<std::size_t>(positions.front())];
+    return shown_row(static_cast<std::size_t>(positions.front()));
 }
 
 bool TableSearch::highlight(Window& window, std::size_t row, bool scroll_to_it) {
@@ -75,7 +92,7 @@ bool TableSearch::highlight(Window& window, std::size_t row, bool scroll_to_it) 
     drop_echoes(window);
     if (scroll_to_it) {
         window.scroll_table_to_fraction(key_,
-                                        static_cast<double>(position) / static_cast<double>(shown_.size()));
+                                        static_cast<double>(position) / static_cast<double>(shown_count()));
     }
     return true;
 }
@@ -86,6 +103,9 @@ void TableSearch::clear_highlight(Window& window) {
 }
 
 int TableSearch::position_of(std::size_t row) const {
+    if (every_row_) {
+        return row < row_count_ ? static_cast<int>(row) : -1;
+    }
     const auto found = std::lower_bound(shown_.begin(), shown_.end(), row);
     if (found == shown_.end() || *found != row) {
         return -1;

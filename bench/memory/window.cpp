@@ -16,6 +16,7 @@
 #include "app/program.h"
 #include "bench_floors.h"
 #include "books/history.h"
+#include "capture_table_shape.h"
 #include "store/store.h"
 #include "windows/windows.h"
 
@@ -33,18 +34,7 @@ void print_and_end(ui::Window& window) {
             peak = std::to_string(std::stol(line.substr(6)));
         }
     }
-    auto* view = qobject_cast<QTableView*>(window.widget(table_key));
-    bench::TableShape shape;
-    shape.window_width = window.dialog()->width();
-    shape.window_height = window.dialog()->height();
-    shape.table = QRect(view->mapTo(window.dialog(), QPoint(0, 0)), view->size());
-    shape.font = view->font();
-    shape.header_font = view->horizontalHeader()->font();
-    shape.row_height = view->verticalHeader()->defaultSectionSize();
-    for (int column = 0; column < view->model()->columnCount(); ++column) {
-        shape.column_widths.push_back(view->columnWidth(column));
-        shape.headings << view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    }
+    const bench::TableShape shape = bench::capture_table_shape(window, table_key);
     std::printf("%s\n%s", peak.c_str(), shape.to_text().c_str());
     std::fflush(stdout);
     _exit(peak.empty() ? 1 : 0);

@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 
+#include "data/flat_rows.h"
 #include "data_fixture.h"
 
 namespace {
@@ -334,8 +335,8 @@ TEST_F(DataStore, ItemListsAreReadWithoutPictures) {
     EXPECT_EQ(get_data_items(), expected);  // stored order, every other value as stored
     EXPECT_EQ(clean_items(get_data_items()), clean_items(get_data_table("Items")));
     // The Store's own read gives what its cleaning of the whole list gives: sorted by ID, reshaped.
-    EXPECT_EQ(get_data_items_store(), clean_items_store(get_data_items()));
-    EXPECT_EQ(get_data_items_store()[0][0], Value{std::int64_t{2}});
+    EXPECT_EQ(get_data_items_store().to_rows(), clean_items_store(get_data_items()));
+    EXPECT_EQ(get_data_items_store().value(0, 0), Value{std::int64_t{2}});
     EXPECT_EQ(get_data_item(7), expected[tea]);
     EXPECT_EQ(get_data_item(2), expected[pie]);
     EXPECT_EQ(get_data_item(3), std::nullopt);

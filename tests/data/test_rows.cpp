@@ -45,9 +45,9 @@ TEST(Rows, ItemsAreCleanedWithoutPicturesAndSortedByIdentifier) {
               (Rows{{whole(1), text("Chips"), 1.5, 0.5, whole(10), text("0123"), none, none},
                     {whole(2), text("Cola"), 2.0, 0.75, whole(0), text("999"), none, whole(6)},
                     {whole(3), text("Tea"), 1.0, 0.25, whole(4), none, whole(5), whole(12)}}));
-    EXPECT_EQ(clean_items_store(raw), (Rows{{whole(1), text("Chips"), 1.5, whole(10), text("0123"), 0.5},
-                                            {whole(2), text("Cola"), 2.0, whole(0), text("999"), 0.75},
-                                            {whole(3), text("Tea"), 1.0, whole(4), none, 0.25}}));
+    EXPECT_EQ(clean_items_store(raw), (Rows{{whole(1), text("Chips"), 1.5, whole(10)},
+                                            {whole(2), text("Cola"), 2.0, whole(0)},
+                                            {whole(3), text("Tea"), 1.0, whole(4)}}));
     EXPECT_EQ(raw, copy);                                             // the input is never changed
     EXPECT_EQ(clean_items_store(Rows(raw)), clean_items_store(raw));  // rows given away are reshaped alike
     EXPECT_TRUE(clean_items({}).empty());

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that make package builds holds the installed tree, and depends on what the program
-# loads: the libraries it links (found by dpkg-shlibdeps) and the sound library it loads at run time. Its
-# program is stripped but for its functions' names (for the crash logs), its debug information in the
-# tuckbook-dbgsym package beside it, and Debian's checker (lintian, pedantic) finds no error and no warning
-# in either.
+# loads: the libraries it links (found by dpkg-shlibdeps) and the sound and PostgreSQL client libraries it
+# loads at run time. Its program is stripped but for its functions' names (for the crash logs), its debug
+# information in the tuckbook-dbgsym package beside it, and Debian's checker (lintian, pedantic) finds no
+# error and no warning in either.
 #
 #   check_package.sh <package.deb>
 set -euo pipefail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/flat_rows.h"
 #include "data/table_layouts.h"
 #include "forms/item_rules.h"
 #include "ui/table_search.h"
@@ -42,8 +43,10 @@ inline const std::string item_gone_title{forms::item_missing_message.title};
 inline const std::string item_gone_text{forms::item_missing_message.text};
 
 struct ItemsState {
-    Rows data_items;                            // every item, sorted by ID; the table's rows in order
-    std::vector<std::string> names_searchable;  // per item: the name in lower case, spaces removed
+    FlatRows data_items;  // every item, sorted by ID; the table's rows in order
+    // Per item: the name in lower case, spaces removed; made by the first search after a read, as an
+    // administrator who only looks or picks a row never needs them.
+    std::vector<std::string> names_searchable;
     ui::TableSearch table{keys::items::table};  // which items the table shows and highlights
 
     std::optional<Row> selection;
@@ -57,6 +60,7 @@ void filter_items(ui::Window& window, ItemsState& state);  // shows the items ma
 // Read again after another counter changed the items: search, highlight, scroll and a typed value kept.
 void follow_items_changes(ui::Window& window, ItemsState& state);
 bool item_matches(const ItemsState& state, std::size_t row);   // the item's name holds the query
+void make_searchable_names(ItemsState& state);                 // unless made since the last read
 void select_items_row(ui::Window& window, ItemsState& state);  // the table's event: what is highlighted now
 void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_administrator);
 void clear_items_selection(ui::Window& window, ItemsState& state);  // no item, without a sound

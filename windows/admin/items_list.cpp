@@ -28,13 +28,21 @@ std::string get_items_search_text(const std::string& text) {
 }
 
 void load_items(ui::Window& window, ItemsState& state) {
-    state.data_items = clean_items(get_data_items());
+    state.data_items = get_data_items_admin();
+    state.names_searchable.clear();  // made again by the first search that needs them
+    state.table.set_cells(window, get_layout_cells(state.data_items, table_layout::items.columns));
+}
+
+void make_searchable_names(ItemsState& state) {
+    if (state.names_searchable.size() == state.data_items.size()) {
+        return;
+    }
     state.names_searchable.clear();
     state.names_searchable.reserve(state.data_items.size());
-    for (const Row& item : state.data_items) {
-        state.names_searchable.push_back(get_items_search_text(get_cell_text(item[item_column_name])));
+    for (std::size_t row = 0; row < state.data_items.size(); ++row) {
+        state.names_searchable.push_back(
+            get_items_search_text(get_cell_text(state.data_items.value(row, item_column_name))));
     }
-    state.table.set_cells(window, get_layout_cells(state.data_items, table_layout::items.columns));
 }
 
 bool item_matches(const ItemsState& state, std::size_t row) {
@@ -42,12 +50,14 @@ bool item_matches(const ItemsState& state, std::size_t row) {
 }
 
 void filter_items(ui::Window& window, ItemsState& state) {
+    make_searchable_names(state);
     state.table.filter(window, [&state](std::size_t row) { return item_matches(state, row); });
 }
 
 std::optional<std::size_t> find_item(const ItemsState& state, std::size_t column, const Value& wanted) {
-    for (const std::size_t row : state.table.shown()) {
-        if (state.data_items[row][column] == wanted) {
+    for (std::size_t position = 0; position < state.table.shown_count(); ++position) {
+        const std::size_t row = state.table.shown_row(position);
+        if (state.data_items.holds(row, column, wanted)) {
             return row;
         }
     }
@@ -62,7 +72,7 @@ void take_highlighted_item(ui::Window& window, ItemsState& state, bool by_admini
     if (!row) {
         return;
     }
-    const Row& item = state.data_items[*row];
+    const Row item = state.data_items.row(*row);
     if (state.selection == item) {
         play_sound("nope");
     } else {

@@ -38,9 +38,12 @@ std::optional<std::size_t> reread_edited_item(ui::Window& window, ItemsState& st
             row ? get_data_item(value_whole_number(edited[item_column_id])) : std::nullopt;
         if (stored) {
             Row item = std::move(clean_items(Rows{std::move(*stored)}).front());
-            Row& shown = state.data_items[*row];
-            if (item[item_column_name] == shown[item_column_name]) {
-                shown = std::move(item);
+            if (state.data_items.holds(*row, item_column_name, item[item_column_name])) {
+                for (std::size_t column = 0; column < item.size(); ++column) {
+                    if (!state.data_items.holds(*row, column, item[column])) {
+                        state.data_items.set_value(*row, column, item[column]);
+                    }
+                }
                 window.redraw_table_row(keys::items::table, *row);
                 return row;
             }
@@ -59,11 +62,12 @@ void refresh_items(ui::Window& window, ItemsState& state, const Row& edited) {
         clear_events(window);
         return;
     }
+    make_searchable_names(state);
     if (ui::show_saved_row(window, state.table, keys::items::search, *found,
                            [&state](std::size_t row) { return item_matches(state, row); })) {
         state.query.clear();  // a new name outside the search: the item stays selected in view
     }
-    state.selection = state.data_items[*found];
+    state.selection = state.data_items.row(*found);
     window.set_text(keys::items::selection, get_items_value_text(*state.selection, forms::ItemField::name));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/flat_rows.h"
 #include "data/table_layouts.h"
 #include "forms/user_rules.h"
 #include "ui/table_search.h"
@@ -46,7 +47,7 @@ struct UserNames {
 };
 
 struct UsersState {
-    Rows data_users;  // every user, sorted by name (clean_users)
+    FlatRows data_users;  // every user, sorted by name (clean_users)
     // Per user; made by the first search after each read, as a Save that reads the list again after a
     // name change must not pay for 10,000 users' search texts that no search may ask for.
     std::vector<UserNames> names_searchable;

@@ -19,12 +19,12 @@ namespace {
 using ui::Triggers;
 
 std::optional<std::size_t> find_user(const UsersState& state, const Value& username) {
-    const auto found = std::find_if(state.data_users.begin(), state.data_users.end(),
-                                    [&username](const Row& user) { return user[user_username] == username; });
-    if (found == state.data_users.end()) {
-        return std::nullopt;
+    for (std::size_t row = 0; row < state.data_users.size(); ++row) {
+        if (state.data_users.holds(row, user_username, username)) {
+            return row;
+        }
     }
-    return static_cast<std::size_t>(found - state.data_users.begin());
+    return std::nullopt;
 }
 
 // A new name moves only its own user: the row read again is put where clean_users would sort it, and the
@@ -36,15 +36,30 @@ std::optional<std::size_t> move_renamed_user(ui::Window& window, UsersState& sta
     if (!stored) {
         return std::nullopt;
     }
-    Row user = std::move(clean_users(Rows{std::move(*stored)}).front());
-    Rows& users = state.data_users;
-    users.erase(users.begin() + static_cast<std::ptrdiff_t>(row));
-    const auto place = std::lower_bound(users.begin(), users.end(), user, users_sorted_before);
-    if (place != users.end() && !users_sorted_before(user, *place)) {
+    const Row user = std::move(clean_users(Rows{std::move(*stored)}).front());
+    FlatRows& users = state.data_users;
+    // The place among the other users, found as if the user's row were taken out.
+    const auto other = [row](std::size_t place) { return place < row ? place : place + 1; };
+    std::size_t low = 0;
+    std::size_t high = users.size() - 1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (users_sorted_before(users.row(other(middle)), user)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low < users.size() - 1 && !users_sorted_before(user, users.row(other(low)))) {
         return std::nullopt;
     }
-    const auto index = static_cast<std::size_t>(place - users.begin());
-    users.insert(place, std::move(user));
+    for (std::size_t column = 0; column < user.size(); ++column) {
+        if (!users.holds(row, column, user[column])) {
+            users.set_value(row, column, user[column]);
+        }
+    }
+    const std::size_t index = low;
+    users.move_row(row, index);
     state.names_searchable.clear();
     state.table.set_cells(window, get_layout_cells(users, table_layout::users.columns));
     return index;
@@ -67,10 +82,14 @@ std::optional<std::size_t> reread_selected_user(ui::Window& window, UsersState& 
     } else if (row) {
         if (std::optional<Row> stored = get_data_user(value_text(username))) {
             Row user = std::move(clean_users(Rows{std::move(*stored)}).front());
-            Row& shown = state.data_users[*row];
-            if (user[user_first_name] == shown[user_first_name] &&
-                user[user_last_name] == shown[user_last_name]) {
-                shown = std::move(user);
+            FlatRows& users = state.data_users;
+            if (users.holds(*row, user_first_name, user[user_first_name]) &&
+                users.holds(*row, user_last_name, user[user_last_name])) {
+                for (std::size_t column = 0; column < user.size(); ++column) {
+                    if (!users.holds(*row, column, user[column])) {
+                        users.set_value(*row, column, user[column]);
+                    }
+                }
                 window.redraw_table_row(keys::users::table, *row);
                 return row;
             }
@@ -91,7 +110,7 @@ void refresh_users(ui::Window& window, UsersState& state) {
         clear_events(window);
         return;
     }
-    state.selection = state.data_users[*row];
+    state.selection = state.data_users.row(*row);
     window.set_text(keys::users::selection, get_users_selection_label(*state.selection));
     if (ui::show_saved_row(window, state.table, keys::users::search, *row,
                            [&state](std::size_t index) { return match_users_row(state, index); })) {

@@ -19,10 +19,10 @@ std::string without_spaces(const std::string& text) {
 
 // First name and last name without spaces, and the username, each lowered and matched on its own: a
 // first name run into the last name finds nobody.
-UserNames searchable_names(const Row& user) {
-    return {lower_text(without_spaces(value_text(user[user_first_name]))),
-            lower_text(without_spaces(value_text(user[user_last_name]))),
-            lower_text(value_text(user[user_username]))};
+UserNames searchable_names(const FlatRows& users, std::size_t row) {
+    return {lower_text(without_spaces(value_text(users.value(row, user_first_name)))),
+            lower_text(without_spaces(value_text(users.value(row, user_last_name)))),
+            lower_text(value_text(users.value(row, user_username)))};
 }
 
 bool same_user(const std::optional<Row>& selection, const Row& user) {
@@ -38,7 +38,7 @@ bool apply_highlight(ui::Window& window, UsersState& state) {
         window.focus(keys::users::search);
         return false;
     }
-    const Row& user = state.data_users[*index];
+    const Row user = state.data_users.row(*index);
     if (same_user(state.selection, user)) {
         play_sound("nope");
     } else {
@@ -63,8 +63,8 @@ bool match_users_row(UsersState& state, std::size_t index) {
     if (state.names_searchable.size() != state.data_users.size()) {
         state.names_searchable.clear();
         state.names_searchable.reserve(state.data_users.size());
-        for (const Row& user : state.data_users) {
-            state.names_searchable.push_back(searchable_names(user));
+        for (std::size_t row = 0; row < state.data_users.size(); ++row) {
+            state.names_searchable.push_back(searchable_names(state.data_users, row));
         }
     }
     const UserNames& names = state.names_searchable[index];
@@ -79,7 +79,7 @@ std::string get_users_selection_label(const Row& user) {
 }
 
 void load_users(ui::Window& window, UsersState& state) {
-    state.data_users = clean_users(get_data_users());
+    state.data_users = get_data_users_admin();
     state.names_searchable.clear();  // made again by the first search that needs them
     state.table.set_cells(window, get_layout_cells(state.data_users, table_layout::users.columns));
 }
@@ -103,7 +103,7 @@ void search_users(ui::Window& window, UsersState& state) {
     // The table's rows are replaced, which never keeps a highlight, even when the same users come back.
     state.table.clear_highlight(window);
     state.table.filter(window, [&state](std::size_t index) { return match_users_row(state, index); });
-    if (state.table.shown().size() == 1) {
+    if (state.table.shown_count() == 1) {
         if (apply_highlight(window, state)) {  // the only match is highlighted
             fill_users_value(window, state);
         }

@@ -163,7 +163,7 @@ void search_items(ui::Window& window, ItemsState& state) {
     state.query = query;
     const bool had_selection = state.selection.has_value();
     filter_items(window, state);
-    if (state.table.shown().size() == 1) {
+    if (state.table.shown_count() == 1) {
         take_highlighted_item(window, state, false);
     } else if (had_selection) {
         play_sound("scrape");

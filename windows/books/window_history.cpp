@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -12,7 +13,9 @@
 #include "books/history.h"
 #include "books/report_backup_not_made.h"
 #include "data/data.h"
+#include "data/flat_rows.h"
 #include "data/operations_entry.h"
+#include "data/schema.h"
 #include "ui/event_keys.h"
 #include "ui/event_loop.h"
 #include "ui/play_sound.h"
@@ -28,10 +31,12 @@ constexpr ui::Key key_delete = keys::history::delete_rows;
 constexpr int visible_rows = 30;
 const ui::Font button_font{"Roboto", 12, true};
 
-// The rows as the table shows them, newest first, each with its hidden ID last; their texts are made when
-// the table draws a cell.
+// The rows in the table's columns, each with its hidden ID last, flat and in the stored order: the table
+// shows them newest first, and their texts are made when the table draws a cell.
 struct HistoryTable {
-    Rows rows;
+    FlatRows rows;
+
+    std::size_t stored_row(std::size_t shown) const { return rows.size() - 1 - shown; }
 };
 
 // A cell's text, the same as the History rows formatted whole show (the schema keeps amounts out of every
@@ -41,18 +46,23 @@ std::string history_cell_text(const Value& value, std::size_t column) {
 }
 
 HistoryTable load_history_table() {
-    return {arrange_history_admin(get_data_table("History"))};
+    constexpr auto positions = table_layout::history.schema_positions();
+    return {read_flat_table(find_table_schema(table_layout::history.table), positions)};
 }
 
 ui::TableCells history_cells(const HistoryTable& table) {
     return {table.rows.size(), [&table](std::size_t row, std::size_t column) {
-                return column < history_headings.size() ? history_cell_text(table.rows[row][column], column)
-                                                        : std::string();
+                return column < history_headings.size()
+                           ? history_cell_text(table.rows.value(table.stored_row(row), column), column)
+                           : std::string();
             }};
 }
 
-const Value& history_identifier(const HistoryTable& table, int row) {
-    return table.rows.at(static_cast<std::size_t>(row)).back();
+Value history_identifier(const HistoryTable& table, int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= table.rows.size()) {
+        throw std::out_of_range("history_identifier: no such row");
+    }
+    return table.rows.value(table.stored_row(static_cast<std::size_t>(row)), table.rows.columns() - 1);
 }
 
 ui::Layout history_layout() {

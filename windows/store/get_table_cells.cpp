@@ -15,6 +15,13 @@ ui::TableCells get_layout_cells(const Rows& rows, std::span<const LayoutColumn> 
             }};
 }
 
+ui::TableCells get_layout_cells(const FlatRows& rows, std::span<const LayoutColumn> columns) {
+    return {rows.size(), [&rows, columns](std::size_t row, std::size_t column) {
+                return column < columns.size() ? shown_text(rows.value(row, column), columns[column].shown)
+                                               : std::string();
+            }};
+}
+
 std::vector<std::vector<std::string>> get_table_cells(Rows rows, std::size_t columns) {
     std::vector<std::vector<std::string>> cells;
     cells.reserve(rows.size());

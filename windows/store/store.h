@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/flat_rows.h"
 #include "data/operations.h"
 #include "data/table_layouts.h"
 #include "ui/table_search.h"
@@ -36,8 +37,6 @@ inline constexpr StoreColumn item_id = table_layout::store.position("ID");
 inline constexpr StoreColumn item_name = table_layout::store.position("Name");
 inline constexpr StoreColumn item_price = table_layout::store.position("Price");
 inline constexpr StoreColumn item_stock = table_layout::store.position("Stock");
-inline constexpr StoreColumn item_barcode = table_layout::store.position("Barcode");
-inline constexpr StoreColumn item_profit = table_layout::store.position("Profit");
 
 struct StoreState {
     std::optional<std::string> username;
@@ -46,7 +45,7 @@ struct StoreState {
     std::string name_last;
     bool ask_log_out = false;
 
-    Rows data_items;  // every item, sorted by ID; the table's rows in order
+    FlatRows data_items;  // every item, sorted by ID; the table's rows in order
     // Per item: the name in lower case, spaces removed; made by the first name search after a read, as
     // a customer who scans a barcode or logs out at once never needs them.
     std::vector<std::string> names_searchable;
@@ -92,12 +91,15 @@ enum class StoreSearchResult {
 // highlights rows of the table and says what becomes of the selection.
 StoreSearchResult search_store_items(ui::Window& window, StoreState& state);
 // Per item: the name as the name search compares it, in lower case with the spaces removed.
-std::vector<std::string> get_searchable_names(const Rows& data_items);
+std::vector<std::string> get_searchable_names(const FlatRows& data_items);
 
 // The pure parts of the searches, on the rows in memory.
 std::string remove_spaces(const std::string& text);
-std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query);
-std::optional<std::size_t> search_items_barcode(const Rows& data_items, const std::string& query);
+std::optional<std::size_t> search_items_id(const FlatRows& data_items, const std::string& query);
+// The barcode search asks the database and finds the item's row in the list by its ID.
+std::optional<std::size_t> search_items_barcode(const FlatRows& data_items, const std::string& query);
+// The row of the item with this ID in the list (sorted by ID), or none.
+std::optional<std::size_t> find_item_row(const FlatRows& data_items, const Value& id);
 
 // Part of the purchase flow (store_purchase.cpp).
 void purchase_store_item(ui::Window& window, StoreState& state);

@@ -52,17 +52,31 @@ void reset_store(ui::Window& window, StoreState& state) {
 // Whether every amount that buying this many stores stays finite: the total, the profit and the balance
 // (or a guest's amount due) after it. A price or balance written into the database by hand can be so
 // large that a few of the item would come to more than any amount can hold.
-bool purchase_stays_finite(const StoreState& state, const Row& item, std::int64_t quantity) {
+struct ItemAmounts {
+    double price = 0;
+    double profit = 0;
+};
+
+// The profit as stored now, which the list does not hold; an item gone meanwhile is refused by the purchase.
+ItemAmounts read_item_amounts(const Row& item) {
+    ItemAmounts amounts{.price = item_amount(item, item_price)};
+    if (const std::optional<Row> stored = get_data_item(item_integer(item, item_id))) {
+        amounts.profit = item_amount(*stored, schema_position("Items", "Profit"));
+    }
+    return amounts;
+}
+
+bool purchase_stays_finite(const StoreState& state, const ItemAmounts& item, std::int64_t quantity) {
     const auto count = static_cast<double>(quantity);
-    const double total = round_to_cents(item_amount(item, item_price) * count);
-    const double profit = round_to_cents(item_amount(item, item_profit) * count);
+    const double total = round_to_cents(item.price * count);
+    const double profit = round_to_cents(item.profit * count);
     const double money_new = state.mode == Mode::guest ? state.money + total : state.money - total;
     return std::isfinite(total) && std::isfinite(profit) && std::isfinite(money_new);
 }
 
 // The largest quantity from 1 to the stock whose purchase stays finite, 0 when not even one does. The
 // amounts grow with the quantity, so the quantities that stay finite run from 1 up to some bound.
-std::int64_t largest_finite_quantity(const StoreState& state, const Row& item, std::int64_t stock) {
+std::int64_t largest_finite_quantity(const StoreState& state, const ItemAmounts& item, std::int64_t stock) {
     if (purchase_stays_finite(state, item, stock)) {
         return stock;
     }
@@ -139,7 +153,7 @@ void purchase_store_item(ui::Window& window, StoreState& state) {
         return;
     }
     // The quantity offered stops where the amounts would stop being finite, the stock for any real price.
-    const std::int64_t offered = largest_finite_quantity(state, item, stock);
+    const std::int64_t offered = largest_finite_quantity(state, read_item_amounts(item), stock);
     if (offered < 1) {
         window_popup_general({.title = "Price Too Large",
                               .text = "The price of this item is too large to be charged.",

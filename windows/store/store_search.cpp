@@ -14,7 +14,7 @@ std::string remove_spaces(const std::string& text) {
     return result;
 }
 
-std::optional<std::size_t> search_items_id(const Rows& data_items, const std::string& query) {
+std::optional<std::size_t> search_items_id(const FlatRows& data_items, const std::string& query) {
     if (query.empty() ||
         !std::all_of(query.begin(), query.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
@@ -25,22 +25,36 @@ std::optional<std::size_t> search_items_id(const Rows& data_items, const std::st
         return std::nullopt;  // more digits than any ID can have
     }
     for (std::size_t index = 0; index < data_items.size(); ++index) {
-        const auto* id = std::get_if<std::int64_t>(&data_items[index][item_id]);
-        if (id != nullptr && *id == wanted) {
+        if (data_items.holds_kind(index, item_id) && data_items.whole_number(index, item_id) == wanted) {
             return index;
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> search_items_barcode(const Rows& data_items, const std::string& query) {
-    for (std::size_t index = 0; index < data_items.size(); ++index) {
-        const auto* barcode = std::get_if<std::string>(&data_items[index][item_barcode]);
-        if (barcode != nullptr && *barcode == query) {
-            return index;
+std::optional<std::size_t> search_items_barcode(const FlatRows& data_items, const std::string& query) {
+    const std::optional<std::int64_t> id = find_item_by_barcode(query);
+    if (!id) {
+        return std::nullopt;
+    }
+    return find_item_row(data_items, Value{*id});
+}
+
+std::optional<std::size_t> find_item_row(const FlatRows& data_items, const Value& id) {
+    std::size_t low = 0;
+    std::size_t high = data_items.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (data_items.value(middle, item_id) < id) {
+            low = middle + 1;
+        } else {
+            high = middle;
         }
     }
-    return std::nullopt;
+    if (low == data_items.size() || data_items.value(low, item_id) != id) {
+        return std::nullopt;
+    }
+    return low;
 }
 
 namespace {
@@ -80,18 +94,17 @@ StoreSearchResult search_store_items(ui::Window& window, StoreState& state) {
     state.table.filter(window, [&state, &wanted](std::size_t index) {
         return state.names_searchable[index].find(wanted) != std::string::npos;
     });
-    if (state.table.shown().size() == 1) {
+    if (state.table.shown_count() == 1) {
         return StoreSearchResult::select_highlighted;  // the only match is highlighted
     }
     return had_selection ? StoreSearchResult::clear_selection : StoreSearchResult::nothing;
 }
 
-std::vector<std::string> get_searchable_names(const Rows& data_items) {
+std::vector<std::string> get_searchable_names(const FlatRows& data_items) {
     std::vector<std::string> names;
     names.reserve(data_items.size());
-    for (const Row& item : data_items) {
-        const auto* name = std::get_if<std::string>(&item[item_name]);
-        names.push_back(lower_text(remove_spaces(name != nullptr ? *name : std::string{})));
+    for (std::size_t index = 0; index < data_items.size(); ++index) {
+        names.push_back(lower_text(remove_spaces(std::string(data_items.text(index, item_name)))));
     }
     return names;
 }

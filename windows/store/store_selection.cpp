@@ -31,7 +31,7 @@ bool apply_store_selection(ui::Window& window, StoreState& state) {
         window.focus(keys::store::search);
         return false;
     }
-    const Row& item = state.data_items[*index];
+    const Row item = state.data_items.row(*index);
     if (same_item(state.selection, item)) {
         play_sound("nope");
     } else {
@@ -60,16 +60,13 @@ void load_store_items(ui::Window& window, StoreState& state) {
 }
 
 void refresh_store_item(ui::Window& window, StoreState& state, const Value& id) {
-    const auto found =
-        std::lower_bound(state.data_items.begin(), state.data_items.end(), id,
-                         [](const Row& item, const Value& wanted) { return item[item_id] < wanted; });
-    if (found == state.data_items.end() || (*found)[item_id] != id) {
+    const std::optional<std::size_t> row = find_item_row(state.data_items, id);
+    if (!row) {
         load_store_items(window, state);  // not in the list as it was read: read it all again
         return;
     }
-    (*found)[item_stock] = get_value_table("Items", "ID", id, "Stock");
-    const std::size_t index = static_cast<std::size_t>(found - state.data_items.begin());
-    window.redraw_table_row(keys::store::table, index);
+    state.data_items.set_value(*row, item_stock, get_value_table("Items", "ID", id, "Stock"));
+    window.redraw_table_row(keys::store::table, *row);
 }
 
 void show_store_picture(ui::Window& window, const QByteArray& picture) {

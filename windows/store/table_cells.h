@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "data/flat_rows.h"
 #include "data/table_layouts.h"
 #include "ui/window.h"
 
@@ -19,6 +20,7 @@ std::string get_cell_text(const Value& value);
 // rows): each value shown as its layout column says, the same texts get_table_cells gives for the rows
 // format_items_admin and the like make. The rows must stay where they are while the table shows them.
 ui::TableCells get_layout_cells(const Rows& rows, std::span<const LayoutColumn> columns);
+ui::TableCells get_layout_cells(const FlatRows& rows, std::span<const LayoutColumn> columns);
 
 // Rows already reshaped for display (format_items_admin and the like), as the table's texts; only the
 // first `columns` values of each row when the table shows fewer.

@@ -106,10 +106,10 @@ Rows get_data_table(std::string_view table);
 // Every row of Items as get_data_table gives it, but with none in place of each picture: what the item
 // lists read. A picture is read by itself (get_value_table) when it is shown.
 Rows get_data_items();
-// The Store's list: every item as clean_items_store(get_data_items()) gives it, read in that shape.
-Rows get_data_items_store();
 // One item's row as get_data_items gives it, or none when no item has this ID.
 std::optional<Row> get_data_item(std::int64_t identifier);
+// The ID of the item with this barcode, or none when no item has it (a missing barcode matches nothing).
+std::optional<std::int64_t> find_item_by_barcode(const std::string& barcode);
 // Every row of Users as get_data_table gives it, but with none in place of each password hash: what the
 // Users window reads. A hash is read only to check a password.
 Rows get_data_users();

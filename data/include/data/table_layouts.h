@@ -140,14 +140,13 @@ inline constexpr TableLayout<7> users{"Users",
                                         {"Search Mode", "Search Mode", 16, Shown::as_stored},
                                         {"Balance", "Balance", 16, Shown::money}}}};
 
-// The Store's table (clean_items_store): the barcode is searched and the profit booked, neither shown.
-inline constexpr TableLayout<6> store{"Items",
+// The Store's table (clean_items_store). The barcode search asks the database, whose index on the barcode
+// finds the item at once, and the purchase reads the profit itself, so the list holds neither.
+inline constexpr TableLayout<4> store{"Items",
                                       {{{"ID", "ID", 9, Shown::as_stored},
                                         {"Name", "Name", 40, Shown::as_stored},
                                         {"Price", "Price", 9, Shown::money},
-                                        {"Stock", "Stock", 9, Shown::as_stored},
-                                        {"Barcode", "Barcode", 0, Shown::hidden},
-                                        {"Profit", "Profit", 0, Shown::hidden}}}};
+                                        {"Stock", "Stock", 9, Shown::as_stored}}}};
 
 // The History window's table and its export (format_history_admin): the ID is kept last, for deleting rows.
 inline constexpr TableLayout<13> history{"History",

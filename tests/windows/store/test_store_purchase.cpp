@@ -248,7 +248,7 @@ TEST(StorePurchase, AFailedWriteLeavesThePurchaseAbsentAsAWhole) {
 TEST(StorePurchase, RecordsTheBuyerAndTheItemOfEachPurchaseWithIt) {
     init_shop(5.0);
     const auto cola = [] {
-        const Rows items = get_data_items_store();
+        const Rows items = get_data_items_store().to_rows();
         return *std::find_if(items.begin(), items.end(),
                              [](const Row& item) { return item[item_id] == Value{std::int64_t{1}}; });
     };

@@ -20,7 +20,9 @@ class TableSearch {
 
     Key key() const { return key_; }
     std::size_t row_count() const { return row_count_; }
-    const std::vector<std::size_t>& shown() const { return shown_; }  // row indices, ascending
+    std::vector<std::size_t> shown() const;  // row indices, ascending
+    std::size_t shown_count() const { return every_row_ ? row_count_ : shown_.size(); }
+    std::size_t shown_row(std::size_t position) const { return every_row_ ? position : shown_[position]; }
 
     // New rows: every one shown, none highlighted.
     void set_rows(Window& window, const std::vector<std::vector<std::string>>& rows);
@@ -47,7 +49,9 @@ class TableSearch {
 
     Key key_;
     std::size_t row_count_ = 0;
-    std::vector<std::size_t> shown_;
+    // Every row shown needs no list of them: a million rows would be 8 MB of indices.
+    bool every_row_ = true;
+    std::vector<std::size_t> shown_;  // when not every row is shown
 };
 
 }  // namespace ui

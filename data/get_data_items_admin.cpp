@@ -1,0 +1,13 @@
+#include "data/flat_rows.h"
+#include "data/schema.h"
+#include "data/table_layouts.h"
+
+// The Items window's columns alone (no picture), flat, in the stored order, then sorted by ID where they are
+// not already.
+FlatRows get_data_items_admin() {
+    constexpr auto& layout = table_layout::items;
+    constexpr auto positions = layout.schema_positions();
+    FlatRows rows = read_flat_table(find_table_schema(layout.table), positions);
+    sort_flat_rows_by_number(rows, layout.position("ID"));
+    return rows;
+}
