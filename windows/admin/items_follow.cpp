@@ -18,7 +18,7 @@ void follow_items_changes(ui::Window& window, ItemsState& state) {
         const std::optional<std::size_t> row =
             find_item(state, item_column_id, (*state.selection)[item_column_id]);
         if (row) {
-            state.selection = state.data_items[*row];
+            state.selection = state.data_items.row(*row);
             state.table.highlight(window, *row);
             window.set_text(keys::items::selection, get_cell_text((*state.selection)[item_column_name]));
             if (!value_typed) {

@@ -17,13 +17,13 @@ void follow_users_changes(ui::Window& window, UsersState& state) {
         const Value username = (*state.selection)[user_username];
         std::optional<std::size_t> found;
         for (const std::size_t index : state.table.shown()) {
-            if (state.data_users[index][user_username] == username) {
+            if (state.data_users.holds(index, user_username, username)) {
                 found = index;
                 break;
             }
         }
         if (found) {
-            state.selection = state.data_users[*found];
+            state.selection = state.data_users.row(*found);
             state.table.highlight(window, *found);
             window.set_text(keys::users::selection, get_users_selection_label(*state.selection));
             if (!value_typed) {

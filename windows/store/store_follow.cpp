@@ -1,19 +1,24 @@
 // The Store read again after another counter changed the items or the user: the list, the selection and
 // the balance as the books hold them now, the search, the highlight and the scroll position kept.
-#include <algorithm>
-
 #include "store/store.h"
 
 namespace {
 
-std::optional<std::size_t> index_of(const Rows& data_items, const Value& id) {
-    const auto found =
-        std::lower_bound(data_items.begin(), data_items.end(), id,
-                         [](const Row& item, const Value& wanted) { return item[item_id] < wanted; });
-    if (found == data_items.end() || (*found)[item_id] != id) {
+std::optional<std::size_t> index_of(const FlatRows& data_items, const Value& id) {
+    std::size_t low = 0;
+    std::size_t high = data_items.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (data_items.value(middle, item_id) < id) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low == data_items.size() || !data_items.holds(low, item_id, id)) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(found - data_items.begin());
+    return low;
 }
 
 }  // namespace
@@ -29,7 +34,7 @@ void follow_store_changes(ui::Window& window, StoreState& state) {
     if (state.selection) {
         if (const std::optional<std::size_t> index =
                 index_of(state.data_items, (*state.selection)[item_id])) {
-            state.selection = state.data_items[*index];  // its price, stock and name as they are now
+            state.selection = state.data_items.row(*index);  // its price, stock and name as they are now
             state.table.highlight(window, *index);
         } else {
             // No longer sold: nothing is selected, as a search that no longer finds it leaves it.
