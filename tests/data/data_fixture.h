@@ -38,6 +38,13 @@ inline bool on_test_server() {
     return test_server_url().has_value();
 }
 
+// A test of the server's own behaviour is skipped where no test server is given.
+#define SKIP_WITHOUT_TEST_SERVER()                                                                    \
+    if (!on_test_server()) {                                                                          \
+        GTEST_SKIP()                                                                                  \
+            << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)"; \
+    }
+
 namespace test_server_detail {
 inline std::string& schema() {
     static std::string name;

@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define SKIP_WITHOUT_TEST_SERVER()                                                                    \
-    if (!on_test_server()) {                                                                          \
-        GTEST_SKIP()                                                                                  \
-            << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)"; \
-    }
-
 // Every row of every table, in the order of its first column, as the engine in use reads it.
 std::vector<Rows> every_table() {
     std::vector<Rows> tables;

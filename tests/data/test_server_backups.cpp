@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define SKIP_WITHOUT_TEST_SERVER()                                                                    \
-    if (!on_test_server()) {                                                                          \
-        GTEST_SKIP()                                                                                  \
-            << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)"; \
-    }
-
 std::chrono::system_clock::time_point noon(int year, int month, int day) {
     std::tm local{};
     local.tm_year = year - 1900;

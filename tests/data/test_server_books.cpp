@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define SKIP_WITHOUT_TEST_SERVER()                                                                    \
-    if (!on_test_server()) {                                                                          \
-        GTEST_SKIP()                                                                                  \
-            << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)"; \
-    }
-
 void write_database_url(const std::string& line) {
     init_directory();
     write_text_file(settings_path(),

@@ -26,12 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define SKIP_WITHOUT_TEST_SERVER()                                                                    \
-    if (!on_test_server()) {                                                                          \
-        GTEST_SKIP()                                                                                  \
-            << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)"; \
-    }
-
 constexpr int user_count = 10;
 constexpr double starting_balance = 50.0;
 

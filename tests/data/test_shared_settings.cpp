@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#define SKIP_WITHOUT_TEST_SERVER()                                                                    \
-    if (!on_test_server()) {                                                                          \
-        GTEST_SKIP()                                                                                  \
-            << "needs a server: set TUCKBOOK_TEST_DATABASE_URL (see scripts/start-test-postgres.sh)"; \
-    }
-
 // A counter on the tests' server whose settings file still holds the shared keys of its days on the file,
 // one of them broken: they are the file's, and ignored.
 class SharedSettings : public testing::Test {
