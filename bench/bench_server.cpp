@@ -28,6 +28,7 @@
 #include "data/books_server.h"
 #include "data/data.h"
 #include "data/database.h"
+#include "data/flat_rows.h"
 #include "data/operations.h"
 #include "store/store.h"
 #include "windows/windows.h"
@@ -269,22 +270,33 @@ void BM_ServerStoreOpen(benchmark::State& state) {
     }
     double window_seconds = 0;
     double floor_seconds = 0;
+    // The rows' read alone, the program's and the floor's, outside the timed openings: what of the
+    // difference is the read and what the rest of the window.
+    double read_seconds = 0;
+    double floor_read_seconds = 0;
     for (auto _ : state) {
         open_window();
         state.SetIterationTime(opening);
         window_seconds += opening;
         floor_seconds += open_server_floor(floor_server, shape);
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(get_data_items_store());
+        read_seconds += seconds_since(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(read_server_cells(floor_server));
+        floor_read_seconds += seconds_since(start);
     }
     PQfinish(floor_server);
     const double count = static_cast<double>(state.iterations());
     state.counters["window_ms"] = window_seconds / count * 1e3;
     state.counters["floor_ms"] = floor_seconds / count * 1e3;
     state.counters["ratio"] = window_seconds / floor_seconds;
+    state.counters["read_ratio"] = read_seconds / floor_read_seconds;
     std::printf(
         "Store at %d items from the server: %.1f ms, its libpq floor %.1f ms: %.2f x (goal at most "
-        "1.3 x)\n",
-        item_count, window_seconds / count * 1e3, floor_seconds / count * 1e3,
-        window_seconds / floor_seconds);
+        "1.3 x); the rows' read alone %.1f ms, the floor's %.1f ms: %.2f x\n",
+        item_count, window_seconds / count * 1e3, floor_seconds / count * 1e3, window_seconds / floor_seconds,
+        read_seconds / count * 1e3, floor_read_seconds / count * 1e3, read_seconds / floor_read_seconds);
 }
 
 // Four counters, each a thread with its connection, each its own user buying items at random, for a

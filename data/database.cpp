@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "server_connection.h"
@@ -169,13 +170,13 @@ std::int64_t read_whole(std::string_view text) {
 // A value of the server's text result as the file's would be: whole numbers, truth values (1 or 0) and
 // sums without a fraction as 64-bit numbers, the others as doubles, texts, bytes or none.
 template <typename Result, typename Bytes>
-Result server_value(const PGresult* result, int row, int column, Bytes&& bytes) {
+Result server_value(const PGresult* result, int row, int column, Oid type, Bytes&& bytes) {
     if (PQgetisnull(result, row, column) != 0) {
         return std::monostate{};
     }
     const std::string_view text(PQgetvalue(result, row, column),
                                 static_cast<std::size_t>(PQgetlength(result, row, column)));
-    switch (PQftype(result, column)) {
+    switch (type) {
         case int8_type:
         case int4_type:
         case int2_type:
@@ -461,6 +462,10 @@ bool Statement::step() {
             part.ran = true;
             part.row = -1;
             part.rows = PQntuples(part.result.get());
+            part.types.resize(static_cast<std::size_t>(PQnfields(part.result.get())));
+            for (std::size_t column = 0; column < part.types.size(); ++column) {
+                part.types[column] = PQftype(part.result.get(), static_cast<int>(column));
+            }
         }
         part.bytes.clear();
         if (part.row < part.rows) {
@@ -484,6 +489,7 @@ void Statement::reset() {
         server_->ran = false;
         server_->row = -1;
         server_->rows = 0;
+        server_->types.clear();
         server_->bytes.clear();
         return;
     }
@@ -491,17 +497,19 @@ void Statement::reset() {
 }
 
 Value server_connection::result_value(const PGresult* result, int row, int column) {
-    return server_value<Value>(result, row, column,
+    return server_value<Value>(result, row, column, PQftype(result, column),
                                [](std::string_view text) -> Value { return decode_bytes(text); });
 }
 
 Value Statement::column(int index) const {
     if (server_) {
         const ServerPart& part = *server_;
-        if (part.row < 0 || part.row >= part.rows || index < 0 || index >= PQnfields(part.result.get())) {
+        if (part.row < 0 || part.row >= part.rows || index < 0 ||
+            std::cmp_greater_equal(index, part.types.size())) {
             return std::monostate{};
         }
         return server_value<Value>(part.result.get(), part.row, index,
+                                   part.types[static_cast<std::size_t>(index)],
                                    [](std::string_view text) -> Value { return decode_bytes(text); });
     }
     sqlite3_stmt* statement = statement_.get();
@@ -527,10 +535,12 @@ Value Statement::column(int index) const {
 ValueView Statement::column_view(int index) const {
     if (server_) {
         ServerPart& part = *server_;
-        if (part.row < 0 || part.row >= part.rows || index < 0 || index >= PQnfields(part.result.get())) {
+        if (part.row < 0 || part.row >= part.rows || index < 0 ||
+            std::cmp_greater_equal(index, part.types.size())) {
             return std::monostate{};
         }
         return server_value<ValueView>(part.result.get(), part.row, index,
+                                       part.types[static_cast<std::size_t>(index)],
                                        [&part](std::string_view text) -> ValueView {
                                            part.bytes.push_back(decode_bytes(text));
                                            return std::span<const std::byte>(part.bytes.back());

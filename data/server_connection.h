@@ -99,5 +99,8 @@ struct Statement::ServerPart {
     bool ran = false;
     int row = -1;
     int rows = 0;
+    // The result's column types, asked of libpq once a run rather than at every cell: a list of 10,000
+    // items reads 40,000 cells.
+    std::vector<Oid> types;
     std::vector<Blob> bytes;  // the current row's pictures, decoded once for column_view
 };

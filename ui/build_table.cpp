@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstdio>
 
 #include "ui/table_cell_delegate.h"
 #include "ui/table_model.h"
@@ -52,8 +51,6 @@ QWidget* WindowAccess::build_table(Window& window, Window::Impl& impl, const Ele
     }
     const int header_height = view->horizontalHeader()->sizeHint().height();
     const int frame = 2 * view->frameWidth();
-    fprintf(stderr, "DEBUG header=%d frame=%d h=%d lines=%d\n", header_height, frame, element.size.height,
-            element.height_lines);
     // A table given its height shares it among its visible rows; otherwise each row is as high as
     // its font's line plus the padding.
     const int row_height = element.size.height > 0 && element.height_lines > 0
