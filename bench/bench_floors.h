@@ -75,7 +75,7 @@ enum class FloorOrder {
 };
 
 // What a window's table shows: its columns, in the table's order, from one database table.
-struct FloorSpec {
+struct FloorTable {
     const char* table;
     std::vector<FloorColumn> columns;
     FloorOrder order = FloorOrder::stored;
@@ -170,7 +170,7 @@ struct FlatCells {
     }
 };
 
-// Where each column of a spec lives among the flat cells.
+// Where each column of a floor's table lives among the flat cells.
 struct FloorSlots {
     std::vector<std::size_t> slot;  // by column
     std::size_t integers = 0;
@@ -178,8 +178,8 @@ struct FloorSlots {
     std::size_t texts = 0;
     bool any_missing = false;
 
-    explicit FloorSlots(const FloorSpec& spec) {
-        for (const FloorColumn& column : spec.columns) {
+    explicit FloorSlots(const FloorTable& floor_table) {
+        for (const FloorColumn& column : floor_table.columns) {
             switch (column.shown) {
                 case FloorShown::number:
                 case FloorShown::flag:
@@ -304,19 +304,19 @@ class NameLowering {
 };
 
 // The rows' order as the window shows them, made only when the stored order is not it already.
-inline void order_floor_cells(FlatCells& cells, const FloorSpec& spec) {
-    if (spec.order == FloorOrder::newest_first) {
+inline void order_floor_cells(FlatCells& cells, const FloorTable& floor_table) {
+    if (floor_table.order == FloorOrder::newest_first) {
         cells.newest_first = true;
         return;
     }
-    if (spec.order == FloorOrder::stored || cells.rows < 2) {
+    if (floor_table.order == FloorOrder::stored || cells.rows < 2) {
         return;
     }
     std::vector<std::uint32_t> order(cells.rows);
     for (std::uint32_t row = 0; row < order.size(); ++row) {
         order[row] = row;
     }
-    if (spec.order == FloorOrder::by_number) {
+    if (floor_table.order == FloorOrder::by_number) {
         const std::int64_t* numbers = cells.integers.data();
         const std::size_t width = cells.integer_columns;
         const auto before = [numbers, width](std::uint32_t a, std::uint32_t b) {
@@ -353,11 +353,11 @@ inline void order_floor_cells(FlatCells& cells, const FloorSpec& spec) {
     }
 }
 
-// Every row of the spec's table as flat cells, in the window's order.
-inline FlatCells read_floor_cells(const FloorSpec& spec) {
-    const FloorSlots places(spec);
+// Every row of the floor's table as flat cells, in the window's order.
+inline FlatCells read_floor_cells(const FloorTable& floor_table) {
+    const FloorSlots places(floor_table);
     FloorDatabase& database = FloorDatabase::here();
-    const std::string table = std::string("\"") + spec.table + "\"";
+    const std::string table = std::string("\"") + floor_table.table + "\"";
     sqlite3_stmt* largest = database.statement("SELECT max(rowid) FROM " + table);
     std::size_t expected = 0;
     if (sqlite3_step(largest) == SQLITE_ROW) {
@@ -366,8 +366,8 @@ inline FlatCells read_floor_cells(const FloorSpec& spec) {
     sqlite3_reset(largest);
 
     std::string sql = "SELECT ";
-    for (std::size_t column = 0; column < spec.columns.size(); ++column) {
-        sql += (column == 0 ? "\"" : ", \"") + std::string(spec.columns[column].name) + "\"";
+    for (std::size_t column = 0; column < floor_table.columns.size(); ++column) {
+        sql += (column == 0 ? "\"" : ", \"") + std::string(floor_table.columns[column].name) + "\"";
     }
     sqlite3_stmt* statement = database.statement(sql + " FROM " + table + " ORDER BY rowid");
 
@@ -379,17 +379,17 @@ inline FlatCells read_floor_cells(const FloorSpec& spec) {
     cells.amounts.reserve(expected * places.amounts);
     cells.text_offsets.reserve(expected * places.texts + 1);
     if (places.any_missing) {
-        cells.missing.reserve(expected * spec.columns.size());
+        cells.missing.reserve(expected * floor_table.columns.size());
     }
     constexpr std::size_t sampled_rows = 1024;  // their texts tell how large the buffer must be
-    const int columns = static_cast<int>(spec.columns.size());
+    const int columns = static_cast<int>(floor_table.columns.size());
     while (sqlite3_step(statement) == SQLITE_ROW) {
         for (int column = 0; column < columns; ++column) {
             const bool missing = sqlite3_column_type(statement, column) == SQLITE_NULL;
             if (places.any_missing) {
                 cells.missing.push_back(missing ? 1 : 0);
             }
-            switch (spec.columns[static_cast<std::size_t>(column)].shown) {
+            switch (floor_table.columns[static_cast<std::size_t>(column)].shown) {
                 case FloorShown::number:
                 case FloorShown::flag:
                 case FloorShown::marked_number:
@@ -419,7 +419,7 @@ inline FlatCells read_floor_cells(const FloorSpec& spec) {
     if (cells.text.size() > UINT32_MAX) {
         throw std::runtime_error("the floor's texts outgrow their offsets");
     }
-    order_floor_cells(cells, spec);
+    order_floor_cells(cells, floor_table);
     return cells;
 }
 
@@ -448,14 +448,14 @@ inline QString floor_money_text(double amount) {
 
 class FloorModel : public QAbstractTableModel {
   public:
-    FloorModel(const FloorSpec& spec, QStringList headings, QObject* parent)
-        : QAbstractTableModel(parent), spec_(spec), slots_(spec), headings_(std::move(headings)) {}
+    FloorModel(const FloorTable& floor_table, QStringList headings, QObject* parent)
+        : QAbstractTableModel(parent), table_(floor_table), slots_(floor_table), headings_(std::move(headings)) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(cells_.rows);
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(spec_.columns.size());
+        return parent.isValid() ? 0 : static_cast<int>(table_.columns.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::TextAlignmentRole) {
@@ -485,10 +485,10 @@ class FloorModel : public QAbstractTableModel {
         const std::size_t row = cells_.stored_row(static_cast<std::size_t>(shown_row));
         const auto column = static_cast<std::size_t>(column_index);
         const std::size_t slot = slots_.slot[column];
-        if (!cells_.missing.empty() && cells_.missing[row * spec_.columns.size() + column] != 0) {
+        if (!cells_.missing.empty() && cells_.missing[row * table_.columns.size() + column] != 0) {
             return QStringLiteral("-");
         }
-        switch (spec_.columns[column].shown) {
+        switch (table_.columns[column].shown) {
             case FloorShown::number:
             case FloorShown::marked_number:
                 return QString::number(cells_.integers[row * cells_.integer_columns + slot]);
@@ -508,7 +508,7 @@ class FloorModel : public QAbstractTableModel {
     }
 
   private:
-    FloorSpec spec_;
+    FloorTable table_;
     FloorSlots slots_;
     QStringList headings_;
     FlatCells cells_;
@@ -543,7 +543,7 @@ class TablePaints : public QObject {
 // the widths are set while the model is empty; rows come later, in one reset.
 class FloorWindow {
   public:
-    FloorWindow(const FloorSpec& spec, const TableShape& shape) {
+    FloorWindow(const FloorTable& floor_table, const TableShape& shape) {
         dialog_.resize(shape.window_width, shape.window_height);
         view_ = new QTableView(&dialog_);
         view_->setFont(shape.font);
@@ -558,7 +558,7 @@ class FloorWindow {
         QPalette palette = view_->palette();
         palette.setColor(QPalette::AlternateBase, QColor(0x46, 0x59, 0x74));
         view_->setPalette(palette);
-        model_ = new FloorModel(spec, shape.headings, view_);
+        model_ = new FloorModel(floor_table, shape.headings, view_);
         view_->setModel(model_);
         for (std::size_t column = 0; column < shape.column_widths.size(); ++column) {
             view_->setColumnWidth(static_cast<int>(column), shape.column_widths[column]);
@@ -596,12 +596,12 @@ struct FloorTimes {
 
 // One opening and closing of the floor. `shown` receives the first shown rows' texts, for the check that
 // the floor shows what the window shows.
-inline FloorTimes run_table_floor(const FloorSpec& spec, const TableShape& shape,
+inline FloorTimes run_table_floor(const FloorTable& floor_table, const TableShape& shape,
                                   std::vector<std::vector<std::string>>* shown = nullptr) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    auto window = std::make_unique<FloorWindow>(spec, shape);
-    window->model().set_cells(read_floor_cells(spec));
+    auto window = std::make_unique<FloorWindow>(floor_table, shape);
+    window->model().set_cells(read_floor_cells(floor_table));
     window->show_until_painted();
     const Clock::time_point opened = Clock::now();
     if (shown != nullptr) {
@@ -625,7 +625,7 @@ inline FloorTimes run_table_floor(const FloorSpec& spec, const TableShape& shape
 // repainted; for highlighting, the plain view's own selection of whole rows.
 class ReloadFloor {
   public:
-    ReloadFloor(const FloorSpec& spec, const TableShape& shape) : spec_(spec), window_(spec, shape) {
+    ReloadFloor(const FloorTable& floor_table, const TableShape& shape) : table_(floor_table), window_(floor_table, shape) {
         window_.view().setSelectionBehavior(QAbstractItemView::SelectRows);
         window_.view().setSelectionMode(QAbstractItemView::ExtendedSelection);
         reload();
@@ -635,14 +635,14 @@ class ReloadFloor {
     // Seconds from the read to the repaint.
     double reload() {
         const auto start = std::chrono::steady_clock::now();
-        window_.model().set_cells(read_floor_cells(spec_));
+        window_.model().set_cells(read_floor_cells(table_));
         window_.view().viewport()->repaint();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     QTableView& view() { return window_.view(); }
 
   private:
-    FloorSpec spec_;
+    FloorTable table_;
     FloorWindow window_;
 };
 

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench_floor_specs.h"
+#include "bench_floor_tables.h"
 #include "bench_windows.h"
 #include "data/books_server.h"
 #include "data/data.h"

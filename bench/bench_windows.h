@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "bench_floors.h"
-#include "bench_floor_specs.h"
+#include "bench_floor_tables.h"
 #include "bench_folder.h"
 #include "capture_table_shape.h"
 #include "app/program.h"
@@ -85,7 +85,7 @@ struct OpenCloseSums {
 // A window's table and the floor it opens beside: what the floor reads, and the table's key, by which the
 // table's shape is measured in the window and the rows it shows are counted and compared with the floor's.
 struct OpeningFloor {
-    const FloorSpec& spec;
+    const FloorTable& floor_table;
     ui::Key table;
 };
 
@@ -137,7 +137,7 @@ void measure_opening(benchmark::State& state, Function&& window_function,
     if (floor) {
         open_once(false);
         std::vector<std::vector<std::string>> floor_rows;
-        run_table_floor(floor->spec, shape, &floor_rows);
+        run_table_floor(floor->floor_table, shape, &floor_rows);
         if (floor_rows != window_rows) {
             state.SkipWithError("the floor does not show the rows the window shows");
         }
@@ -148,7 +148,7 @@ void measure_opening(benchmark::State& state, Function&& window_function,
         sums.close += open_once(true);
         sums.open += opening;
         if (floor) {
-            const FloorTimes times = run_table_floor(floor->spec, shape);
+            const FloorTimes times = run_table_floor(floor->floor_table, shape);
             sums.floor_open += times.open_seconds;
             sums.floor_close += times.close_seconds;
             ratios.push_back(opening / times.open_seconds);

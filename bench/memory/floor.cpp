@@ -11,7 +11,7 @@
 #include <string>
 
 #include "assets/assets.h"
-#include "bench_floor_specs.h"
+#include "bench_floor_tables.h"
 #include "peak_rss.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string kind = argv[1];
-    const bench::FloorSpec* spec = kind == "store"     ? &bench::store_floor
-                                   : kind == "items"   ? &bench::items_floor
-                                   : kind == "users"   ? &bench::users_floor
-                                   : kind == "history" ? &bench::history_floor
-                                                       : nullptr;
-    if (spec == nullptr) {
+    const bench::FloorTable* floor_table = kind == "store"     ? &bench::store_floor
+                                           : kind == "items"   ? &bench::items_floor
+                                           : kind == "users"   ? &bench::users_floor
+                                           : kind == "history" ? &bench::history_floor
+                                                               : nullptr;
+    if (floor_table == nullptr) {
         return 1;
     }
     std::ifstream file(argv[2]);
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
         QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
             reinterpret_cast<const char*>(font->data), static_cast<qsizetype>(font->size)));
     }
-    bench::FloorWindow window(*spec, shape);
-    window.model().set_cells(bench::read_floor_cells(*spec));
+    bench::FloorWindow window(*floor_table, shape);
+    window.model().set_cells(bench::read_floor_cells(*floor_table));
     window.show_until_painted();
     print_peak_rss_and_end();
 }

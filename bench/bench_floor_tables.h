@@ -7,7 +7,7 @@
 namespace bench {
 
 // The Store: every item by ID; the barcode and the profit are not shown.
-inline const FloorSpec store_floor{"Items",
+inline const FloorTable store_floor{"Items",
                                    {{"ID", FloorShown::number},
                                     {"Name", FloorShown::text},
                                     {"Price", FloorShown::money},
@@ -15,7 +15,7 @@ inline const FloorSpec store_floor{"Items",
                                    FloorOrder::by_number};
 
 // The Items window: every item by ID, without its picture.
-inline const FloorSpec items_floor{"Items",
+inline const FloorTable items_floor{"Items",
                                    {{"ID", FloorShown::number},
                                     {"Name", FloorShown::text},
                                     {"Price", FloorShown::money},
@@ -25,7 +25,7 @@ inline const FloorSpec items_floor{"Items",
                                    FloorOrder::by_number};
 
 // The Users window: every user by the lower-cased first name, last name and username; no password.
-inline const FloorSpec users_floor{"Users",
+inline const FloorTable users_floor{"Users",
                                    {{"First Name", FloorShown::text},
                                     {"Last Name", FloorShown::text},
                                     {"Username", FloorShown::text},
@@ -36,7 +36,7 @@ inline const FloorSpec users_floor{"Users",
                                    FloorOrder::by_names};
 
 // The History window: every row, the newest first.
-inline const FloorSpec history_floor{"History",
+inline const FloorTable history_floor{"History",
                                      {{"Date", FloorShown::text},
                                       {"Time", FloorShown::text},
                                       {"User", FloorShown::marked_text},
