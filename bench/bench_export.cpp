@@ -7,6 +7,9 @@
 // file is checked against the export's. Peak memory (the largest resident size) of every one of them is
 // read from its process. The History of the window and the journal hold the rows themselves; the ledger
 // holds 120 rows in History and the rest in its archive, as trims leave it, some of them deleted.
+// sqlite3_ratio (about 0.5) is the comparison to a tool at hand, not to a floor: the shell is a general
+// program that formats every value through its generic output code, slower than the C floor, which is
+// the fastest honest way to these bytes. The ratio to the C floor is the program's figure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
